@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace dorvena {
+
+// Days since 30 December 1899, always whole. Kept as a double because dates
+// are compared and subtracted as the platform's date value.
+using DaySerial = double;
+
+struct CivilDate {
+  int year;   // [1, 9999]
+  int month;  // [1, 12]
+  int day;    // [1, 31]
+  friend bool operator==(const CivilDate&, const CivilDate&) = default;
+};
+
+// The user's regional date settings. Passed in, never read from the system
+// inside the core, so every window and tool formats alike and tests can pick.
+struct FormatSettings {
+  std::string ShortDateFormat = "m/d/yy";
+  std::string DateSeparator = "/";  // one character, possibly several UTF-8 bytes
+  std::array<std::string, 12> ShortMonthNames;  // January first
+  std::array<std::string, 12> LongMonthNames;
+  std::array<std::string, 7> ShortDayNames;  // Sunday first
+  std::array<std::string, 7> LongDayNames;
+};
+
+// "m/d/yy", "/" and English names: what a system that gives no settings has.
+FormatSettings DefaultFormatSettings();
+
+// Where the two-digit-year window and a date text without a year get the
+// current year from.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int CurrentYear() const = 0;
+};
+
+const Clock& SystemClock();
+
+class FixedClock final : public Clock {
+ public:
+  explicit FixedClock(int year) : year_(year) {}
+  int CurrentYear() const override { return year_; }
+
+ private:
+  int year_;
+};
+
+bool IsLeapYear(int year);
+
+// Throws EConvertError("Invalid argument to date encode") for a day that does not exist.
+DaySerial EncodeDate(int year, int month, int day);
+CivilDate DecodeDate(DaySerial serial);
+
+std::string DateToStr(DaySerial serial, const FormatSettings& settings);
+
+// Throws EConvertError("'<text>' is not a valid date").
+DaySerial StrToDate(std::string_view text, const FormatSettings& settings,
+                    const Clock& clock = SystemClock());
+
+}  // namespace dorvena

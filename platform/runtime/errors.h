@@ -1,0 +1,53 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dorvena {
+
+// The runtime's failures. A handler lets them escape; the application object
+// turns each into the error box.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Conversion failures: "'x' is not a valid integer value", "'x' is not a valid
+// date", "Invalid argument to date encode".
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// File failures. The code is 2, 3, 4 or 5 for the four named failures, the
+// runtime's own 105 (output that has no file) and 106 (invalid numeric input),
+// and otherwise the system's errno.
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(int code);
+  int ErrorCode() const { return code_; }
+
+ private:
+  int code_;
+};
+
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kFileAccessDenied = 5;
+inline constexpr int kFileNotOpenForOutput = 105;
+inline constexpr int kInvalidNumericInput = 106;
+
+// "File not found", ..., "I/O error 28".
+std::string InOutErrorMessage(int code);
+
+// Maps an errno value from a failed open, read, write or close to the code
+// EInOutError carries.
+int InOutCodeFromErrno(int err);
+
+// The error box's text: the message with a period appended when its last
+// byte comes after '.' in code order.
+std::string ErrorBoxText(std::string_view message);
+
+}  // namespace dorvena

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dorvena {
+
+// A text file being written: created or emptied at construction, lines ended
+// by CR LF. Writes are buffered, so a failing disk shows at a buffer flush or
+// at Close. Every failure throws EInOutError; an empty path fails at once with
+// code 105, as output to no file does.
+class TextWriter {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  explicit TextWriter(const std::string& path, std::size_t bufferSize = kDefaultBufferSize);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  // Closes a file that a failure left open; a failure there is swallowed.
+  ~TextWriter();
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  // Flushes and closes. With durable, the data reach the disk before it returns.
+  void Close(bool durable = false);
+
+ private:
+  void Flush();
+
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t bufferSize_;
+};
+
+// A text file being read, with the tolerant rules that hand-edited plan files
+// need: a line ends at CR LF, CR or LF; Ctrl-Z or the end of the data ends the
+// file; past the end a number reads 0 and a line reads empty.
+class TextReader {
+ public:
+  // Reads the whole file; throws EInOutError when it cannot be opened or read.
+  explicit TextReader(const std::string& path);
+  static TextReader FromBytes(std::string bytes);
+
+  // Passes over bytes up to and including the blank, then takes at most 32
+  // bytes above it as the number's text. Throws EInOutError with code 106
+  // when that text is not an integer.
+  int ReadInt();
+  // Skips the rest of the current line and its line end.
+  void ReadLn();
+  // The rest of the current line, blanks kept; then skips the line end.
+  std::string ReadLine();
+  bool Eof() const;
+
+ private:
+  TextReader() = default;
+
+  std::string data_;  // cut at the first Ctrl-Z
+  std::size_t pos_ = 0;
+};
+
+}  // namespace dorvena

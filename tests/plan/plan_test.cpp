@@ -1,0 +1,198 @@
+#include "plan/plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/messages.h"
+
+namespace dorvena {
+namespace {
+
+using Dates = std::vector<DaySerial>;
+
+constexpr DaySerial A = 37681, B = 37682, C = 37683, D = 37684;
+
+Plan WithMarks(const Dates& dates) {
+  Plan plan;
+  for (DaySerial d : dates) plan.Mark(d);
+  return plan;
+}
+
+TEST(WorkingList, UnmarkMovesTheLastEntryIntoTheFreedPlace) {
+  struct Case {
+    const char* name;
+    Dates marked;
+    DaySerial unmarked;
+    Dates left;
+  } cases[] = {
+      {"first of three", {A, B, C}, A, {C, B}},
+      {"middle of three", {A, B, C}, B, {A, C}},
+      {"last of three", {A, B, C}, C, {A, B}},
+      {"not present removes the last", {A, B, C}, D, {A, B}},
+      {"duplicate: first match only", {A, B, A, C}, A, {C, B, A}},
+      {"only entry", {A}, A, {}},
+      // The last position is never compared: a different last entry still goes.
+      {"single other entry", {B}, A, {}},
+  };
+  for (const Case& c : cases) {
+    Plan plan = WithMarks(c.marked);
+    plan.Unmark(c.unmarked);
+    EXPECT_EQ(plan.workDates(), c.left) << c.name;
+    EXPECT_EQ(plan.workCount(), static_cast<int>(c.left.size())) << c.name;
+  }
+}
+
+TEST(WorkingList, UnmarkOnEmptyListDoesNothing) {
+  Plan plan;
+  plan.Unmark(A);
+  EXPECT_EQ(plan.workCount(), 0);
+}
+
+TEST(WorkingList, MarkKeepsDuplicatesAndContainsSeesThem) {
+  Plan plan = WithMarks({A, A});
+  EXPECT_EQ(plan.workCount(), 2);
+  EXPECT_TRUE(plan.Contains(A));
+  EXPECT_FALSE(plan.Contains(B));
+}
+
+TEST(Commit, DatesWithoutCountChangeNothingVisible) {
+  Plan plan;
+  plan.Restore(1);
+  plan.Mark(A);
+  plan.CommitDates();
+  EXPECT_EQ(plan.candidateCount(1), 0);
+  plan.CommitCount();
+  EXPECT_EQ(plan.candidateDates(1), Dates{A});
+}
+
+TEST(Commit, ShorterListKeepsStalePositionsPastTheCount) {
+  Plan plan;
+  plan.Restore(1);
+  for (DaySerial d : {A, B, C}) plan.Mark(d);
+  plan.CommitDates();
+  plan.CommitCount();
+  plan.Unmark(C);
+  plan.Unmark(B);
+  plan.CommitDates();
+  plan.CommitCount();
+  EXPECT_EQ(plan.candidateDates(1), Dates{A});
+  EXPECT_EQ(plan.candidateDate(1, 3), C);  // stale, past the count
+  plan.Restore(1);
+  EXPECT_EQ(plan.workDates(), Dates{A});
+}
+
+TEST(Restore, SwitchingAwayAndBackKeepsTheOrder) {
+  Plan plan;
+  plan.Restore(1);
+  for (DaySerial d : {C, A, B}) plan.Mark(d);
+  plan.CommitDates();
+  plan.CommitCount();
+  plan.Restore(2);
+  EXPECT_EQ(plan.currentSubject(), 2);
+  EXPECT_EQ(plan.workCount(), 0);
+  plan.Mark(D);
+  plan.CommitDates();
+  plan.CommitCount();
+  plan.Restore(1);
+  EXPECT_EQ(plan.workDates(), (Dates{C, A, B}));
+  plan.Restore(2);
+  EXPECT_EQ(plan.workDates(), Dates{D});
+}
+
+TEST(Restore, BeyondTwentySubjectsAndDatesTheTablesGrow) {
+  Plan plan;
+  for (int k = 1; k <= 30; ++k) {
+    plan.Restore(k);
+    for (int j = 0; j < 25; ++j) plan.Mark(A + k * 100 + j);
+    plan.CommitDates();
+    plan.CommitCount();
+  }
+  plan.Restore(27);
+  ASSERT_EQ(plan.workCount(), 25);
+  EXPECT_EQ(plan.workDates()[24], A + 2700 + 24);
+}
+
+TEST(NoSubject, SlotZeroStoresNothingAndRestoresEmpty) {
+  Plan plan;
+  plan.Restore(1);
+  plan.Mark(A);
+  plan.CommitDates();
+  plan.CommitCount();
+
+  plan.Restore(0);
+  EXPECT_EQ(plan.workCount(), 0);
+  plan.Mark(B);
+  plan.CommitDates();
+  plan.CommitCount();
+  plan.SetPrepDays(0, 9);
+  EXPECT_EQ(plan.candidateCount(0), 0);
+  EXPECT_EQ(plan.prepDays(0), 0);
+  EXPECT_EQ(plan.candidateDates(1), Dates{A});
+  // The marks made with no subject are still on the working list.
+  EXPECT_EQ(plan.workDates(), Dates{B});
+  plan.Restore(0);
+  EXPECT_EQ(plan.workCount(), 0);
+}
+
+TEST(ClearCounts, ZeroesCountsAndWorkingListButKeepsTheRest) {
+  Plan plan;
+  for (int k = 1; k <= 3; ++k) {
+    plan.Restore(k);
+    plan.Mark(A + k);
+    plan.CommitDates();
+    plan.CommitCount();
+    plan.SetPrepDays(k, k * 2);
+  }
+  plan.ClearCounts(2);
+  EXPECT_EQ(plan.workCount(), 0);
+  EXPECT_EQ(plan.candidateCount(1), 0);
+  EXPECT_EQ(plan.candidateCount(2), 0);
+  EXPECT_EQ(plan.candidateCount(3), 1);
+  EXPECT_EQ(plan.prepDays(2), 4);
+  EXPECT_EQ(plan.currentSubject(), 3);
+  EXPECT_EQ(plan.candidateDate(1, 1), A + 1);
+  plan.ClearCounts(100);  // more slots than exist
+  EXPECT_EQ(plan.candidateCount(3), 0);
+}
+
+TEST(Reset, ForgetsPreparationDaysAndCurrentSubject) {
+  Plan plan;
+  plan.Restore(2);
+  plan.SetPrepDays(2, 5);
+  plan.Mark(A);
+  plan.CommitDates();
+  plan.CommitCount();
+  plan.Reset();
+  EXPECT_EQ(plan.currentSubject(), 0);
+  EXPECT_EQ(plan.prepDays(2), 0);
+  EXPECT_EQ(plan.candidateCount(2), 0);
+  EXPECT_EQ(plan.workCount(), 0);
+}
+
+struct RecordingSink : MessageSink {
+  std::vector<std::string> shown;
+  void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+TEST(StorePrepDaysFromBox, IntegerTextIsStoredOtherwiseSevenAfterAMessage) {
+  struct Case {
+    const char* box;
+    int stored;
+    bool message;
+  } cases[] = {{"10", 10, false}, {"-3", -3, false}, {" 4", 4, false},
+               {"x", 7, true},    {"", 7, true},     {"4 ", 7, true}};
+  for (const Case& c : cases) {
+    Plan plan;
+    plan.Restore(1);
+    RecordingSink sink;
+    StorePrepDaysFromBox(plan, c.box, sink);
+    EXPECT_EQ(plan.prepDays(1), c.stored) << '"' << c.box << '"';
+    EXPECT_EQ(sink.shown.size(), c.message ? 1u : 0u) << '"' << c.box << '"';
+    if (c.message) EXPECT_EQ(sink.shown[0], "Napnak egész számnak kell lennie!");
+  }
+}
+
+}  // namespace
+}  // namespace dorvena
