@@ -1,1 +1,265 @@
 #include "platform/runtime/dates.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+
+#include "platform/runtime/errors.h"
+
+namespace dorvena {
+
+namespace {
+
+namespace chr = std::chrono;
+
+// 30 December 1899 counted from 1 January 1970.
+constexpr int kSerialEpochOffset = 25569;
+
+int MonthLength(int year, int month) {
+  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
+}
+
+bool IsValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= MonthLength(year, month);
+}
+
+// Serials never leave the valid years; one that did is taken as the nearest end.
+chr::sys_days SysDaysOf(DaySerial serial) {
+  constexpr double kFirst = -693593;  // 1 January 1
+  constexpr double kLast = 2958465;   // 31 December 9999
+  double whole = std::floor(serial);
+  if (!(whole >= kFirst)) whole = kFirst;  // NaN included
+  if (whole > kLast) whole = kLast;
+  return chr::sys_days{chr::days{static_cast<std::int64_t>(whole) - kSerialEpochOffset}};
+}
+
+class SystemClockImpl final : public Clock {
+ public:
+  int CurrentYear() const override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+  }
+};
+
+void AppendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+class DateTextParser {
+ public:
+  DateTextParser(std::string_view text, std::string_view separator)
+      : text_(text), separator_(separator) {}
+
+  struct Number {
+    int value;
+    int digits;
+  };
+
+  std::optional<Number> ReadNumber() {
+    SkipBlanks();
+    Number number{0, 0};
+    // Stops at four digits for any year, but reads on past leading zeros.
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9' && number.value < 1000) {
+      number.value = number.value * 10 + (text_[pos_] - '0');
+      ++number.digits;
+      ++pos_;
+    }
+    if (number.digits == 0) return std::nullopt;
+    return number;
+  }
+
+  // Blanks, then the separator; leaves the position unchanged when there is none.
+  bool ReadSeparator() {
+    const std::size_t start = pos_;
+    SkipBlanks();
+    if (!separator_.empty() && text_.substr(pos_).starts_with(separator_)) {
+      pos_ += separator_.size();
+      return true;
+    }
+    pos_ = start;
+    return false;
+  }
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::string_view separator_;
+  std::size_t pos_ = 0;
+};
+
+enum class DateOrder { kMonthDayYear, kDayMonthYear, kYearMonthDay };
+
+DateOrder OrderOfPattern(std::string_view pattern) {
+  for (char c : pattern) {
+    switch (Lower(c)) {
+      case 'd':
+        return DateOrder::kDayMonthYear;
+      case 'm':
+        return DateOrder::kMonthDayYear;
+      case 'y':
+        return DateOrder::kYearMonthDay;
+      default:
+        break;
+    }
+  }
+  return DateOrder::kMonthDayYear;
+}
+
+// The year in [current - 50, current + 49] that ends in the given two digits.
+int WindowedYear(int twoDigits, int currentYear) {
+  const int first = currentYear - 50;
+  int year = first - first % 100 + twoDigits;
+  if (year < first) year += 100;
+  return year;
+}
+
+std::optional<DaySerial> ParseDate(std::string_view text, const FormatSettings& settings,
+                                   const Clock& clock) {
+  DateTextParser parser(text, settings.DateSeparator);
+  const auto first = parser.ReadNumber();
+  if (!first || !parser.ReadSeparator()) return std::nullopt;
+  const auto second = parser.ReadNumber();
+  if (!second) return std::nullopt;
+
+  const DateOrder order = OrderOfPattern(settings.ShortDateFormat);
+  int year = 0, month = 0, day = 0;
+  if (parser.ReadSeparator()) {
+    const auto third = parser.ReadNumber();
+    if (!third) return std::nullopt;
+    DateTextParser::Number yearField{};
+    switch (order) {
+      case DateOrder::kMonthDayYear:
+        month = first->value, day = second->value, yearField = *third;
+        break;
+      case DateOrder::kDayMonthYear:
+        day = first->value, month = second->value, yearField = *third;
+        break;
+      case DateOrder::kYearMonthDay:
+        yearField = *first, month = second->value, day = third->value;
+        break;
+    }
+    year = yearField.digits <= 2 ? WindowedYear(yearField.value, clock.CurrentYear())
+                                 : yearField.value;
+    parser.ReadSeparator();
+  } else {
+    year = clock.CurrentYear();
+    if (order == DateOrder::kDayMonthYear) {
+      day = first->value, month = second->value;
+    } else {
+      month = first->value, day = second->value;
+    }
+  }
+  parser.SkipBlanks();
+  if (!parser.AtEnd()) return std::nullopt;
+  if (!IsValidDate(year, month, day)) return std::nullopt;
+  return EncodeDate(year, month, day);
+}
+
+}  // namespace
+
+FormatSettings DefaultFormatSettings() {
+  FormatSettings settings;
+  settings.ShortDateFormat = "m/d/yy";
+  settings.DateSeparator = "/";
+  settings.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  settings.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+  settings.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  settings.LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                           "Thursday", "Friday", "Saturday"};
+  return settings;
+}
+
+const Clock& SystemClock() {
+  static const SystemClockImpl clock;
+  return clock;
+}
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+DaySerial EncodeDate(int year, int month, int day) {
+  if (!IsValidDate(year, month, day)) throw EConvertError("Invalid argument to date encode");
+  const chr::sys_days days{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
+                           chr::day{static_cast<unsigned>(day)}};
+  return static_cast<DaySerial>(days.time_since_epoch().count() + kSerialEpochOffset);
+}
+
+CivilDate DecodeDate(DaySerial serial) {
+  const chr::year_month_day ymd{SysDaysOf(serial)};
+  return CivilDate{static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                   static_cast<int>(unsigned(ymd.day()))};
+}
+
+std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
+  const CivilDate date = DecodeDate(serial);
+  const std::string_view pattern = settings.ShortDateFormat;
+  std::string out;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    const char letter = Lower(c);
+    if (letter == 'd' || letter == 'm' || letter == 'y') {
+      std::size_t run = 1;
+      while (i + run < pattern.size() && Lower(pattern[i + run]) == letter) ++run;
+      i += run;
+      if (letter == 'd') {
+        if (run == 1) {
+          out += std::to_string(date.day);
+        } else if (run == 2) {
+          AppendTwoDigits(out, date.day);
+        } else {
+          const unsigned weekday = chr::weekday{SysDaysOf(serial)}.c_encoding();  // Sunday 0
+          out += run == 3 ? settings.ShortDayNames[weekday] : settings.LongDayNames[weekday];
+        }
+      } else if (letter == 'm') {
+        if (run == 1) {
+          out += std::to_string(date.month);
+        } else if (run == 2) {
+          AppendTwoDigits(out, date.month);
+        } else {
+          out += run == 3 ? settings.ShortMonthNames[date.month - 1]
+                          : settings.LongMonthNames[date.month - 1];
+        }
+      } else if (run <= 2) {
+        AppendTwoDigits(out, date.year % 100);
+      } else {
+        AppendTwoDigits(out, date.year / 100);
+        AppendTwoDigits(out, date.year % 100);
+      }
+    } else if (c == '"' || c == '\'') {
+      const std::size_t close = pattern.find(c, i + 1);
+      const std::size_t end = close == std::string_view::npos ? pattern.size() : close;
+      out += pattern.substr(i + 1, end - i - 1);
+      i = close == std::string_view::npos ? end : end + 1;
+    } else if (c == '/') {
+      out += settings.DateSeparator;
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+DaySerial StrToDate(std::string_view text, const FormatSettings& settings, const Clock& clock) {
+  if (const auto serial = ParseDate(text, settings, clock)) return *serial;
+  throw EConvertError("'" + std::string(text) + "' is not a valid date");
+}
+
+}  // namespace dorvena

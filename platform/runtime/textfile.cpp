@@ -1,1 +1,150 @@
 #include "platform/runtime/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+
+namespace dorvena {
+
+namespace {
+
+[[noreturn]] void ThrowFromErrno(int err) { throw EInOutError(InOutCodeFromErrno(err)); }
+
+constexpr char kCtrlZ = '\x1A';
+constexpr std::size_t kMaxNumberText = 32;
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+}  // namespace
+
+TextWriter::TextWriter(const std::string& path, std::size_t bufferSize)
+    : bufferSize_(std::max<std::size_t>(bufferSize, 1)) {
+  if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
+  buffer_.reserve(bufferSize_);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) ThrowFromErrno(errno);
+}
+
+TextWriter::~TextWriter() {
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (const Exception&) {
+    // Already reported, or the handler is failing for another reason.
+  }
+  ::close(fd_);
+}
+
+void TextWriter::Write(std::string_view text) {
+  // Only whole buffers go to the disk, so a failing disk shows at a buffer's end.
+  while (text.size() > bufferSize_ - buffer_.size()) {
+    const std::size_t room = bufferSize_ - buffer_.size();
+    buffer_.append(text.data(), room);
+    text.remove_prefix(room);
+    Flush();
+  }
+  buffer_.append(text.data(), text.size());
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Flush() {
+  if (fd_ < 0) {
+    buffer_.clear();
+    throw EInOutError(kFileNotOpenForOutput);
+  }
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      // What did not reach the file is lost; it must not be written again later.
+      buffer_.clear();
+      ThrowFromErrno(err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void TextWriter::Close(bool durable) {
+  Flush();
+  // A device or pipe that cannot be synced has nothing to make durable.
+  if (durable && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ThrowFromErrno(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) ThrowFromErrno(errno);
+}
+
+TextReader::TextReader(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    data_.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ThrowFromErrno(err);
+    }
+    data_.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (const std::size_t end = data_.find(kCtrlZ); end != std::string::npos) data_.resize(end);
+}
+
+TextReader TextReader::FromBytes(std::string bytes) {
+  TextReader reader;
+  reader.data_ = std::move(bytes);
+  if (const std::size_t end = reader.data_.find(kCtrlZ); end != std::string::npos) {
+    reader.data_.resize(end);
+  }
+  return reader;
+}
+
+int TextReader::ReadInt() {
+  while (pos_ < data_.size() && IsBlankOrControl(data_[pos_])) ++pos_;
+  if (pos_ >= data_.size()) return 0;
+  const std::size_t start = pos_;
+  while (pos_ < data_.size() && pos_ - start < kMaxNumberText && !IsBlankOrControl(data_[pos_])) {
+    ++pos_;
+  }
+  const std::optional<int> value = TryStrToInt(std::string_view(data_).substr(start, pos_ - start));
+  if (!value) throw EInOutError(kInvalidNumericInput);
+  return *value;
+}
+
+void TextReader::ReadLn() {
+  while (pos_ < data_.size() && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+  if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
+  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+}
+
+std::string TextReader::ReadLine() {
+  const std::size_t start = pos_;
+  while (pos_ < data_.size() && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+  std::string line = data_.substr(start, pos_ - start);
+  ReadLn();
+  return line;
+}
+
+bool TextReader::Eof() const { return pos_ >= data_.size(); }
+
+}  // namespace dorvena

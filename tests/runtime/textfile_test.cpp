@@ -1,0 +1,316 @@
+#include "platform/runtime/textfile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+#include "tests/support/unprivileged.h"
+
+namespace dorvena {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory every user can enter, so the unprivileged cases reach its files.
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "dorvena-textfile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+std::string MessageOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const EInOutError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(TextFileTest, WriterEndsLinesWithCrLfAcrossBufferBoundaries) {
+  const std::string path = PathOf("out.txt");
+  const std::string longText(100, 'z');
+  for (std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, TextWriter::kDefaultBufferSize}) {
+    TextWriter writer(path, bufferSize);
+    writer.Write("Math ");
+    writer.Write("Physics ");
+    writer.WriteLine();
+    writer.WriteLine("2003.03.03. 2003.03.20. ");
+    writer.WriteLine(longText);
+    writer.Write("Sajnos nincs megoldása a feladatnak");
+    writer.Close();
+    EXPECT_EQ(Contents(path), "Math Physics \r\n2003.03.03. 2003.03.20. \r\n" + longText +
+                                  "\r\nSajnos nincs megoldása a feladatnak")
+        << bufferSize;
+  }
+}
+
+TEST_F(TextFileTest, WriterEmptiesAnExistingFile) {
+  const std::string path = PathOf("old.txt");
+  Put(path, "a much longer old content\r\n");
+  {
+    TextWriter writer(path);
+    writer.WriteLine("0");
+    writer.Close(/*durable=*/true);
+  }
+  EXPECT_EQ(Contents(path), "0\r\n");
+}
+
+TEST_F(TextFileTest, WriterClosedByItsDestructorKeepsWhatWasWritten) {
+  const std::string path = PathOf("unclosed.txt");
+  {
+    TextWriter writer(path);
+    writer.WriteLine("kept");
+  }
+  EXPECT_EQ(Contents(path), "kept\r\n");
+}
+
+TEST_F(TextFileTest, OpenFailuresAreMapped) {
+  const std::string file = PathOf("file.txt");
+  Put(file, "x");
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reading;
+    const char* writing;
+  } cases[] = {
+      {"missing directory", PathOf("no/such.txt"), "File not found", "File not found"},
+      {"missing file", PathOf("missing.txt"), "File not found", ""},
+      {"directory as the path", dir_.string(), "File access denied", "File access denied"},
+      {"file as a directory", file + "/x.txt", "Invalid filename", "Invalid filename"},
+      {"name too long", PathOf(std::string(300, 'n')), "Invalid filename", "Invalid filename"},
+      {"empty name", "", "File not found", "I/O error 105"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] { TextReader reader(c.path); }), c.reading) << c.name;
+    EXPECT_EQ(MessageOf([&] { TextWriter writer(c.path); }), c.writing) << c.name;
+  }
+}
+
+TEST_F(TextFileTest, AccessDeniedForAnUnprivilegedUser) {
+  const std::string readOnly = PathOf("read-only.txt");
+  Put(readOnly, "1\r\n");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string unreadable = PathOf("unreadable.txt");
+  Put(unreadable, "1\r\n");
+  fs::permissions(unreadable, fs::perms::none);
+  const std::string lockedDir = PathOf("locked");
+  fs::create_directory(lockedDir);
+  fs::permissions(lockedDir,
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+
+  using testing::MessageThrownUnprivileged;
+  EXPECT_EQ(MessageThrownUnprivileged([&] { TextWriter writer(readOnly); }), "File access denied");
+  EXPECT_EQ(MessageThrownUnprivileged([&] { TextReader reader(unreadable); }),
+            "File access denied");
+  EXPECT_EQ(MessageThrownUnprivileged([&] { TextWriter writer(lockedDir + "/new.txt"); }),
+            "File access denied");
+  EXPECT_EQ(MessageThrownUnprivileged([&] { TextReader reader(readOnly); }), "");
+  EXPECT_EQ(Contents(readOnly), "1\r\n");
+}
+
+TEST_F(TextFileTest, TooManyOpenFiles) {
+  const std::string file = PathOf("file.txt");
+  Put(file, "x");
+  // In a child process, so the lowered limit ends with it.
+  const auto withNoFreeDescriptor = [](const std::function<void()>& open) {
+    return testing::MessageThrownUnprivileged([&] {
+      const rlimit none{0, 0};
+      if (setrlimit(RLIMIT_NOFILE, &none) != 0) std::abort();
+      open();
+    });
+  };
+  EXPECT_EQ(withNoFreeDescriptor([&] { TextWriter writer(file); }), "Too many open files");
+  EXPECT_EQ(withNoFreeDescriptor([&] { TextReader reader(file); }), "Too many open files");
+}
+
+TEST(TextWriterFullDisk, FailsAtTheFlushThatFillsTheBuffer) {
+  TextWriter writer("/dev/full", 16);
+  writer.Write("0123456789");
+  try {
+    writer.Write("0123456789");
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), 28);
+    EXPECT_STREQ(e.what(), "I/O error 28");
+  }
+  // Leaving the scope after the failure must not throw again.
+}
+
+TEST(TextWriterFullDisk, FailsAtCloseWhenTheBufferNeverFilled) {
+  for (bool durable : {false, true}) {
+    TextWriter writer("/dev/full");
+    writer.WriteLine("short");
+    try {
+      writer.Close(durable);
+      ADD_FAILURE() << "no failure, durable " << durable;
+    } catch (const EInOutError& e) {
+      EXPECT_STREQ(e.what(), "I/O error 28") << durable;
+    }
+  }
+}
+
+TEST(TextWriterFullDisk, DestructorSwallowsTheFailure) {
+  EXPECT_NO_THROW({
+    TextWriter writer("/dev/full");
+    writer.WriteLine("never stored");
+  });
+}
+
+TEST(TextWriter, WritingAfterCloseFails) {
+  TextWriter writer("/dev/null", 4);
+  writer.Close();
+  EXPECT_EQ(MessageOf([&] { writer.Write("more than four"); }), "I/O error 105");
+  EXPECT_EQ(MessageOf([&] { writer.Close(); }), "I/O error 105");
+}
+
+// A script of reads against a byte fixture: i = ReadInt then ReadLn, n = ReadInt alone,
+// l = ReadLine, e = Eof. Each step's result is written as text.
+std::vector<std::string> RunSteps(TextReader& reader, const std::string& steps) {
+  std::vector<std::string> results;
+  for (char step : steps) {
+    switch (step) {
+      case 'i':
+        results.push_back(IntToStr(reader.ReadInt()));
+        reader.ReadLn();
+        break;
+      case 'n':
+        results.push_back(IntToStr(reader.ReadInt()));
+        break;
+      case 'l':
+        results.push_back(reader.ReadLine());
+        break;
+      case 'e':
+        results.push_back(reader.Eof() ? "eof" : "more");
+        break;
+    }
+  }
+  return results;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  std::string steps;
+  std::vector<std::string> results;
+};
+
+const ReaderCase kReaderCases[] = {
+    {"plan-shaped file",
+     "2\r\nMath\r\nPhysics\r\n2\r\n0\r\n",
+     "illiie",
+     {"2", "Math", "Physics", "2", "0", "eof"}},
+    {"blank lines and tabs before a number", "\r\n\r\n \t 7\r\nnext", "il", {"7", "next"}},
+    {"rest of the line skipped", "12 abc\r\nnext\r\n", "il", {"12", "next"}},
+    {"several numbers on a line, read alone", "1 2\t3\r\n", "nnne", {"1", "2", "3", "more"}},
+    {"hex and sign", "$1F\r\n-4\r\n+0\r\n", "iii", {"31", "-4", "0"}},
+    {"number text is at most 32 bytes", std::string(31, '0') + "12\r\n9\r\n", "ii", {"1", "9"}},
+    {"Ctrl-Z ends the file",
+     "5\r\nA\x1A"
+     "B\r\n6\r\n",
+     "ilie",
+     {"5", "A", "0", "eof"}},
+    {"Ctrl-Z inside a line",
+     "ab\x1A"
+     "cd\r\n",
+     "lle",
+     {"ab", "", "eof"}},
+    {"missing final line end", "3\r\nlast", "ile", {"3", "last", "eof"}},
+    {"missing final line end after a number", "3", "ne", {"3", "eof"}},
+    {"number left with its line end", "3\r\n", "ne", {"3", "more"}},
+    {"empty file", "", "eilie", {"eof", "0", "", "0", "eof"}},
+    {"past the end", "1\r\n", "iiill", {"1", "0", "0", "", ""}},
+    {"blanks only", "  \r\n \r\n", "i", {"0"}},
+    {"blanks kept in a line", "  Math  \r\n", "l", {"  Math  "}},
+    {"empty lines read as empty", "\r\n\r\nX", "lll", {"", "", "X"}},
+    {"CR LF is one line end", "A\r\n\r\nB", "lll", {"A", "", "B"}},
+    {"LF-only file", "2\nMath\nPhysics\n", "ille", {"2", "Math", "Physics", "eof"}},
+    {"CR-only file", "2\rMath\rPhysics", "ille", {"2", "Math", "Physics", "eof"}},
+    {"LF CR is two line ends", "A\n\rB", "lll", {"A", "", "B"}},
+    {"bytes above 127 stay in a line", "Fizika \xC3\xA9s\r\n", "l", {"Fizika \xC3\xA9s"}},
+};
+
+TEST(TextReader, ReadingRules) {
+  for (const ReaderCase& c : kReaderCases) {
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    EXPECT_EQ(RunSteps(reader, c.steps), c.results) << c.name;
+  }
+}
+
+TEST(TextReader, NumberTextThatIsNotAnInteger) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"letters after digits", "12abc\r\n"},
+      {"fraction", "1.5\r\n"},
+      {"word", "Math\r\n"},
+      {"accented letter after digits", "5\xC3\xA9\r\n"},
+      {"33 digits cut to 32 that overflow", std::string(33, '9') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    try {
+      reader.ReadInt();
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), kInvalidNumericInput) << c.name;
+      EXPECT_STREQ(e.what(), "Invalid numeric input") << c.name;
+    }
+  }
+}
+
+TEST_F(TextFileTest, ReaderOfAFileFollowsTheSameRules) {
+  const std::string path = PathOf("plan.txt");
+  for (const ReaderCase& c : kReaderCases) {
+    Put(path, c.bytes);
+    TextReader reader(path);
+    EXPECT_EQ(RunSteps(reader, c.steps), c.results) << c.name;
+  }
+}
+
+TEST_F(TextFileTest, WrittenLinesReadBack) {
+  const std::string path = PathOf("round.txt");
+  TextWriter writer(path, 8);
+  writer.WriteLine(IntToStr(-12));
+  writer.WriteLine("  Analízis I  ");
+  writer.WriteLine();
+  writer.WriteLine(IntToStr(2147483647));
+  writer.Close();
+  TextReader reader(path);
+  EXPECT_EQ(RunSteps(reader, "illie"),
+            (std::vector<std::string>{"-12", "  Analízis I  ", "", "2147483647", "eof"}));
+}
+
+}  // namespace
+}  // namespace dorvena
