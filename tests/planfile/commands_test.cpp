@@ -1,0 +1,345 @@
+#include "planfile/commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planfile/planfile.h"
+#include "platform/runtime/errors.h"
+#include "tests/planfile/planfile_test_support.h"
+#include "tests/support/unprivileged.h"
+
+namespace dorvena {
+namespace {
+
+using testing::Describe;
+using testing::DottedSettings;
+using testing::ReadBytes;
+using testing::RecordingSink;
+using testing::ScratchFolder;
+using testing::SlashedSettings;
+using testing::WriteBytes;
+
+DaySerial Day(int year, int month, int day) { return EncodeDate(year, month, day); }
+
+// Three subjects, the second current with a mark not yet committed.
+PlanState SomePlan() {
+  PlanState state;
+  state.names = {"Math", "Physics", "Chemistry"};
+  Plan& plan = state.plan;
+  plan.SetCandidateCount(1, 2);
+  plan.SetCandidateDate(1, 1, Day(2003, 3, 10));
+  plan.SetCandidateDate(1, 2, Day(2003, 3, 3));
+  plan.SetPrepDays(1, 2);
+  plan.SetPrepDays(2, -1);
+  plan.SetCandidateCount(3, 1);
+  plan.SetCandidateDate(3, 1, Day(2003, 4, 1));
+  plan.SetPrepDays(3, 9);
+  plan.Restore(2);
+  plan.Mark(Day(2003, 5, 5));
+  return state;
+}
+
+TEST(SaveAndLoad, RestoreNamesDatesInOrderAndDays) {
+  struct Case {
+    const char* name;
+    FormatSettings settings;
+  };
+  const Case cases[] = {{"yyyy.MM.dd.", DottedSettings()}, {"d/M/yy", SlashedSettings()}};
+
+  PlanState saved;
+  const int subjects = 25;
+  for (int k = 1; k <= subjects; ++k) {
+    saved.names.push_back(k % 3 == 0 ? "  Subject " + IntToStr(k) + " " : "Subject " + IntToStr(k));
+    // Every fourth subject has no dates, so it sits between two that have.
+    const int count = k % 4;
+    const DaySerial base = Day(2003 + k % 18, 1 + k % 12, 1);
+    const int offsets[] = {20, 3, 31};  // marking order, not date order
+    saved.plan.SetCandidateCount(k, count);
+    for (int j = 1; j <= count; ++j) saved.plan.SetCandidateDate(k, j, base + offsets[j - 1]);
+    saved.plan.SetPrepDays(k, k % 5 - 2);
+  }
+  saved.plan.Restore(1);
+  const std::string box = IntToStr(saved.plan.prepDays(1));
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    PlanState state = saved;
+    RecordingSink sink;
+    SavePlan(state, box, folder.File("plan.txt"), c.settings, sink);
+    EXPECT_TRUE(sink.messages.empty());
+
+    PlanState loaded;
+    const auto shown = LoadPlan(loaded, "7", folder.File("plan.txt"), c.settings, FixedClock(2026));
+    EXPECT_EQ(shown, box);
+    EXPECT_EQ(Describe(loaded, DottedSettings()), Describe(saved, DottedSettings()));
+  }
+}
+
+TEST(Save, CommitsWhatTheCalendarAndTheBoxShow) {
+  struct Case {
+    const char* name;
+    std::string box;
+    std::vector<std::string> messages;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"days as typed",
+       " 5",
+       {},
+       "3\r\nMath\r\nPhysics\r\nChemistry\r\n2\r\n1\r\n1\r\n2003.03.10.\r\n2003.03.03.\r\n"
+       "2003.05.05.\r\n2003.04.01.\r\n2\r\n5\r\n9\r\n"},
+      {"days that are not a number give 7",
+       "5 days",
+       {"Napnak egész számnak kell lennie!"},
+       "3\r\nMath\r\nPhysics\r\nChemistry\r\n2\r\n1\r\n1\r\n2003.03.10.\r\n2003.03.03.\r\n"
+       "2003.05.05.\r\n2003.04.01.\r\n2\r\n7\r\n9\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    PlanState state = SomePlan();
+    RecordingSink sink;
+    SavePlan(state, c.box, folder.File("plan.txt"), DottedSettings(), sink);
+    EXPECT_EQ(sink.messages, c.messages);
+    EXPECT_EQ(ReadBytes(folder.File("plan.txt")), c.bytes);
+    EXPECT_EQ(state.plan.candidateCount(2), 1);
+  }
+}
+
+TEST(Save, CancelledDoesNothing) {
+  for (const std::optional<std::string>& fileName : {std::optional<std::string>(), {""}}) {
+    PlanState state = SomePlan();
+    const std::string before = Describe(state, DottedSettings());
+    RecordingSink sink;
+    SavePlan(state, "not a number", fileName, DottedSettings(), sink);
+    EXPECT_EQ(Describe(state, DottedSettings()), before);
+    EXPECT_TRUE(sink.messages.empty());
+  }
+}
+
+TEST(Save, NewFileModeFollowsTheUmaskAndAnOldFileKeepsItsMode) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> oldMode;
+    mode_t umaskValue;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"new file", std::nullopt, 027, 0640},
+      {"old file", 0604, 022, 0604},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    if (c.oldMode) {
+      WriteBytes(path, "old");
+      chmod(path.c_str(), *c.oldMode);
+    }
+    const mode_t previous = umask(c.umaskValue);
+    PlanState state = SomePlan();
+    RecordingSink sink;
+    SavePlan(state, "1", path, DottedSettings(), sink);
+    umask(previous);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+TEST(Save, ThroughASymbolicLinkReplacesTheTarget) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("real.txt"), "old");
+  std::filesystem::create_symlink("real.txt", folder.File("link.txt"));
+  PlanState state;
+  RecordingSink sink;
+  SavePlan(state, "1", folder.File("link.txt"), DottedSettings(), sink);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.txt")));
+  EXPECT_EQ(ReadBytes(folder.File("real.txt")), "0\r\n");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
+// Each failure must leave the old file whole and no temporary file behind.
+TEST(Save, FailureKeepsTheOldFile) {
+  const std::string oldBytes = "1\r\nOld\r\n0\r\n0\r\n3\r\n";
+
+  {
+    SCOPED_TRACE("folder not writable");
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, oldBytes);
+    chmod(path.c_str(), 0666);  // writable in place; only the folder says no
+    chmod(folder.path().c_str(), 0555);
+    const std::string message = testing::MessageThrownUnprivileged([&] {
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state, "1", path, DottedSettings(), sink);
+    });
+    chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(message, "File access denied");
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+  {
+    SCOPED_TRACE("write fails midway");
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, oldBytes);
+    chmod(folder.path().c_str(), 0777);
+    const std::string message = testing::MessageThrownUnprivileged([&] {
+      // A file size limit fails the write after a few bytes, as a full disk would.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{8, 8};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state, "1", path, DottedSettings(), sink);
+    });
+    EXPECT_EQ(message, "I/O error 27");
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+  {
+    SCOPED_TRACE("a folder holds the name");
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.File("plan.txt"));
+    PlanState state = SomePlan();
+    RecordingSink sink;
+    try {
+      SavePlan(state, "1", folder.File("plan.txt"), DottedSettings(), sink);
+      ADD_FAILURE() << "no failure";
+    } catch (const EInOutError& e) {
+      EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("plan.txt")));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+TEST(Load, CancelledKeepsThePlan) {
+  for (const std::optional<std::string>& fileName : {std::optional<std::string>(), {""}}) {
+    PlanState state = SomePlan();
+    const std::string before = Describe(state, DottedSettings());
+    EXPECT_EQ(LoadPlan(state, "4", fileName, DottedSettings()), std::nullopt);
+    EXPECT_EQ(Describe(state, DottedSettings()), before);
+  }
+}
+
+TEST(Load, ReplacesThePlanAndShowsTheFirstSubjectsDays) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string shown;
+    std::vector<std::string> names;
+    int current;
+    std::vector<DaySerial> working;
+  };
+  const std::vector<Case> cases = {
+      {"two subjects",
+       "2\r\nBiology\r\nHistory\r\n1\r\n0\r\n2003.06.02.\r\n0\r\n-3\r\n4\r\n",
+       "-3",
+       {"Biology", "History"},
+       1,
+       {Day(2003, 6, 2)}},
+      {"no subject keeps the box", "0\r\n", "8", {}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteBytes(folder.File("plan.txt"), c.bytes);
+    PlanState state = SomePlan();
+    const auto shown = LoadPlan(state, "8", folder.File("plan.txt"), DottedSettings());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(state.names, c.names);
+    EXPECT_EQ(state.plan.currentSubject(), c.current);
+    EXPECT_EQ(state.plan.workDates(), c.working);
+    // Nothing of the old plan survives past the loaded subjects.
+    for (int k = static_cast<int>(c.names.size()) + 1; k <= 3; ++k) {
+      EXPECT_EQ(state.plan.candidateCount(k), 0) << k;
+      EXPECT_EQ(state.plan.prepDays(k), 0) << k;
+    }
+  }
+}
+
+TEST(Load, FailureKeepsThePlanAsItWas) {
+  enum class Kind { InOut, Convert, Limit };
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no such file
+    Kind kind;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"no such file", std::nullopt, Kind::InOut, "File not found"},
+      {"letter where a count belongs", "2\r\nA\r\nB\r\n1\r\nx\r\n2003.03.03.\r\n", Kind::InOut,
+       "Invalid numeric input"},
+      {"12abc as the subject count", "12abc\r\n", Kind::InOut, "Invalid numeric input"},
+      {"days that are not a number", "1\r\nA\r\n0\r\n0\r\n7d\r\n", Kind::InOut,
+       "Invalid numeric input"},
+      {"a line that is not a date", "1\r\nA\r\n2\r\n2003.03.03.\r\nx\r\n0\r\n", Kind::Convert,
+       "'x' is not a valid date"},
+      {"a date in another format", "1\r\nA\r\n1\r\n3/3/03\r\n0\r\n", Kind::Convert,
+       "'3/3/03' is not a valid date"},
+      {"a date line past the end", "1\r\nA\r\n2\r\n2003.03.03.\r\n", Kind::Convert,
+       "'' is not a valid date"},
+      {"too many subjects", "10001\r\n", Kind::Limit,
+       "Line 1: 10001 subjects is more than the limit of 10000"},
+      {"the largest subject count", "2147483647\r\nA\r\n", Kind::Limit,
+       "Line 1: 2147483647 subjects is more than the limit of 10000"},
+      {"too many dates", "2\r\nA\r\nB\r\n1\r\n0x7FFFFFFF\r\n2003.03.03.\r\n", Kind::Limit,
+       "Line 5: 2147483647 dates for one subject is more than the limit of 10000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    if (c.bytes) WriteBytes(path, *c.bytes);
+    PlanState state = SomePlan();
+    const std::string before = Describe(state, DottedSettings());
+    std::optional<Kind> kind;
+    std::string message;
+    try {
+      LoadPlan(state, "4", path, DottedSettings(), FixedClock(2026));
+    } catch (const PlanFileLimitError& e) {
+      kind = Kind::Limit;
+      message = e.what();
+    } catch (const EInOutError& e) {
+      kind = Kind::InOut;
+      message = e.what();
+    } catch (const EConvertError& e) {
+      kind = Kind::Convert;
+      message = e.what();
+    }
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(Describe(state, DottedSettings()), before);
+  }
+}
+
+TEST(New, ClearsTheWholePlan) {
+  PlanState state = SomePlan();
+  const std::vector<std::string> oldNames = state.names;
+  NewPlan(state);
+  EXPECT_TRUE(state.names.empty());
+  EXPECT_EQ(Describe(state.plan, oldNames, DottedSettings()),
+            Describe(Plan(), oldNames, DottedSettings()));
+
+  // A subject added afterwards starts from nothing.
+  state.names.push_back("Music");
+  state.plan.Restore(1);
+  EXPECT_EQ(state.plan.prepDays(1), 0);
+  EXPECT_EQ(state.plan.workCount(), 0);
+}
+
+}  // namespace
+}  // namespace dorvena
