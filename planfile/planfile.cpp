@@ -15,7 +15,7 @@ namespace dorvena {
 
 namespace {
 
-[[noreturn]] void ThrowFromErrno() { throw EInOutError(InOutCodeFromErrno(errno)); }
+[[noreturn]] void ThrowFromErrno() { throw EInOutError::FromErrno(errno); }
 
 // Line numbers are those of the layout the writer produces; blank lines that a
 // hand edit put before a number are not counted.

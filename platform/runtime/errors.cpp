@@ -1,10 +1,41 @@
 #include "platform/runtime/errors.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace dorvena {
 
+namespace {
+std::optional<int> NamedCode(int err) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+      return kInvalidFilename;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+      return kFileAccessDenied;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), code_(code) {}
+
+EInOutError::EInOutError(int code, std::string message) : Exception(message), code_(code) {}
+
+EInOutError EInOutError::FromErrno(int err) {
+  if (const auto named = NamedCode(err)) return EInOutError(*named);
+  return EInOutError(err, "I/O error " + std::to_string(err));
+}
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
@@ -23,26 +54,7 @@ std::string InOutErrorMessage(int code) {
   }
 }
 
-int InOutCodeFromErrno(int err) {
-  switch (err) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-      return kInvalidFilename;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return kFileAccessDenied;
-    default:
-      return err;
-  }
-}
+int InOutCodeFromErrno(int err) { return NamedCode(err).value_or(err); }
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);

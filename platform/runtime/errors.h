@@ -26,9 +26,13 @@ class EConvertError : public Exception {
 class EInOutError : public Exception {
  public:
   explicit EInOutError(int code);
+  // A failed system call. Its errno keeps its own number in the message even
+  // where that number is one of the four named codes (EIO is 5).
+  static EInOutError FromErrno(int err);
   int ErrorCode() const { return code_; }
 
  private:
+  EInOutError(int code, std::string message);
   int code_;
 };
 

@@ -15,7 +15,7 @@ namespace dorvena {
 
 namespace {
 
-[[noreturn]] void ThrowFromErrno(int err) { throw EInOutError(InOutCodeFromErrno(err)); }
+[[noreturn]] void ThrowFromErrno(int err) { throw EInOutError::FromErrno(err); }
 
 constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kMaxNumberText = 32;

@@ -72,5 +72,22 @@ TEST(InOutError, CodesFromErrno) {
   for (const Case& c : cases) EXPECT_EQ(InOutCodeFromErrno(c.err), c.code) << c.name;
 }
 
+TEST(InOutError, FromErrnoKeepsAnUnnamedErrnoInTheMessage) {
+  struct Case {
+    const char* name;
+    int err;
+    const char* message;
+  } cases[] = {
+      {"ENOENT is named", ENOENT, "File not found"},
+      {"EACCES is named", EACCES, "File access denied"},
+      {"ENOSPC", ENOSPC, "I/O error 28"},
+      // EIO's number is 5, the code of "File access denied": a disk failure must not say that.
+      {"EIO", EIO, "I/O error 5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(EInOutError::FromErrno(c.err).what(), c.message) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dorvena
