@@ -1,11 +1,12 @@
-#include <QApplication>
-
-#include "ui/Unit1.h"
+#include "app/program.h"
+#include "platform/locale/locale_settings.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/message_box.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Dorvena generáló");
-  dorvena::Talap alap;
-  alap.show();
+  dorvena::Application app(argc, argv);
+  dorvena::MessageBoxes messages;
+  dorvena::Program program(dorvena::SystemFormatSettings(), messages);
+  program.Start();
   return app.exec();
 }

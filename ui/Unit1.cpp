@@ -1,10 +1,241 @@
 #include "ui/Unit1.h"
 
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <cstdint>
+
+#include "plan/plan.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/day_button.h"
+#include "platform/widgets/drop_down.h"
+#include "platform/widgets/lines_memo.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
 namespace dorvena {
 
-Talap::Talap(QWidget* parent) : QMainWindow(parent) {
+namespace {
+constexpr int kDayButtonWidth = 60;
+constexpr int kDayButtonHeight = 50;
+
+EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStringList& entries,
+                               const QString& text) {
+  auto* box = new EditableDropDown(parent);
+  box->setGeometry(left, 32, width, 21);
+  for (const QString& entry : entries) box->appendItem(entry);
+  box->setText(text);
+  return box;
+}
+
+QStringList YearEntries() {
+  QStringList years;
+  for (int year = 2003; year <= 2020; ++year) years.append(QString::number(year));
+  return years;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+std::string Text(const QString& text) { return text.toStdString(); }
+}  // namespace
+
+Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, QWidget* parent)
+    : QMainWindow(parent), plan_(plan), settings_(settings), messages_(messages) {
   setWindowTitle("Dorvena");
-  resize(547, 452);
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
+  Label1 = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
+  Label2 = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
+  Label3 = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
+  Label4 = MakeLabel(client, QString::fromUtf8("Felk. idő"), 392, 8);
+  Button3 = MakeButton(client, "<<==", 56, 32, 49, 25);
+  tantargybox = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
+  ComboBox1 = MakeDropDown(client, 248, 57, YearEntries(), "2003");
+  ComboBox2 = MakeDropDown(client, 312, 73,
+                           {"January", "February", "March", "April", "May", "June", "July",
+                            "August", "September", "October", "November", "December"},
+                           "Month");
+  Edit1 = MakeEdit(client, "7", 384, 32, 25, 21);
+  UpDown1 = new SpinArrows(client);
+  UpDown1->setGeometry(408, 32, 17, 25);
+  Button2 = MakeButton(client, "==>>", 432, 32, 49, 25);
+  Button4 = MakeButton(client, "Generate!", 232, 368, 75, 25);
+
+  for (int column = 1; column <= 6; ++column) {
+    for (int row = 1; row <= 5; ++row) {
+      dayButtons[column][row] = new DayButton(DayNumber(column, row), client);
+    }
+  }
+  day31Button = new DayButton(31, client);
+  for (int day = 1; day <= 31; ++day) {
+    DayButton* button = ButtonForDay(day);
+    button->hide();
+    connect(button, &QPushButton::clicked, this, [this, button] { Gombclick(button); });
+  }
+
+  File1 = menuBar()->addMenu("&File");
+  New1 = File1->addAction("&New");
+  Save1 = File1->addAction("&Save");
+  Load1 = File1->addAction("&Load");
+  Exit1 = File1->addAction("E&xit");
+  Options1 = menuBar()->addMenu("&Options");
+  Settings1 = Options1->addAction("&Settings");
+  Help1 = menuBar()->addMenu("&Help");
+  About1 = Help1->addAction("&About");
+  Help2 = Help1->addAction("&Help");
+
+  connect(Button2, &QPushButton::clicked, this, &Talap::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &Talap::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &Talap::Button4Click);
+  connect(tantargybox, &EditableDropDown::changed, this, &Talap::tantargyboxChange);
+  connect(ComboBox1, &EditableDropDown::changed, this, &Talap::ComboBox1Change);
+  connect(ComboBox2, &EditableDropDown::changed, this, &Talap::ComboBox2Change);
+  connect(UpDown1, &SpinArrows::changingEx, this, &Talap::UpDown1ChangingEx);
+  connect(New1, &QAction::triggered, this, &Talap::New1Click);
+  connect(Save1, &QAction::triggered, this, &Talap::Save1Click);
+  connect(Load1, &QAction::triggered, this, &Talap::Load1Click);
+  connect(Exit1, &QAction::triggered, this, &Talap::Exit1Click);
+  connect(Settings1, &QAction::triggered, this, &Talap::Settings1Click);
+  connect(About1, &QAction::triggered, this, &Talap::About1Click);
+
+  move(197, 112);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void Talap::SetWindows(TForm2* form2, TForm3* form3, TForm4* form4) {
+  Form2 = form2;
+  Form3 = form3;
+  Form4 = form4;
+}
+
+DayButton* Talap::ButtonForDay(int day) const {
+  if (day == 31) return day31Button;
+  return dayButtons[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
+}
+
+ShownMonth Talap::shownMonth() const { return {ComboBox1->itemIndex(), ComboBox2->itemIndex()}; }
+
+void Talap::FormActivate() {
+  outputFileName = Text(Form2->Edit1->text());
+  if (outputFileName == TForm2::kFileNamePlaceholder) outputFileName = "dorvena.txt";
+  ComboBox1->setItemIndex(0);
+  ComboBox2->setItemIndex(0);
+
+  const QStringList lines = Form2->Memo1->lines();
+  for (qsizetype i = 1; i < lines.size(); ++i) tantargybox->appendItem(lines[i]);
+
+  constexpr ShownMonth kJanuary2003{0, 0};
+  for (int column = 1; column <= 6; ++column) {
+    for (int row = 1; row <= 5; ++row) {
+      dayButtons[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
+                                           60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
+                                           kDayButtonHeight);
+    }
+  }
+  day31Button->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
+  for (int day = 1; day <= 31; ++day) {
+    DayButton* button = ButtonForDay(day);
+    button->setEnabled(true);
+    button->setCaption(Text(DateToStr(ShownDate(kJanuary2003, day), settings_)));
+    button->show();
+  }
+
+  // No commit: marks made on the previous subject since its last commit are lost.
+  tantargybox->setItemIndex(0);
+  plan_.Restore(tantargybox->itemIndex() + 1);
+  valtoz();
+}
+
+void Talap::valtoz() {
+  RefreshCalendar(plan_, shownMonth(), settings_, [this](int day, const DayCell& cell) {
+    DayButton* button = ButtonForDay(day);
+    button->setCaption(Text(cell.caption));
+    button->setEnabled(cell.enabled);
+  });
+}
+
+void Talap::Gombclick(DayButton* button) {
+  button->setCaption(
+      Text(ClickDay(plan_, shownMonth(), button->day(), Text(button->text()), settings_)));
+}
+
+void Talap::ComboBox1Change() { valtoz(); }
+
+void Talap::ComboBox2Change() { valtoz(); }
+
+void Talap::Button2Click() {
+  if (ComboBox2->itemIndex() == 11) {
+    ComboBox2->setItemIndex(0);
+    ComboBox1->setItemIndex(ComboBox1->itemIndex() + 1);
+  } else {
+    ComboBox2->setItemIndex(ComboBox2->itemIndex() + 1);
+  }
+  valtoz();
+}
+
+void Talap::Button3Click() {
+  if (ComboBox2->itemIndex() == 0) {
+    ComboBox2->setItemIndex(11);
+    ComboBox1->setItemIndex(ComboBox1->itemIndex() - 1);
+  } else {
+    ComboBox2->setItemIndex(ComboBox2->itemIndex() - 1);
+  }
+  valtoz();
+}
+
+void Talap::tantargyboxChange() {
+  plan_.CommitDates();
+  // A text that is no integer ends the handler here, the old subject current.
+  plan_.SetPrepDays(plan_.currentSubject(), StrToInt(Text(Edit1->text())));
+  plan_.CommitCount();
+  plan_.Restore(tantargybox->itemIndex() + 1);
+  Edit1->setText(Text(IntToStr(plan_.prepDays(plan_.currentSubject()))));
+  valtoz();
+}
+
+void Talap::UpDown1ChangingEx(SpinDirection direction) {
+  int days = 7;
+  try {
+    days = StrToInt(Text(Edit1->text()));
+  } catch (const EConvertError&) {
+    Edit1->setText("7");
+  }
+  // 32-bit arithmetic that wraps, so the largest value plus one becomes 1 below.
+  const auto step = static_cast<std::uint32_t>(direction == SpinDirection::Up ? 1 : -1);
+  days = static_cast<int>(static_cast<std::uint32_t>(days) + step);
+  if (days <= 0) days = 1;
+  Edit1->setText(Text(IntToStr(days)));
+}
+
+void Talap::Settings1Click() {
+  Form2->setEnabled(true);
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+  hide();
+  setEnabled(false);
+}
+
+void Talap::About1Click() { Form3->exec(); }
+
+void Talap::Exit1Click() { close(); }
+
+void Talap::Button4Click() {}
+
+void Talap::New1Click() {}
+
+void Talap::Save1Click() {}
+
+void Talap::Load1Click() {}
+
+void Talap::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
 }
 
 }  // namespace dorvena

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plan/plan.h"
+#include "platform/runtime/dates.h"
+#include "platform/widgets/activation.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+namespace dorvena {
+
+class MessageSink;
+
+// The process-wide plan and the four windows, created once in the order of
+// the members and living to the end. Only the main window is shown by Start.
+class Program {
+ public:
+  Program(FormatSettings settings, MessageSink& messages);
+
+  void Start();
+
+  FormatSettings settings;
+  Plan plan;
+  Talap alap;
+  TForm2 Form2;
+  TForm3 Form3;
+  TForm4 Form4;
+
+ private:
+  ActivationTracker activation_;
+};
+
+}  // namespace dorvena

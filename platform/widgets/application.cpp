@@ -1,0 +1,33 @@
+#include "platform/widgets/application.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <exception>
+
+#include "platform/runtime/errors.h"
+#include "platform/widgets/message_box.h"
+
+namespace dorvena {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), errorBox_(ShowErrorBox) {
+  // The name, not the display name: Qt would append a display name to every
+  // window caption.
+  setApplicationName(QString::fromUtf8(kApplicationTitle));
+  setQuitOnLastWindowClosed(false);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& failure) {
+    errorBox_(QString::fromStdString(ErrorBoxText(failure.what())));
+    return true;
+  }
+}
+
+}  // namespace dorvena

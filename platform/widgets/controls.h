@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+namespace dorvena {
+
+// Controls at their designed place in the window's client area. A label sizes
+// itself to its text, as the platform's labels do, and may have a font size
+// of its own (in pixels; 0 keeps the window's).
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int pixelSize = 0);
+QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
+                        int height);
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int width, int height);
+
+}  // namespace dorvena

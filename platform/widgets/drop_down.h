@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+namespace dorvena {
+
+// The editable drop-down list: typing leaves no entry selected (index -1) and
+// keeps the typed text, and `changed` follows the user only (every keystroke,
+// every pick from the list), never an index set by the program.
+class EditableDropDown : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit EditableDropDown(QWidget* parent = nullptr);
+
+  int itemIndex() const { return currentIndex(); }
+  // Below 0 clears the selection and the text; past the last entry the
+  // selection stays as it is.
+  void setItemIndex(int index);
+
+  QString text() const { return currentText(); }
+  void setText(const QString& text);
+
+  // Appending never selects an entry, not even the first one.
+  void appendItem(const QString& text);
+
+ signals:
+  void changed();
+
+ private:
+  void UserEdited();
+};
+
+}  // namespace dorvena

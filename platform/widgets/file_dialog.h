@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace dorvena {
+
+// The open and save dialogs as the platform's dialog components behave: no
+// filter, a name need not exist, the last chosen name is kept for the next
+// use, and choosing a file moves the process's current directory to its folder.
+class FileDialog {
+ public:
+  enum class Kind { Open, Save };
+
+  FileDialog(QWidget* parent, Kind kind) : parent_(parent), kind_(kind) {}
+
+  // True when the user chose a file.
+  bool Execute();
+  QString fileName() const { return fileName_; }
+
+ private:
+  QWidget* parent_;
+  Kind kind_;
+  QString fileName_;
+};
+
+}  // namespace dorvena

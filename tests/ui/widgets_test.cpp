@@ -1,0 +1,399 @@
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/runtime/errors.h"
+#include "platform/widgets/activation.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/day_button.h"
+#include "platform/widgets/drop_down.h"
+#include "platform/widgets/lines_memo.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/spin_arrows.h"
+#include "tests/ui/modal_support.h"
+
+namespace dorvena {
+
+using testing::WhenModalActive;
+
+namespace {
+
+Application& App() { return *static_cast<Application*>(QCoreApplication::instance()); }
+
+void FillDropDown(EditableDropDown& box, const QStringList& entries, int index) {
+  for (const QString& entry : entries) box.appendItem(entry);
+  box.setItemIndex(index);
+}
+
+struct ModalSeen {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QPoint centre;
+};
+
+// Reads what the box shows and presses its OK button.
+void PressOkWhenActive(ModalSeen& seen) {
+  WhenModalActive([&seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+            box->geometry().center()};
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+}
+
+}  // namespace
+
+class WidgetsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void dropDownProgramSetsIndexSilently_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an entry") << 0 << 2 << 2 << "c";
+    QTest::newRow("minus one clears selection and text") << 1 << -1 << -1 << "";
+    QTest::newRow("below minus one clears too") << 1 << -2 << -1 << "";
+    QTest::newRow("past the last entry keeps the selection") << 1 << 3 << 1 << "b";
+    QTest::newRow("from no selection, past the end") << -1 << 3 << -1 << "";
+  }
+  void dropDownProgramSetsIndexSilently() {
+    QFETCH(int, from);
+    QFETCH(int, requested);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    EditableDropDown box;
+    FillDropDown(box, {"a", "b", "c"}, from);
+    QSignalSpy changed(&box, &EditableDropDown::changed);
+    box.setItemIndex(requested);
+    QCOMPARE(box.itemIndex(), index);
+    QCOMPARE(box.text(), text);
+    QCOMPARE(changed.count(), 0);
+  }
+
+  void dropDownTypingLeavesNoSelection() {
+    EditableDropDown box;
+    FillDropDown(box, {"2003", "2004"}, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy changed(&box, &EditableDropDown::changed);
+    box.lineEdit()->end(false);
+    QTest::keyClicks(&box, "5");
+    QCOMPARE(box.text(), QString("20035"));
+    QCOMPARE(box.itemIndex(), -1);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QString("2003"));
+    QCOMPARE(box.itemIndex(), -1);  // the text of an entry, yet no entry is selected
+    QCOMPARE(changed.count(), 2);   // one per keystroke
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.itemIndex(), -1);
+    QCOMPARE(box.text(), QString("2003"));
+    box.clearFocus();  // nor does leaving the box select the entry
+    QCOMPARE(box.itemIndex(), -1);
+    QCOMPARE(changed.count(), 2);
+  }
+
+  void dropDownPickFromListSelects() {
+    EditableDropDown box;
+    FillDropDown(box, {"a", "b", "c"}, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy changed(&box, &EditableDropDown::changed);
+    QTest::keyClicks(&box, "x");  // typed first: no selection
+    QCOMPARE(box.itemIndex(), -1);
+
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    QTRY_VERIFY(list->isVisible());
+    const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box.itemIndex(), 2);
+    QCOMPARE(box.text(), QString("c"));
+
+    QTest::keyClick(&box, Qt::Key_Up);  // the keyboard picks too
+    QCOMPARE(box.itemIndex(), 1);
+    QCOMPARE(changed.count(), 3);
+  }
+
+  void dropDownAppendingSelectsNothing() {
+    EditableDropDown box;
+    box.setText("tantargyak/subject");
+    QSignalSpy changed(&box, &EditableDropDown::changed);
+    box.appendItem("Math");
+    box.appendItem("Physics");
+    QCOMPARE(box.itemIndex(), -1);
+    QCOMPARE(box.text(), QString("tantargyak/subject"));
+    box.setItemIndex(0);
+    QCOMPARE(box.text(), QString("Math"));
+    QCOMPARE(changed.count(), 0);
+  }
+
+  void spinArrowsReportAcrossTheirRange() {
+    SpinArrows arrows;
+    arrows.resize(17, 25);
+    arrows.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&arrows));
+    QList<SpinDirection> reports;
+    connect(&arrows, &SpinArrows::changingEx, this,
+            [&](SpinDirection direction) { reports.append(direction); });
+    struct Step {
+      const char* name;
+      QToolButton* button;
+      int clicks;
+      SpinDirection lastReport;
+      int position;
+    };
+    const Step steps[] = {
+        {"down at 0: no direction", arrows.downButton(), 1, SpinDirection::None, 0},
+        {"up from 0", arrows.upButton(), 1, SpinDirection::Up, 1},
+        {"down to 0", arrows.downButton(), 1, SpinDirection::Down, 0},
+        {"down at 0 again", arrows.downButton(), 1, SpinDirection::None, 0},
+        {"up to 100", arrows.upButton(), 100, SpinDirection::Up, 100},
+        {"up at 100: no direction", arrows.upButton(), 2, SpinDirection::None, 100},
+        {"down from 100", arrows.downButton(), 1, SpinDirection::Down, 99},
+    };
+    for (const Step& step : steps) {
+      reports.clear();
+      for (int i = 0; i < step.clicks; ++i) QTest::mouseClick(step.button, Qt::LeftButton);
+      QVERIFY2(reports.size() == step.clicks, step.name);
+      QVERIFY2(reports.count(step.lastReport) == step.clicks, step.name);
+      QVERIFY2(arrows.position() == step.position, step.name);
+    }
+  }
+
+  void memoLinesAreTheDisplayedLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one name per line")
+        << "Header\nMath\nPhysics" << QStringList{"Header", "Math", "Physics"};
+    QTest::newRow("a final line break adds no line") << "Header\nMath\n"
+                                                     << QStringList{"Header", "Math"};
+    QTest::newRow("an empty line between is an empty name")
+        << "Header\n\nMath" << QStringList{"Header", "", "Math"};
+    QTest::newRow("two final line breaks: one empty name") << "Header\nMath\n\n"
+                                                           << QStringList{"Header", "Math", ""};
+    QTest::newRow("empty box") << "" << QStringList{};
+  }
+  void memoLinesAreTheDisplayedLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    LinesMemo memo;
+    memo.resize(201, 169);
+    memo.setPlainText(text);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QCOMPARE(memo.lines(), lines);
+  }
+
+  void memoCountsAWrappedNameAsTwoLines() {
+    const QString name = QString::fromUtf8("Matematikai analízis és lineáris algebra");
+    LinesMemo hidden;
+    hidden.setGeometry(0, 0, 201, 169);
+    hidden.setPlainText("Header\n" + name);
+    const QStringList beforeShown = hidden.lines();
+
+    LinesMemo memo;
+    memo.resize(201, 169);
+    memo.setPlainText("Header\n" + name);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    const QStringList lines = memo.lines();
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join('|')));
+    QCOMPARE(lines.first(), QString("Header"));
+    QCOMPARE(lines.mid(1).join(QString()), name);
+    const int room = memo.viewport()->width();
+    for (const QString& line : lines) {
+      QVERIFY2(memo.fontMetrics().horizontalAdvance(line.trimmed()) <= room, qPrintable(line));
+    }
+    // The window reads the box while it is hidden: same lines as displayed.
+    QCOMPARE(beforeShown, lines);
+  }
+
+  void memoTypedNamesEachEndedByEnter() {
+    LinesMemo memo;
+    memo.resize(201, 169);
+    memo.setPlainText(QString::fromUtf8("Tantárgynevek/Subjects"));
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+    for (const char* name : {"Math", "Physics"}) {
+      QTest::keyClick(&memo, Qt::Key_Return);
+      QTest::keyClicks(&memo, name);
+    }
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QCOMPARE(memo.lines(),
+             (QStringList{QString::fromUtf8("Tantárgynevek/Subjects"), "Math", "Physics"}));
+    memo.keepFirstLine();
+    QCOMPARE(memo.toPlainText(), QString::fromUtf8("Tantárgynevek/Subjects"));
+  }
+
+  void handlerFailureEndsInTheErrorBox() {
+    QStringList boxes;
+    App().SetErrorBox([&](const QString& text) { boxes.append(text); });
+    QWidget window;
+    QVBoxLayout layout(&window);
+    QPushButton failing("fails"), date("date"), working("works");
+    layout.addWidget(&failing);
+    layout.addWidget(&date);
+    layout.addWidget(&working);
+    int reached = 0, after = 0, worked = 0;
+    connect(&failing, &QPushButton::clicked, this, [&] {
+      ++reached;
+      throw EInOutError(kFileNotFound);
+      ++after;
+    });
+    connect(&date, &QPushButton::clicked, this,
+            [&] { throw EConvertError("'x' is not a valid date"); });
+    connect(&working, &QPushButton::clicked, this, [&] { ++worked; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(&failing, Qt::LeftButton);
+    QTest::mouseClick(&date, Qt::LeftButton);
+    QTest::mouseClick(&working, Qt::LeftButton);
+    QTest::keyClick(&failing, Qt::Key_Space);  // from the keyboard as well
+    App().SetErrorBox(ShowErrorBox);
+
+    QCOMPARE(boxes,
+             (QStringList{"File not found.", "'x' is not a valid date.", "File not found."}));
+    QCOMPARE(reached, 2);
+    QCOMPARE(after, 0);
+    QCOMPARE(worked, 1);
+  }
+
+  void menuCommandFailureLeavesTheMenuWorking() {
+    QStringList boxes;
+    App().SetErrorBox([&](const QString& text) { boxes.append(text); });
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu("&File");
+    QAction* load = file->addAction("&Load");
+    QAction* other = file->addAction("&Other");
+    int others = 0;
+    connect(load, &QAction::triggered, this, [] { throw EInOutError(kInvalidNumericInput); });
+    connect(other, &QAction::triggered, this, [&] { ++others; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto choose = [&](QAction* action) {
+      QMenuBar* bar = window.menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+      if (!QTest::qWaitFor([file] { return file->isVisible(); })) return false;
+      QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
+      return QTest::qWaitFor([file] { return !file->isVisible(); });
+    };
+    QVERIFY(choose(load));
+    QVERIFY(choose(load));
+    QVERIFY(choose(other));
+    App().SetErrorBox(ShowErrorBox);
+    QCOMPARE(boxes, QStringList(2, "Invalid numeric input."));
+    QCOMPARE(others, 1);
+  }
+
+  void dayButtonFitsALongDate() {
+    QWidget window;
+    DayButton shortDate(1, &window), longDate(2, &window);
+    for (DayButton* button : {&shortDate, &longDate}) button->resize(60, 50);
+    shortDate.setCaption("1/1/03");
+    longDate.setCaption("2003. 01. 31.");
+    QCOMPARE(shortDate.font().pixelSize(), 11);
+    QVERIFY(longDate.font().pixelSize() < 11);
+    QVERIFY(QFontMetrics(longDate.font()).horizontalAdvance(longDate.text()) <= 60);
+    QCOMPARE(longDate.text(), QString("2003. 01. 31."));
+  }
+
+  void errorBoxShowsTitleIconAndOneButton() {
+    ModalSeen seen;
+    PressOkWhenActive(seen);
+    ShowErrorBox("File not found.");
+    QCOMPARE(seen.title, QString::fromUtf8("Dorvena generáló"));
+    QCOMPARE(seen.text, QString("File not found."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void showMessageHasNoIcon() {
+    ModalSeen seen;
+    PressOkWhenActive(seen);
+    MessageBoxes messages;
+    messages.ShowMessage("Please write output filename!");
+    QCOMPARE(seen.title, QString::fromUtf8("Dorvena generáló"));
+    QCOMPARE(seen.text, QString("Please write output filename!"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void activationRunsOnlyWhenAnotherWindowTakesOver() {
+    ActivationTracker tracker;
+    QWidget first, second;
+    QDialog modal(&first);
+    int firstSteps = 0, secondSteps = 0, modalSteps = 0;
+    tracker.Register(&first, [&] { ++firstSteps; });
+    tracker.Register(&second, [&] { ++secondSteps; });
+    tracker.Register(&modal, [&] { ++modalSteps; });
+
+    first.show();
+    first.activateWindow();  // no window manager does it under a bare X server
+    QVERIFY(QTest::qWaitForWindowActive(&first));
+    QCOMPARE(firstSteps, 1);
+
+    WhenModalActive([](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+    // Without a window manager nothing gives the focus back when a modal
+    // window closes; give it back as one would.
+    const auto focusBack = [&first] {
+      first.activateWindow();
+      return QTest::qWaitForWindowActive(&first);
+    };
+    modal.exec();
+    QVERIFY(focusBack());
+    ModalSeen seen;
+    PressOkWhenActive(seen);
+    QMessageBox::information(&first, "title", "text");
+    QVERIFY(focusBack());
+    QCOMPARE(seen.text, QString("text"));
+    WhenModalActive([](QWidget* window) { window->close(); });
+    QFileDialog::getOpenFileName(&first, QString(), QString(), QString(), nullptr,
+                                 QFileDialog::DontUseNativeDialog);
+    QVERIFY(focusBack());
+    // Another program takes the focus, then gives it back.
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(focusBack());
+    QCOMPARE(firstSteps, 1);
+    QCOMPARE(modalSteps, 0);
+
+    second.show();
+    second.activateWindow();
+    first.hide();
+    QTRY_COMPARE(secondSteps, 1);
+    second.hide();
+    first.show();
+    first.activateWindow();
+    QTRY_COMPARE(firstSteps, 2);
+    QCOMPARE(secondSteps, 1);
+  }
+};
+
+}  // namespace dorvena
+
+int main(int argc, char** argv) {
+  dorvena::Application app(argc, argv);
+  dorvena::WidgetsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "widgets_test.moc"

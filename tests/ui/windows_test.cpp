@@ -1,0 +1,629 @@
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/program.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/day_button.h"
+#include "platform/widgets/drop_down.h"
+#include "platform/widgets/lines_memo.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/text_grid.h"
+#include "tests/ui/modal_support.h"
+
+namespace dorvena {
+
+using testing::WhenModalActive;
+
+namespace {
+
+Application& App() { return *static_cast<Application*>(QCoreApplication::instance()); }
+
+// ShowMessage as the program has it, the box pressed away once it is active.
+class PressedBoxes : public MessageSink {
+ public:
+  void ShowMessage(const std::string& text) override {
+    texts.append(QString::fromStdString(text));
+    WhenModalActive([this](QWidget* modal) {
+      centres.append(modal->frameGeometry().center());
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      } else {
+        modal->close();
+      }
+    });
+    MessageBoxes().ShowMessage(text);
+  }
+  QStringList texts;
+  QList<QPoint> centres;
+};
+
+QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+// Error boxes are recorded, not shown, unless a test asks for the real one.
+class RecordedErrors {
+ public:
+  RecordedErrors() {
+    App().SetErrorBox([this](const QString& text) { texts.append(text); });
+  }
+  ~RecordedErrors() { App().SetErrorBox(ShowErrorBox); }
+  QStringList texts;
+};
+
+// Without a window manager nothing gives the focus back when a modal window
+// closes; the tests give it back as a window manager would.
+bool FocusBack(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+bool ClickMenu(Talap& window, QMenu* menu, QAction* action) {
+  QMenuBar* bar = window.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  return true;
+}
+
+bool PickFromList(EditableDropDown* box, int index) {
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  if (!QTest::qWaitFor([list] { return list->isVisible(); })) return false;
+  const QModelIndex wanted = list->model()->index(index, 0);
+  list->scrollTo(wanted);  // the list shows ten entries at a time
+  const QPoint entry = list->visualRect(wanted).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+  return QTest::qWaitFor([list] { return !list->isVisible(); }) && box->itemIndex() == index;
+}
+
+void TypeNames(TForm2& settings, const QStringList& names) {
+  QTest::keyClick(settings.Memo1, Qt::Key_End, Qt::ControlModifier);
+  for (const QString& name : names) {
+    QTest::keyClick(settings.Memo1, Qt::Key_Return);
+    QTest::keyClicks(settings.Memo1, name);
+  }
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+QStringList Entries(const EditableDropDown* box) {
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i) entries.append(box->itemText(i));
+  return entries;
+}
+
+DayButton* Day(Talap& window, int day) {
+  return day == 31 ? window.day31Button : window.dayButtons[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
+}
+
+QString Caption(Talap& window, int day) { return Day(window, day)->text(); }
+
+// One run of the program, started and with its first activation done.
+struct Run {
+  PressedBoxes messages;
+  Program program{DefaultFormatSettings(), messages};
+  Talap& alap = program.alap;
+  TForm2& settings = program.Form2;
+
+  bool Start() {
+    program.Start();
+    return QTest::qWaitForWindowActive(&alap);
+  }
+  bool OpenSettings() {
+    return ClickMenu(alap, alap.Options1, alap.Settings1) && QTest::qWaitForWindowActive(&settings);
+  }
+  bool Press(QPushButton* settingsButton) {
+    QTest::mouseClick(settingsButton, Qt::LeftButton);
+    return QTest::qWaitForWindowActive(&alap);
+  }
+  // Settings with these names and, unless empty, this output file, then Ok.
+  bool AddSubjects(const QStringList& names, const QString& file = "plan.txt") {
+    if (!OpenSettings()) return false;
+    TypeNames(settings, names);
+    TypeInto(settings.Edit1, file);
+    return Press(settings.Button1);
+  }
+};
+
+}  // namespace
+
+class WindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpShowsOnlyTheMainWindow() {
+    Run run;
+    QVERIFY(run.Start());
+    Talap& alap = run.alap;
+    QVERIFY(alap.isVisible());
+    QVERIFY(!run.settings.isVisible());
+    QVERIFY(!run.program.Form3.isVisible());
+    QVERIFY(!run.program.Form4.isVisible());
+    QCOMPARE(alap.windowTitle(), QString("Dorvena"));
+    QCOMPARE(QCoreApplication::applicationName(), QString::fromUtf8("Dorvena generáló"));
+    QCOMPARE(alap.tantargybox->count(), 0);
+    QCOMPARE(alap.tantargybox->text(), QString("tantargyak/subject"));
+    QCOMPARE(run.program.plan.currentSubject(), 0);
+    QCOMPARE(alap.Edit1->text(), QString("7"));
+    QCOMPARE(alap.ComboBox1->text(), QString("2003"));
+    QCOMPARE(alap.ComboBox2->text(), QString("January"));
+    QCOMPARE(alap.outputFileName, std::string("dorvena.txt"));
+    for (int day = 1; day <= 31; ++day) {
+      QVERIFY(Day(alap, day)->isVisible());
+      QVERIFY(Day(alap, day)->isEnabled());
+      QCOMPARE(Caption(alap, day), QString("1/%1/03").arg(day));
+    }
+  }
+
+  void windowsAtTheirDesignedPlaces() {
+    Run run;
+    Talap& alap = run.alap;
+    TForm2& settings = run.settings;
+    TForm3& about = run.program.Form3;
+    TForm4& results = run.program.Form4;
+    const struct {
+      const char* name;
+      QWidget* widget;
+      QRect designed;
+    } controls[] = {
+        {"Button3", alap.Button3, {56, 32, 49, 25}},
+        {"tantargybox", alap.tantargybox, {112, 32, 129, 21}},
+        {"ComboBox1", alap.ComboBox1, {248, 32, 57, 21}},
+        {"ComboBox2", alap.ComboBox2, {312, 32, 73, 21}},
+        {"Edit1", alap.Edit1, {384, 32, 25, 21}},
+        {"UpDown1", alap.UpDown1, {408, 32, 17, 25}},
+        {"Button2", alap.Button2, {432, 32, 49, 25}},
+        {"Button4", alap.Button4, {232, 368, 75, 25}},
+        {"first day", alap.dayButtons[1][1], {90, 60, 60, 50}},
+        {"day 12", alap.dayButtons[6][2], {390, 110, 60, 50}},
+        {"day 25", alap.dayButtons[1][5], {90, 260, 60, 50}},
+        {"Memo1", settings.Memo1, {48, 16, 201, 169}},
+        {"settings Edit1", settings.Edit1, {48, 200, 121, 21}},
+        {"Browse", settings.Button3, {176, 200, 75, 25}},
+        {"Ok", settings.Button1, {64, 240, 75, 25}},
+        {"Cancel", settings.Button2, {160, 240, 75, 25}},
+        {"Image1", about.Image1, {8, 16, 201, 137}},
+        {"About Ok", about.Button1, {248, 128, 75, 25}},
+        {"StringGrid1", results.StringGrid1, {104, 80, 329, 129}},
+        {"results Ok", results.Button1, {224, 240, 75, 25}},
+    };
+    QVERIFY(run.Start());  // the calendar is laid out by the first activation
+    for (const auto& control : controls) {
+      QVERIFY2(control.widget->geometry() == control.designed, control.name);
+    }
+    const struct {
+      const char* name;
+      QLabel* label;
+      QPoint place;
+      int pixels;
+    } labels[] = {
+        {"Label1", alap.Label1, {104, 8}, 13},       {"Label2", alap.Label2, {240, 8}, 13},
+        {"Label3", alap.Label3, {304, 8}, 13},       {"Label4", alap.Label4, {392, 8}, 11},
+        {"Készítette", about.Label1, {240, 16}, 19},
+    };
+    for (const auto& label : labels) {
+      QVERIFY2(label.label->pos() == label.place, label.name);
+      QVERIFY2(label.label->font().pixelSize() == label.pixels, label.name);
+    }
+    QCOMPARE(alap.day31Button->geometry(), QRect(240, 310, 60, 50));
+    QCOMPARE(alap.centralWidget()->size(), QSize(539, 406));
+    QCOMPARE(settings.size(), QSize(298, 277));
+    QCOMPARE(about.size(), QSize(359, 175));
+    QCOMPARE(results.size(), QSize(536, 348));
+    QCOMPARE(alap.pos(), QPoint(197, 112));
+    QCOMPARE(settings.pos(), QPoint(279, 143));
+    QCOMPARE(QApplication::font().pixelSize(), 11);
+    QCOMPARE(settings.windowTitle(), QString("Settings"));
+    QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(results.windowTitle(), QString("Kimenet"));
+    QVERIFY(!about.Image1->pixmap().isNull());
+    QCOMPARE(results.StringGrid1->model()->rowCount(), 5);
+    QCOMPARE(results.StringGrid1->columnWidth(0), 64);
+    QCOMPARE(results.StringGrid1->rowHeight(0), 24);
+  }
+
+  void settingsTakeTurnsWithTheMainWindow() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    QVERIFY(run.settings.isVisible() && run.settings.isEnabled());
+    QVERIFY(!run.alap.isVisible() && !run.alap.isEnabled());
+    QCOMPARE(run.settings.Memo1->lines(), QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
+
+    TypeNames(run.settings, {"Math", "Physics"});
+    TypeInto(run.settings.Edit1, "plan.txt");
+    QVERIFY(run.Press(run.settings.Button1));
+    QVERIFY(!run.settings.isVisible() && !run.settings.isEnabled());
+    QVERIFY(run.alap.isVisible() && run.alap.isEnabled());
+    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics"}));
+    QCOMPARE(run.alap.tantargybox->text(), QString("Math"));
+    QCOMPARE(run.program.plan.currentSubject(), 1);
+    QCOMPARE(run.alap.outputFileName, std::string("plan.txt"));
+    QVERIFY(run.messages.texts.isEmpty());
+
+    // Marks on Physics never committed are lost by the next activation.
+    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
+    QVERIFY(run.OpenSettings());
+    QCOMPARE(run.settings.Memo1->lines(), QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
+    QCOMPARE(run.settings.Edit1->text(), QString("plan.txt"));
+    TypeNames(run.settings, {"Chemistry"});
+    QVERIFY(run.Press(run.settings.Button2));
+    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics", "Chemistry"}));
+    QCOMPARE(run.program.plan.currentSubject(), 1);
+    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
+  }
+
+  void settingsCloseWaysAndTheirChecks_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("outputFile");
+    QTest::newRow("Ok with the placeholder is refused") << "output.filename"
+                                                        << "ok" << true << "";
+    QTest::newRow("Cancel with the placeholder") << "output.filename"
+                                                 << "cancel" << false << "dorvena.txt";
+    QTest::newRow("close box with a name") << "out.txt"
+                                           << "close box" << false << "out.txt";
+    QTest::newRow("Ok with an empty name") << ""
+                                           << "ok" << false << "";
+  }
+  void settingsCloseWaysAndTheirChecks() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    QFETCH(QString, outputFile);
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    run.settings.move(0, 0);  // far from the screen's centre
+    TypeNames(run.settings, {"Math", "Physics"});
+    QTest::keyClick(run.settings.Memo1, Qt::Key_Return);  // no third, empty subject
+    run.settings.Edit1->setText(fileName);
+    if (how == "ok") QTest::mouseClick(run.settings.Button1, Qt::LeftButton);
+    if (how == "cancel") QTest::mouseClick(run.settings.Button2, Qt::LeftButton);
+    if (how == "close box") run.settings.close();
+    if (refused) {
+      QCOMPARE(run.messages.texts, QStringList{"Please write output filename!"});
+      QVERIFY2((run.messages.centres.value(0) - ScreenCentre()).manhattanLength() < 60,
+               "the box is centred on the screen, not on its window");
+      QVERIFY(run.settings.isVisible());
+      QVERIFY(FocusBack(run.settings));
+      // The message box closing is no new activation: the lines are intact.
+      QCOMPARE(run.settings.Memo1->lines().size(), 3);
+      return;
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&run.alap));
+    QVERIFY(run.messages.texts.isEmpty());
+    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics"}));
+    QCOMPARE(QString::fromStdString(run.alap.outputFileName), outputFile);
+  }
+
+  void browseChangesTheNameOnlyWhenAFileIsChosen() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString chosen = folder.filePath("schedules.txt");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    TypeNames(run.settings, {"Math"});
+    TypeInto(run.settings.Edit1, "typed.txt");
+
+    WhenModalActive([](QWidget* dialog) { static_cast<QFileDialog*>(dialog)->reject(); });
+    QTest::mouseClick(run.settings.Button3, Qt::LeftButton);
+    QVERIFY(FocusBack(run.settings));
+    QCOMPARE(run.settings.Edit1->text(), QString("typed.txt"));
+
+    WhenModalActive([chosen](QWidget* dialog) {
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) return;
+      name->setText(chosen);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(run.settings.Button3, Qt::LeftButton);
+    QVERIFY(FocusBack(run.settings));
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(before);
+    QCOMPARE(run.settings.Edit1->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(QFileInfo(current).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+    // Neither dialog closing was a new activation of the settings window.
+    QCOMPARE(run.settings.Memo1->lines().size(), 2);
+  }
+
+  void editedHeaderStaysAndIsNeverASubject() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    run.settings.Memo1->setPlainText("Names:\nMath");
+    QVERIFY(run.Press(run.settings.Button2));
+    QVERIFY(run.OpenSettings());
+    QCOMPARE(run.settings.Memo1->toPlainText(), QString("Names:"));
+    QVERIFY(run.Press(run.settings.Button2));
+    QCOMPARE(Entries(run.alap.tantargybox), QStringList{"Math"});
+  }
+
+  void closingModalWindowsKeepsTheMainWindowAsItWas() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QVERIFY(PickFromList(run.alap.ComboBox2, 2));  // March 2003, Physics current
+
+    QString aboutTitle;
+    WhenModalActive([&aboutTitle](QWidget* about) {
+      aboutTitle = about->windowTitle();
+      QTest::mouseClick(static_cast<TForm3*>(about)->Button1, Qt::LeftButton);
+    });
+    QVERIFY(ClickMenu(run.alap, run.alap.Help1, run.alap.About1));
+    QCOMPARE(aboutTitle, QString("About"));
+    QVERIFY(FocusBack(run.alap));
+
+    WhenModalActive([](QWidget* results) { results->close(); });
+    run.program.Form4.exec();
+    QVERIFY(FocusBack(run.alap));
+
+    QString error;
+    WhenModalActive([&error](QWidget* modal) {
+      auto* box = static_cast<QMessageBox*>(modal);
+      error = box->text();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    TypeInto(run.alap.Edit1, "x");
+    QVERIFY(PickFromList(run.alap.tantargybox, 0));  // fails on the box's text
+    QCOMPARE(error, QString("'x' is not a valid integer value."));
+    QVERIFY(FocusBack(run.alap));
+
+    QApplication::setActiveWindow(nullptr);  // another program, then back
+    QVERIFY(FocusBack(run.alap));
+
+    QCOMPARE(run.alap.ComboBox2->text(), QString("March"));
+    QCOMPARE(run.program.plan.currentSubject(), 2);
+  }
+
+  void dayClicksMarkAndUnmarkPerSubject() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    Plan& plan = run.program.plan;
+    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
+    QTest::mouseClick(Day(alap, 31), Qt::LeftButton);
+    QCOMPARE(Caption(alap, 5), QString("Vizsga"));
+    QCOMPARE(Caption(alap, 31), QString("Vizsga"));
+    QCOMPARE(plan.workDates(),
+             (std::vector<DaySerial>{EncodeDate(2003, 1, 5), EncodeDate(2003, 1, 31)}));
+    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
+    QCOMPARE(Caption(alap, 5), QString("1/5/03"));
+    QCOMPARE(plan.workDates(), std::vector<DaySerial>{EncodeDate(2003, 1, 31)});
+
+    QVERIFY(PickFromList(alap.tantargybox, 1));
+    QCOMPARE(Caption(alap, 31), QString("1/31/03"));
+    QVERIFY(PickFromList(alap.ComboBox2, 1));  // a day 31 of another month is not marked
+    QVERIFY(PickFromList(alap.tantargybox, 0));
+    QVERIFY(PickFromList(alap.ComboBox2, 0));
+    QCOMPARE(Caption(alap, 31), QString("Vizsga"));
+  }
+
+  void calendarFollowsTheSelectors_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("lastDay");
+    QTest::newRow("February 2004") << 1 << 1 << 29;
+    QTest::newRow("February 2003") << 0 << 1 << 28;
+    QTest::newRow("April 2003") << 0 << 3 << 30;
+    QTest::newRow("December 2020") << 17 << 11 << 31;
+  }
+  void calendarFollowsTheSelectors() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, lastDay);
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PickFromList(run.alap.ComboBox2, month));
+    QVERIFY(PickFromList(run.alap.ComboBox1, year));
+    for (int day = 1; day <= 31; ++day) {
+      const QString expected =
+          QString("%1/%2/%3").arg(month + 1).arg(day).arg(3 + year, 2, 10, QChar('0'));
+      QCOMPARE(Day(run.alap, day)->isEnabled(), day <= lastDay);
+      QCOMPARE(Caption(run.alap, day), day <= lastDay ? expected : QString());
+    }
+  }
+
+  void monthSelectorWithoutSelectionFailsAndTheProgramGoesOn() {
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    run.alap.ComboBox2->setFocus();
+    QTest::keyClicks(run.alap.ComboBox2, "x");
+    QCOMPARE(run.alap.ComboBox2->itemIndex(), -1);
+    QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList(2, "Invalid argument to date encode."));
+    QCOMPARE(Caption(run.alap, 2), QString("1/2/03"));  // the refresh stopped at day 1
+    QCOMPARE(run.program.plan.workCount(), 0);
+
+    QTest::mouseClick(run.alap.Button2, Qt::LeftButton);  // "==>>" selects January
+    QCOMPARE(run.alap.ComboBox2->text(), QString("January"));
+    QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
+    QCOMPARE(Caption(run.alap, 2), QString("Vizsga"));
+    QCOMPARE(errors.texts.size(), 2);
+  }
+
+  void nextAndPreviousMonth_data() {
+    QTest::addColumn<int>("yearFrom");
+    QTest::addColumn<int>("monthFrom");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("yearShown");
+    QTest::addColumn<QString>("monthShown");
+    QTest::addColumn<QString>("firstCaption");
+    QTest::newRow("next from December 2003") << 0 << 11 << "next"
+                                             << "2004"
+                                             << "January"
+                                             << "1/1/04";
+    QTest::newRow("previous from January 2004") << 1 << 0 << "previous"
+                                                << "2003"
+                                                << "December"
+                                                << "12/1/03";
+    QTest::newRow("next within the year") << 0 << 4 << "next"
+                                          << "2003"
+                                          << "June"
+                                          << "6/1/03";
+    QTest::newRow("previous before 2003: December 2002") << 0 << 0 << "previous"
+                                                         << ""
+                                                         << "December"
+                                                         << "12/1/02";
+    QTest::newRow("next past 2020 keeps 2020") << 17 << 11 << "next"
+                                               << "2020"
+                                               << "January"
+                                               << "1/1/20";
+  }
+  void nextAndPreviousMonth() {
+    QFETCH(int, yearFrom);
+    QFETCH(int, monthFrom);
+    QFETCH(QString, button);
+    QFETCH(QString, yearShown);
+    QFETCH(QString, monthShown);
+    QFETCH(QString, firstCaption);
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PickFromList(run.alap.ComboBox1, yearFrom));
+    QVERIFY(PickFromList(run.alap.ComboBox2, monthFrom));
+    QTest::mouseClick(button == "next" ? run.alap.Button2 : run.alap.Button3, Qt::LeftButton);
+    QCOMPARE(run.alap.ComboBox1->text(), yearShown);
+    QCOMPARE(run.alap.ComboBox2->text(), monthShown);
+    QCOMPARE(Caption(run.alap, 1), firstCaption);
+  }
+
+  void yearWithoutSelectionComesBackWithNext() {
+    Run run;
+    QVERIFY(run.Start());
+    QTest::mouseClick(run.alap.Button3, Qt::LeftButton);  // December 2002
+    QTest::mouseClick(run.alap.Button3, Qt::LeftButton);
+    QCOMPARE(Caption(run.alap, 1), QString("11/1/02"));
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(run.alap.Button2, Qt::LeftButton);
+    QCOMPARE(run.alap.ComboBox1->text(), QString("2003"));
+    QCOMPARE(Caption(run.alap, 1), QString("1/1/03"));
+  }
+
+  void subjectSwitchCommitsMarksAndPreparationDays() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Plan& plan = run.program.plan;
+    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
+    TypeInto(run.alap.Edit1, "10");
+    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QCOMPARE(plan.prepDays(1), 10);
+    QCOMPARE(plan.candidateDates(1), std::vector<DaySerial>{EncodeDate(2003, 1, 3)});
+    QCOMPARE(run.alap.Edit1->text(), QString("0"));
+    QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
+    QVERIFY(PickFromList(run.alap.tantargybox, 0));
+    QCOMPARE(run.alap.Edit1->text(), QString("10"));
+    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
+  }
+
+  void subjectSwitchWithBadDaysStopsAtTheError() {
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
+    TypeInto(run.alap.Edit1, "1.5");
+    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QCOMPARE(errors.texts, QStringList{"'1.5' is not a valid integer value."});
+    QCOMPARE(run.program.plan.currentSubject(), 1);  // the old subject stays current
+    QCOMPARE(run.program.plan.candidateCount(1), 0);
+    QCOMPARE(run.alap.tantargybox->text(), QString("Physics"));
+    QCOMPARE(run.alap.Edit1->text(), QString("1.5"));
+    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
+  }
+
+  void typedSubjectLeavesNoSubjectCurrent() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    TypeInto(run.alap.Edit1, "4");
+    run.alap.tantargybox->setFocus();
+    QTest::keyClicks(run.alap.tantargybox, "s");
+    QCOMPARE(run.program.plan.currentSubject(), 0);
+    QCOMPARE(run.program.plan.prepDays(1), 4);
+    QCOMPARE(run.alap.Edit1->text(), QString("0"));
+  }
+
+  void spinArrowsStepTheBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("7 up") << "7"
+                          << "up"
+                          << "8";
+    QTest::newRow("1 down stays 1") << "1"
+                                    << "down"
+                                    << "1";
+    QTest::newRow("at start, down without direction still subtracts") << "7"
+                                                                      << "down"
+                                                                      << "6";
+    QTest::newRow("not an integer: from 7") << "x"
+                                            << "up"
+                                            << "8";
+    QTest::newRow("negative gives 1") << "-5"
+                                      << "up"
+                                      << "1";
+    QTest::newRow("largest integer up wraps to 1") << "2147483647"
+                                                   << "up"
+                                                   << "1";
+  }
+  void spinArrowsStepTheBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, arrow);
+    QFETCH(QString, result);
+    Run run;
+    QVERIFY(run.Start());
+    run.alap.Edit1->setText(box);
+    QTest::mouseClick(arrow == "up" ? run.alap.UpDown1->upButton() : run.alap.UpDown1->downButton(),
+                      Qt::LeftButton);
+    QCOMPARE(run.alap.Edit1->text(), result);
+    QCOMPARE(run.program.plan.prepDays(run.program.plan.currentSubject()), 0);
+  }
+
+  void exitAndCloseBoxEndTheProgram() {
+    for (bool viaMenu : {true, false}) {
+      Run run;
+      QVERIFY(run.Start());
+      QSignalSpy closed(&run.alap, &Talap::closed);
+      if (viaMenu) {
+        QVERIFY(ClickMenu(run.alap, run.alap.File1, run.alap.Exit1));
+      } else {
+        run.alap.close();
+      }
+      QCOMPARE(closed.count(), 1);
+      QVERIFY(!run.alap.isVisible());
+    }
+  }
+};
+
+}  // namespace dorvena
+
+int main(int argc, char** argv) {
+  dorvena::Application app(argc, argv);
+  dorvena::WindowsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "windows_test.moc"

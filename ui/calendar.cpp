@@ -1,0 +1,55 @@
+#include "ui/calendar.h"
+
+namespace dorvena {
+
+DaySerial ShownDate(ShownMonth shown, int day) {
+  return EncodeDate(shown.year(), shown.month(), day);
+}
+
+int MonthLength(DaySerial date) {
+  const CivilDate civil = DecodeDate(date);
+  const CivilDate later = DecodeDate(EncodeDate(civil.year, civil.month, 28) + 3);
+  return later.month == civil.month ? 31 : 30;
+}
+
+namespace {
+DayCell CellFor(const Plan& plan, DaySerial date, const FormatSettings& settings) {
+  return {plan.Contains(date) ? std::string(kMarkedCaption) : DateToStr(date, settings), true};
+}
+}  // namespace
+
+void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& settings,
+                     const std::function<void(int day, const DayCell& cell)>& apply) {
+  const bool february = shown.month() == 2;
+  DaySerial last = 0;
+  for (int column = 1; column <= 6; ++column) {
+    for (int row = 1; row <= 5; ++row) {
+      const int day = DayNumber(column, row);
+      if (february && (day > 29 || (day == 29 && !IsLeapYear(shown.year())))) {
+        apply(day, {"", false});
+        continue;
+      }
+      last = ShownDate(shown, day);
+      apply(day, CellFor(plan, last, settings));
+    }
+  }
+  if (MonthLength(last) == 31) {
+    apply(31, CellFor(plan, ShownDate(shown, 31), settings));
+  } else {
+    apply(31, {"", false});
+  }
+}
+
+std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,
+                     const FormatSettings& settings) {
+  const DaySerial date = ShownDate(shown, day);
+  std::string text = DateToStr(date, settings);
+  if (caption == text) {
+    plan.Mark(date);
+    return std::string(kMarkedCaption);
+  }
+  plan.Unmark(date);
+  return text;
+}
+
+}  // namespace dorvena

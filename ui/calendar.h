@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "plan/plan.h"
+#include "platform/runtime/dates.h"
+
+namespace dorvena {
+
+inline constexpr std::string_view kMarkedCaption = "Vizsga";
+
+// The month the year and month selectors show: year 2003 + year index, month
+// month index + 1. A selector without a selection has index -1, hence the
+// year 2002 or the month 0, which no date has.
+struct ShownMonth {
+  int yearIndex;
+  int monthIndex;
+  int year() const { return 2003 + yearIndex; }
+  int month() const { return monthIndex + 1; }
+};
+
+// Throws EConvertError("Invalid argument to date encode") for a month or day
+// that does not exist.
+DaySerial ShownDate(ShownMonth shown, int day);
+
+// 31 or 30; February counts as 30, since the result only decides whether the
+// day-31 button is used.
+int MonthLength(DaySerial date);
+
+// The button of dayButtons[column][row], column 1..6 and row 1..5, stands for
+// this day; day31Button for 31.
+constexpr int DayNumber(int column, int row) { return (row - 1) * 6 + column; }
+
+struct DayCell {
+  std::string caption;  // the date text, "Vizsga", or empty for a missing day
+  bool enabled;
+  friend bool operator==(const DayCell&, const DayCell&) = default;
+};
+
+// valtoz: gives every button its cell, column by column and within a column
+// row by row, then day 31. A date that fails stops it at that button: the
+// buttons before it keep what they were given.
+void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& settings,
+                     const std::function<void(int day, const DayCell& cell)>& apply);
+
+// Gombclick: a button showing its date text marks the day, one showing
+// "Vizsga" unmarks it. Returns the button's new caption; fails before any
+// change when the shown month has no such date.
+std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,
+                     const FormatSettings& settings);
+
+}  // namespace dorvena
