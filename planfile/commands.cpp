@@ -11,34 +11,30 @@ bool Chosen(const std::optional<std::string>& fileName) {
 }
 }  // namespace
 
-void NewPlan(PlanState& state) {
-  state.plan.Reset();
-  state.names.clear();
-}
-
-void SavePlan(PlanState& state, std::string_view prepDaysText,
+void SavePlan(Plan& plan, const std::vector<std::string>& names, std::string_view prepDaysText,
               const std::optional<std::string>& fileName, const FormatSettings& settings,
               MessageSink& messages) {
   if (!Chosen(fileName)) return;
-  StorePrepDaysFromBox(state.plan, prepDaysText, messages);
-  state.plan.CommitDates();
-  state.plan.CommitCount();
-  WritePlanFile(*fileName, state.plan, state.names, settings);
+  StorePrepDaysFromBox(plan, prepDaysText, messages);
+  plan.CommitDates();
+  plan.CommitCount();
+  WritePlanFile(*fileName, plan, names, settings);
 }
 
-std::optional<std::string> LoadPlan(PlanState& state, std::string_view prepDaysText,
+std::optional<std::string> LoadPlan(Plan& plan, std::vector<std::string>& names,
+                                    std::string_view prepDaysText,
                                     const std::optional<std::string>& fileName,
                                     const FormatSettings& settings, const Clock& clock) {
   if (!Chosen(fileName)) return std::nullopt;
   PlanFileContents contents = ReadPlanFile(*fileName, settings, clock);
-  state.plan = std::move(contents.plan);
-  state.names = std::move(contents.names);
-  if (state.names.empty()) {
-    state.plan.Restore(0);
+  plan = std::move(contents.plan);
+  names = std::move(contents.names);
+  if (names.empty()) {
+    plan.Restore(0);
     return std::string(prepDaysText);
   }
-  state.plan.Restore(1);
-  return IntToStr(state.plan.prepDays(1));
+  plan.Restore(1);
+  return IntToStr(plan.prepDays(1));
 }
 
 }  // namespace dorvena

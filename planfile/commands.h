@@ -12,24 +12,15 @@ namespace dorvena {
 
 class MessageSink;
 
-// The plan and the subject selector's entries, which belong together: slot k
-// is entry k - 1.
-struct PlanState {
-  Plan plan;
-  std::vector<std::string> names;
-};
-
-// File menu commands. A file name of std::nullopt or "" is a cancelled dialog.
+// File menu commands. names are the subject selector's entries: slot k is
+// entry k - 1. A file name of std::nullopt or "" is a cancelled dialog.
 // Failures are exceptions that the caller lets escape to the error box.
-
-// New: clears the plan and the entries, preparation days included. The window
-// then empties the selector's text and refreshes the calendar.
-void NewPlan(PlanState& state);
+// New is Plan::Reset with the selector emptied.
 
 // Save: when a file was chosen, commits the current subject from the working
 // list and the preparation-days box (as a subject switch does), then writes.
 // A failed write leaves an existing file as it was.
-void SavePlan(PlanState& state, std::string_view prepDaysText,
+void SavePlan(Plan& plan, const std::vector<std::string>& names, std::string_view prepDaysText,
               const std::optional<std::string>& fileName, const FormatSettings& settings,
               MessageSink& messages);
 
@@ -39,7 +30,8 @@ void SavePlan(PlanState& state, std::string_view prepDaysText,
 // when cancelled. After a failure, as after a cancel, the state is as it was.
 // When a text is returned the window shows the new entries, selects entry
 // currentSubject - 1 and refreshes the calendar.
-std::optional<std::string> LoadPlan(PlanState& state, std::string_view prepDaysText,
+std::optional<std::string> LoadPlan(Plan& plan, std::vector<std::string>& names,
+                                    std::string_view prepDaysText,
                                     const std::optional<std::string>& fileName,
                                     const FormatSettings& settings,
                                     const Clock& clock = SystemClock());

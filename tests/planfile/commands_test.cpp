@@ -21,6 +21,7 @@ namespace {
 
 using testing::Describe;
 using testing::DottedSettings;
+using testing::PlanState;
 using testing::ReadBytes;
 using testing::RecordingSink;
 using testing::ScratchFolder;
@@ -74,11 +75,12 @@ TEST(SaveAndLoad, RestoreNamesDatesInOrderAndDays) {
     ScratchFolder folder;
     PlanState state = saved;
     RecordingSink sink;
-    SavePlan(state, box, folder.File("plan.txt"), c.settings, sink);
+    SavePlan(state.plan, state.names, box, folder.File("plan.txt"), c.settings, sink);
     EXPECT_TRUE(sink.messages.empty());
 
     PlanState loaded;
-    const auto shown = LoadPlan(loaded, "7", folder.File("plan.txt"), c.settings, FixedClock(2026));
+    const auto shown = LoadPlan(loaded.plan, loaded.names, "7", folder.File("plan.txt"), c.settings,
+                                FixedClock(2026));
     EXPECT_EQ(shown, box);
     EXPECT_EQ(Describe(loaded, DottedSettings()), Describe(saved, DottedSettings()));
   }
@@ -108,7 +110,7 @@ TEST(Save, CommitsWhatTheCalendarAndTheBoxShow) {
     ScratchFolder folder;
     PlanState state = SomePlan();
     RecordingSink sink;
-    SavePlan(state, c.box, folder.File("plan.txt"), DottedSettings(), sink);
+    SavePlan(state.plan, state.names, c.box, folder.File("plan.txt"), DottedSettings(), sink);
     EXPECT_EQ(sink.messages, c.messages);
     EXPECT_EQ(ReadBytes(folder.File("plan.txt")), c.bytes);
     EXPECT_EQ(state.plan.candidateCount(2), 1);
@@ -120,7 +122,7 @@ TEST(Save, CancelledDoesNothing) {
     PlanState state = SomePlan();
     const std::string before = Describe(state, DottedSettings());
     RecordingSink sink;
-    SavePlan(state, "not a number", fileName, DottedSettings(), sink);
+    SavePlan(state.plan, state.names, "not a number", fileName, DottedSettings(), sink);
     EXPECT_EQ(Describe(state, DottedSettings()), before);
     EXPECT_TRUE(sink.messages.empty());
   }
@@ -148,7 +150,7 @@ TEST(Save, NewFileModeFollowsTheUmaskAndAnOldFileKeepsItsMode) {
     const mode_t previous = umask(c.umaskValue);
     PlanState state = SomePlan();
     RecordingSink sink;
-    SavePlan(state, "1", path, DottedSettings(), sink);
+    SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
     umask(previous);
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -163,7 +165,7 @@ TEST(Save, ThroughASymbolicLinkReplacesTheTarget) {
   std::filesystem::create_symlink("real.txt", folder.File("link.txt"));
   PlanState state;
   RecordingSink sink;
-  SavePlan(state, "1", folder.File("link.txt"), DottedSettings(), sink);
+  SavePlan(state.plan, state.names, "1", folder.File("link.txt"), DottedSettings(), sink);
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.txt")));
   EXPECT_EQ(ReadBytes(folder.File("real.txt")), "0\r\n");
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
@@ -183,7 +185,7 @@ TEST(Save, FailureKeepsTheOldFile) {
     const std::string message = testing::MessageThrownUnprivileged([&] {
       PlanState state = SomePlan();
       RecordingSink sink;
-      SavePlan(state, "1", path, DottedSettings(), sink);
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
     });
     chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(message, "File access denied");
@@ -203,7 +205,7 @@ TEST(Save, FailureKeepsTheOldFile) {
       setrlimit(RLIMIT_FSIZE, &limit);
       PlanState state = SomePlan();
       RecordingSink sink;
-      SavePlan(state, "1", path, DottedSettings(), sink);
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
     });
     EXPECT_EQ(message, "I/O error 27");
     EXPECT_EQ(ReadBytes(path), oldBytes);
@@ -216,7 +218,7 @@ TEST(Save, FailureKeepsTheOldFile) {
     PlanState state = SomePlan();
     RecordingSink sink;
     try {
-      SavePlan(state, "1", folder.File("plan.txt"), DottedSettings(), sink);
+      SavePlan(state.plan, state.names, "1", folder.File("plan.txt"), DottedSettings(), sink);
       ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
       EXPECT_STREQ(e.what(), "File access denied");
@@ -230,7 +232,7 @@ TEST(Load, CancelledKeepsThePlan) {
   for (const std::optional<std::string>& fileName : {std::optional<std::string>(), {""}}) {
     PlanState state = SomePlan();
     const std::string before = Describe(state, DottedSettings());
-    EXPECT_EQ(LoadPlan(state, "4", fileName, DottedSettings()), std::nullopt);
+    EXPECT_EQ(LoadPlan(state.plan, state.names, "4", fileName, DottedSettings()), std::nullopt);
     EXPECT_EQ(Describe(state, DottedSettings()), before);
   }
 }
@@ -258,7 +260,8 @@ TEST(Load, ReplacesThePlanAndShowsTheFirstSubjectsDays) {
     ScratchFolder folder;
     WriteBytes(folder.File("plan.txt"), c.bytes);
     PlanState state = SomePlan();
-    const auto shown = LoadPlan(state, "8", folder.File("plan.txt"), DottedSettings());
+    const auto shown =
+        LoadPlan(state.plan, state.names, "8", folder.File("plan.txt"), DottedSettings());
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(state.names, c.names);
     EXPECT_EQ(state.plan.currentSubject(), c.current);
@@ -309,7 +312,7 @@ TEST(Load, FailureKeepsThePlanAsItWas) {
     std::optional<Kind> kind;
     std::string message;
     try {
-      LoadPlan(state, "4", path, DottedSettings(), FixedClock(2026));
+      LoadPlan(state.plan, state.names, "4", path, DottedSettings(), FixedClock(2026));
     } catch (const PlanFileLimitError& e) {
       kind = Kind::Limit;
       message = e.what();
@@ -324,21 +327,6 @@ TEST(Load, FailureKeepsThePlanAsItWas) {
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(Describe(state, DottedSettings()), before);
   }
-}
-
-TEST(New, ClearsTheWholePlan) {
-  PlanState state = SomePlan();
-  const std::vector<std::string> oldNames = state.names;
-  NewPlan(state);
-  EXPECT_TRUE(state.names.empty());
-  EXPECT_EQ(Describe(state.plan, oldNames, DottedSettings()),
-            Describe(Plan(), oldNames, DottedSettings()));
-
-  // A subject added afterwards starts from nothing.
-  state.names.push_back("Music");
-  state.plan.Restore(1);
-  EXPECT_EQ(state.plan.prepDays(1), 0);
-  EXPECT_EQ(state.plan.workCount(), 0);
 }
 
 }  // namespace

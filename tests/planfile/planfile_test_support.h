@@ -98,6 +98,12 @@ inline std::string Describe(const Plan& plan, const std::vector<std::string>& na
   return text + "\n";
 }
 
+// A plan with its selector's entries, as the window holds them.
+struct PlanState {
+  Plan plan;
+  std::vector<std::string> names;
+};
+
 inline std::string Describe(const PlanState& state, const FormatSettings& settings) {
   return Describe(state.plan, state.names, settings);
 }
