@@ -1,0 +1,274 @@
+// Generate and the search on the four workloads, each against the baseline in
+// the same run, and W1's output against the disk: the same number of bytes
+// written in 8 MiB writes to the same folder.
+//
+//   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
+//
+// Output files go to FOLDER, else $DORVENA_BENCH_DIR, else a fresh folder in
+// the temp directory; each is removed once timed. --warm-up first writes and
+// removes a file of W1's size there: on a virtual machine the first run over
+// fresh page cache can take several times longer, whichever benchmark it is.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/baseline_search.h"
+#include "bench/workloads.h"
+#include "platform/runtime/messages.h"
+#include "search/generate.h"
+#include "search/results_store.h"
+#include "search/search.h"
+
+namespace dorvena::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_dir;
+std::map<std::string, std::uintmax_t> g_outputBytes;  // by workload, from the fast Generate
+
+class LastMessage final : public MessageSink {
+ public:
+  void ShowMessage(const std::string& text) override { text_ = text; }
+  std::string text_;
+};
+
+class Counter final : public SearchReports {
+ public:
+  void Schedule(int, std::span<const int> choice) override {
+    ++schedules;
+    benchmark::DoNotOptimize(choice.data());
+  }
+  void End(int) override {}
+  long long schedules = 0;
+};
+
+using GenerateFn = GenerateOutcome (*)(Plan&, const std::vector<std::string>&, std::string_view,
+                                       const std::string&, const FormatSettings&, MessageSink&,
+                                       ResultsStore&);
+using SearchFn = void (*)(const Plan&, int, SearchState&, SearchReports&);
+
+void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
+  RunSearch(plan, n, state, reports);
+}
+
+// Removes a timed file; after a big one waits for the disk to settle, so
+// that writing back one run's data does not slow the next.
+void Discard(const std::string& path) {
+  std::error_code ignored;
+  const bool big = fs::file_size(path, ignored) > (std::uintmax_t{64} << 20);
+  fs::remove(path);
+  if (big) ::sync();
+}
+
+void TimeGenerate(benchmark::State& state, const Workload& w, GenerateFn generate,
+                  const std::string& kind) {
+  const FormatSettings settings = WorkloadFormat();
+  const std::string path = (g_dir / (w.name + "-" + kind + ".txt")).string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Plan plan = w.plan;
+    ResultsStore results;
+    LastMessage messages;
+    state.ResumeTiming();
+    const GenerateOutcome outcome =
+        generate(plan, w.names, w.prepBoxText, path, settings, messages, results);
+    state.PauseTiming();
+    if (outcome.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
+    if (kind == "fast") g_outputBytes[w.name] = fs::file_size(path);
+    Discard(path);
+    state.ResumeTiming();
+  }
+}
+
+void TimeSearch(benchmark::State& state, const Workload& w, SearchFn search) {
+  const int n = static_cast<int>(w.names.size());
+  for (auto _ : state) {
+    Counter counter;
+    SearchState searchState;
+    search(w.plan, n, searchState, counter);
+    if (counter.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
+  }
+}
+
+// The floor for W1: nothing but its bytes, in 8 MiB writes.
+void TimeDisk(benchmark::State& state, const Workload& w) {
+  if (!g_outputBytes.count(w.name)) {
+    Plan plan = w.plan;
+    ResultsStore results;
+    LastMessage messages;
+    const std::string path = (g_dir / (w.name + "-size.txt")).string();
+    Generate(plan, w.names, w.prepBoxText, path, WorkloadFormat(), messages, results);
+    g_outputBytes[w.name] = fs::file_size(path);
+    fs::remove(path);
+  }
+  const std::uintmax_t total = g_outputBytes[w.name];
+  const std::string block(std::size_t{8} << 20, '.');
+  const std::string path = (g_dir / (w.name + "-floor.txt")).string();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      state.SkipWithError("cannot create the floor file");
+      break;
+    }
+    for (std::uintmax_t done = 0; done < total;) {
+      const std::size_t size =
+          static_cast<std::size_t>(std::min<std::uintmax_t>(block.size(), total - done));
+      const ssize_t n = ::write(fd, block.data(), size);
+      if (n <= 0) {
+        state.SkipWithError("write failed");
+        break;
+      }
+      done += static_cast<std::uintmax_t>(n);
+    }
+    ::close(fd);
+    state.PauseTiming();
+    Discard(path);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(total) * state.iterations());
+}
+
+void WarmUp() {
+  const std::string block(std::size_t{8} << 20, '.');
+  const std::string path = (g_dir / "warm-up.txt").string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  for (int i = 0; i < 160; ++i) {
+    if (::write(fd, block.data(), block.size()) <= 0) break;
+  }
+  ::close(fd);
+  Discard(path);
+}
+
+// Seconds per iteration of every repetition, by benchmark name.
+class Collector final : public benchmark::ConsoleReporter {
+ public:
+  Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      seconds[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                    static_cast<double>(run.iterations));
+    }
+  }
+  std::map<std::string, std::vector<double>> seconds;
+};
+
+std::string Spread(const std::vector<double>& v) {
+  std::string text;
+  char buf[32];
+  for (double s : v) {
+    std::snprintf(buf, sizeof buf, "%s%.4g", text.empty() ? "" : " ", s);
+    text += buf;
+  }
+  return text;
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void PrintRatios(const Collector& c, const std::vector<Workload>& workloads) {
+  auto find = [&](const std::string& name) -> const std::vector<double>* {
+    const auto it = c.seconds.find(name);
+    return it == c.seconds.end() || it->second.empty() ? nullptr : &it->second;
+  };
+  std::printf("\nBest of the repetitions, seconds (every repetition in brackets):\n");
+  for (const char* what : {"Generate", "Search"}) {
+    for (const Workload& w : workloads) {
+      const std::string stem = std::string(what) + "/" + w.name + "/";
+      const auto* base = find(stem + "baseline");
+      const auto* fast = find(stem + "fast");
+      if (!fast) continue;
+      std::printf("%-9s %s  fast %.6g [%s]", what, w.name.c_str(), Best(*fast),
+                  Spread(*fast).c_str());
+      if (base) {
+        std::printf("  baseline %.6g [%s]  baseline/fast %.1fx", Best(*base), Spread(*base).c_str(),
+                    Best(*base) / Best(*fast));
+      }
+      std::printf("\n");
+    }
+  }
+  for (const Workload& w : workloads) {
+    const auto* fast = find("Generate/" + w.name + "/fast");
+    const auto* floor = find("DiskFloor/" + w.name);
+    if (fast && floor) {
+      std::printf("DiskFloor %s  %.6g [%s]  fast/floor %.2fx\n", w.name.c_str(), Best(*floor),
+                  Spread(*floor).c_str(), Best(*fast) / Best(*floor));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dorvena::bench
+
+int main(int argc, char** argv) {
+  using namespace dorvena::bench;
+  std::vector<char*> args;
+  std::string dir;
+  bool warmUp = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--dir=", 0) == 0) {
+      dir = arg.substr(6);
+    } else if (arg == "--warm-up") {
+      warmUp = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (dir.empty() && std::getenv("DORVENA_BENCH_DIR")) dir = std::getenv("DORVENA_BENCH_DIR");
+  bool ownDir = false;
+  if (dir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "dorvena-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    dir = pattern;
+    ownDir = true;
+  }
+  g_dir = dir;
+
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+
+  // Kept alive for the whole run: the benchmarks hold references.
+  static const std::vector<Workload> workloads = AllWorkloads();
+  for (const Workload& w : workloads) {
+    // The big runs take seconds; one iteration each says enough.
+    const bool big = w.name != "W4";
+    auto once = [big](benchmark::internal::Benchmark* b) {
+      b->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (big) b->Iterations(1);
+    };
+    once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate, w,
+                                      &dorvena::baseline::Generate, std::string("baseline")));
+    once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
+                                      &dorvena::Generate, std::string("fast")));
+    if (w.name == "W1")
+      once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
+    once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
+                                      &dorvena::baseline::RunSearch));
+    auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
+                                                    TimeSearch, w, &FastSearch);
+    fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);
+  }
+
+  if (warmUp) WarmUp();
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  PrintRatios(collector, workloads);
+  benchmark::Shutdown();
+  if (ownDir) fs::remove_all(dir);
+  return 0;
+}

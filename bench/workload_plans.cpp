@@ -1,0 +1,27 @@
+// dorvena_workload_plans FOLDER: the benchmark's workloads as plan files
+// (W1.txt ... W4.txt) in the C locale's date format, for timing
+// dorvena-generate as a whole process.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "bench/workloads.h"
+#include "planfile/planfile.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dorvena_workload_plans FOLDER\n");
+    return 2;
+  }
+  try {
+    for (const auto& w : dorvena::bench::AllWorkloads()) {
+      dorvena::WritePlanFile(std::string(argv[1]) + "/" + w.name + ".txt", w.plan, w.names,
+                             dorvena::DefaultFormatSettings());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

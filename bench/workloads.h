@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/runtime/dates.h"
+
+namespace dorvena::bench {
+
+// A plan as a user would generate it: subject 1 current with its dates as the
+// working list, the box holding its days.
+struct Workload {
+  std::string name;
+  Plan plan;
+  std::vector<std::string> names;
+  std::string prepBoxText;
+  long long expectedSchedules = 0;
+};
+
+// Dates count from 1 March 2003; subjects i and candidates j from 0.
+Workload W1();  // 8 x 12, candidate j of i at i + 2j, p = 1 + i mod 3
+Workload W2();  // 20 x 20 drawn with seed 53, p = 6 for i < 10, else 3
+Workload W3();  // the same with seed 4: no schedule
+Workload W4();  // 6 x 5, candidate j of i at (5i + 6j) mod 31, p = 2 + i mod 4
+std::vector<Workload> AllWorkloads();
+
+// 20 subjects x 20 candidates drawn from offsets 0..57, sorted ascending.
+std::vector<std::vector<int>> DrawOffsets(std::uint64_t seed);
+
+// "yyyy.MM.dd." with separator ".".
+FormatSettings WorkloadFormat();
+
+}  // namespace dorvena::bench

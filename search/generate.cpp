@@ -1,0 +1,152 @@
+#include "search/generate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "plan/plan.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+#include "platform/runtime/messages.h"
+#include "platform/runtime/textfile.h"
+#include "search/results_store.h"
+
+namespace dorvena {
+
+namespace {
+
+// Large enough that writing costs few system calls, small enough to stay in
+// the processor's cache while the lines are copied into it (measured: 8 MiB
+// was some 10% slower on the many-schedule benchmark).
+constexpr std::size_t kOutputBufferBytes = std::size_t{1} << 20;
+
+// Writes each schedule as one output line and keeps it in the store. Lines
+// follow each other in lexicographic order, so only the tail from the first
+// changed subject is rebuilt.
+class ScheduleWriter final : public SearchReports {
+ public:
+  ScheduleWriter(TextWriter& out, ResultsStore& results, MessageSink& messages,
+                 const std::vector<std::vector<std::string>>& lineTexts)
+      : out_(out),
+        results_(results),
+        messages_(messages),
+        n_(lineTexts.size()),
+        subjects_(n_),
+        starts_(n_ + 1, 0),
+        previous_(n_, 0) {
+    std::size_t longest = 2 + kShortText;
+    for (std::size_t k = 0; k < n_; ++k) {
+      Texts& t = subjects_[k];
+      for (const auto& text : lineTexts[k]) t.slot = std::max(t.slot, text.size());
+      t.slot = std::max(t.slot, kShortText);
+      t.bytes.resize(t.slot * lineTexts[k].size());
+      for (std::size_t j = 0; j < lineTexts[k].size(); ++j) {
+        std::memcpy(&t.bytes[j * t.slot], lineTexts[k][j].data(), lineTexts[k][j].size());
+        t.lengths.push_back(lineTexts[k][j].size());
+      }
+      longest += t.slot;
+    }
+    line_.resize(longest);
+  }
+
+  void Schedule(int, std::span<const int> choice) override {
+    std::size_t k = 0;
+    if (!first_) {
+      while (k < n_ && previous_[k] == choice[k]) ++k;
+    }
+    first_ = false;
+    char* line = line_.data();
+    std::size_t at = starts_[k];
+    for (; k < n_; ++k) {
+      const Texts& t = subjects_[k];
+      const std::size_t j = static_cast<std::size_t>(choice[k] - 1);
+      starts_[k] = at;
+      // A fixed-size copy is a few moves; the line has room for the overrun.
+      if (t.slot == kShortText) {
+        std::memcpy(line + at, &t.bytes[j * kShortText], kShortText);
+      } else {
+        std::memcpy(line + at, &t.bytes[j * t.slot], t.lengths[j]);
+      }
+      at += t.lengths[j];
+      previous_[k] = choice[k];
+    }
+    starts_[n_] = at;
+    line[at] = '\r';
+    line[at + 1] = '\n';
+    out_.Write(std::string_view(line, at + 2));
+    results_.AddSchedule(choice);
+  }
+
+  void End(int pass) override {
+    const int found = pass - 1;
+    if (found == 0) {
+      messages_.ShowMessage(std::string(kNoScheduleMessage));
+      out_.Write(kNoScheduleLine);
+    } else {
+      messages_.ShowMessage(IntToStr(found) + std::string(kSchedulesFoundSuffix));
+    }
+  }
+
+ private:
+  TextWriter& out_;
+  ResultsStore& results_;
+  MessageSink& messages_;
+  static constexpr std::size_t kShortText = 32;
+  // A subject's date texts, each followed by its blank, in slots of one size.
+  struct Texts {
+    std::size_t slot = 0;
+    std::vector<char> bytes;
+    std::vector<std::size_t> lengths;
+  };
+
+  std::size_t n_;
+  std::vector<Texts> subjects_;
+  std::vector<std::size_t> starts_;  // where subject k's text begins in line_
+  std::vector<int> previous_;
+  std::string line_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+GenerateOutcome Generate(Plan& plan, const std::vector<std::string>& names,
+                         std::string_view prepBoxText, const std::string& outputFileName,
+                         const FormatSettings& settings, MessageSink& messages,
+                         ResultsStore& results) {
+  StorePrepDaysFromBox(plan, prepBoxText, messages);
+  TextWriter out(outputFileName, kOutputBufferBytes);
+  GenerateOutcome outcome;
+  try {
+    for (const std::string& name : names) {
+      out.Write(name);
+      out.Write(" ");
+    }
+    out.WriteLine();
+    results.Start(names);
+    plan.CommitDates();
+    plan.CommitCount();
+
+    const int n = static_cast<int>(names.size());
+    std::vector<std::vector<std::string>> cellTexts(n), lineTexts(n);
+    for (int k = 0; k < n; ++k) {
+      const int count = plan.candidateCount(k + 1);
+      for (int j = 1; j <= count; ++j) {
+        cellTexts[k].push_back(DateToStr(plan.candidateDate(k + 1, j), settings));
+        lineTexts[k].push_back(cellTexts[k].back() + " ");
+      }
+    }
+    results.SetCandidateTexts(std::move(cellTexts));
+
+    ScheduleWriter writer(out, results, messages, lineTexts);
+    RunSearch(plan, n, outcome.search, writer);
+  } catch (const std::bad_alloc&) {
+    // The writer's destructor still flushes and closes the file.
+    throw OutOfMemoryError();
+  }
+  out.Close();
+  outcome.schedules = std::max(outcome.search.solutionCounter - 1, 0);
+  outcome.showResults = outcome.search.solutionCounter > 1;
+  return outcome;
+}
+
+}  // namespace dorvena

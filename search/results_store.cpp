@@ -1,0 +1,97 @@
+#include "search/results_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace dorvena {
+
+namespace {
+const std::string kEmpty;
+}
+
+void ResultsStore::Start(std::vector<std::string> names) {
+  names_ = std::move(names);
+  SetCandidateTexts({});
+}
+
+void ResultsStore::SetCandidateTexts(std::vector<std::vector<std::string>> texts) {
+  std::size_t longest = 0;
+  for (const auto& list : texts) longest = std::max(longest, list.size());
+  bytesPerChoice_ = longest <= 0xFF ? 1 : longest <= 0xFFFF ? 2 : 4;
+  texts_ = std::move(texts);
+  texts_.resize(names_.size());
+  rowBytes_ = names_.size() * bytesPerChoice_;
+  rowsPerChunk_ = rowBytes_ == 0 ? kChunkBytes : std::max<std::size_t>(1, kChunkBytes / rowBytes_);
+  chunks_.clear();
+  rowsLeftInChunk_ = 0;
+  scheduleCount_ = 0;
+}
+
+void ResultsStore::AddSchedule(std::span<const int> choice) {
+  if (rowBytes_ > 0) {
+    if (rowsLeftInChunk_ == 0) {
+      try {
+        chunks_.push_back(
+            std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk_ * rowBytes_));
+      } catch (const std::bad_alloc&) {
+        throw OutOfMemoryError();
+      }
+      nextRow_ = chunks_.back().get();
+      rowsLeftInChunk_ = rowsPerChunk_;
+    }
+    std::uint8_t* row = nextRow_;
+    const std::size_t n = std::min(choice.size(), names_.size());
+    switch (bytesPerChoice_) {
+      case 1:
+        for (std::size_t k = 0; k < n; ++k) row[k] = static_cast<std::uint8_t>(choice[k]);
+        break;
+      case 2:
+        for (std::size_t k = 0; k < n; ++k) {
+          const auto v = static_cast<std::uint16_t>(choice[k]);
+          std::memcpy(row + 2 * k, &v, 2);
+        }
+        break;
+      default:
+        for (std::size_t k = 0; k < n; ++k) {
+          const auto v = static_cast<std::int32_t>(choice[k]);
+          std::memcpy(row + 4 * k, &v, 4);
+        }
+    }
+    nextRow_ += rowBytes_;
+    --rowsLeftInChunk_;
+  }
+  ++scheduleCount_;
+}
+
+int ResultsStore::Choice(int column, int row) const {
+  if (column < 0 || column >= ColumnCount() || row < 1 || row > scheduleCount_) return 0;
+  const std::size_t index = static_cast<std::size_t>(row - 1);
+  const std::uint8_t* bytes = chunks_[index / rowsPerChunk_].get() +
+                              (index % rowsPerChunk_) * rowBytes_ + column * bytesPerChoice_;
+  switch (bytesPerChoice_) {
+    case 1:
+      return *bytes;
+    case 2: {
+      std::uint16_t v;
+      std::memcpy(&v, bytes, 2);
+      return v;
+    }
+    default: {
+      std::int32_t v;
+      std::memcpy(&v, bytes, 4);
+      return v;
+    }
+  }
+}
+
+const std::string& ResultsStore::Cell(int column, int row) const {
+  if (column < 0 || column >= ColumnCount() || row < 0 || row > scheduleCount_) return kEmpty;
+  if (row == 0) return names_[column];
+  const auto& texts = texts_[column];
+  const int position = Choice(column, row);
+  if (position < 1 || position > static_cast<int>(texts.size())) return kEmpty;
+  return texts[position - 1];
+}
+
+}  // namespace dorvena

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/errors.h"
+
+namespace dorvena {
+
+class OutOfMemoryError final : public Exception {
+ public:
+  OutOfMemoryError() : Exception("Not enough memory to keep all the schedules") {}
+};
+
+// The results table as Generate leaves it: subject names in row 0 and
+// schedule r's dates in row r, one column per subject. Schedules are kept as
+// candidate positions, one byte per subject while no candidate list is longer
+// than 255, and the cells' texts are looked up when asked for.
+class ResultsStore {
+ public:
+  static constexpr int kColumnWidth = 75;
+
+  // Empties the store for a run over these subjects: the header row.
+  void Start(std::vector<std::string> names);
+  // texts[k] are subject k + 1's date texts in list order. Starts the
+  // schedules afresh.
+  void SetCandidateTexts(std::vector<std::vector<std::string>> texts);
+  // choice[k] is subject k + 1's 1-based candidate position. Throws
+  // OutOfMemoryError when memory runs out.
+  void AddSchedule(std::span<const int> choice);
+
+  int ColumnCount() const { return static_cast<int>(names_.size()); }
+  int RowCount() const { return ScheduleCount() + 1; }
+  int Width() const { return ColumnCount() * kColumnWidth; }
+  int ScheduleCount() const { return scheduleCount_; }
+  // Empty outside the counts.
+  const std::string& Cell(int column, int row) const;
+  // Subject column + 1's candidate position in schedule `row` (from 1).
+  int Choice(int column, int row) const;
+  // Bytes per subject in a stored schedule: 1, 2 or 4.
+  int BytesPerChoice() const { return bytesPerChoice_; }
+
+ private:
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+  std::vector<std::string> names_;
+  std::vector<std::vector<std::string>> texts_;
+  int bytesPerChoice_ = 1;
+  std::size_t rowBytes_ = 0;
+  std::size_t rowsPerChunk_ = 1;
+  // Fixed-size chunks: growing never copies what is already stored.
+  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+  std::size_t rowsLeftInChunk_ = 0;
+  std::uint8_t* nextRow_ = nullptr;
+  int scheduleCount_ = 0;
+};
+
+}  // namespace dorvena

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace dorvena {
+
+class Plan;
+
+// What the enumeration tells its caller, in the order it finds things.
+class SearchReports {
+ public:
+  virtual ~SearchReports() = default;
+  // Schedule `number` (the pass number); choice[k - 1] is the 1-based position
+  // of subject k's date in its candidate list.
+  virtual void Schedule(int number, std::span<const int> choice) = 0;
+  // The possibilities ran out in pass `pass`, so pass - 1 schedules were found.
+  // Never reported when there are no subjects.
+  virtual void End(int pass) = 0;
+};
+
+// What the search leaves behind: the last choices (all 0 after an exhausted
+// search) and the pass number.
+struct SearchState {
+  std::vector<int> choice;  // choice[k - 1] for subject k
+  int solutionCounter = 0;
+  bool solutionFound = false;
+};
+
+struct SearchOptions {
+  // Above this the compatibility tables are not built and every pair is
+  // tested as the search meets it.
+  std::size_t tableBudgetBytes = std::size_t{256} << 20;
+};
+
+// May subject i (the later one) take date d while an earlier subject holds e?
+// Only the later subject's preparation days count.
+inline bool Compatible(double d, double e, int prepDays) {
+  const double p = prepDays;
+  return d >= e + p || d <= e - p;
+}
+
+// Every schedule of subjects 1..subjectCount of the plan's tables, in
+// lexicographic order of the choice tuples.
+void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports,
+               const SearchOptions& options = {});
+
+}  // namespace dorvena

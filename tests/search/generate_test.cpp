@@ -1,0 +1,316 @@
+#include "search/generate.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/workloads.h"
+#include "plan/plan.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/messages.h"
+#include "search/results_store.h"
+#include "tests/search/search_reports.h"
+#include "tests/support/unprivileged.h"
+
+namespace dorvena {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::March;
+using testing::PlanOf;
+using testing::Subject;
+
+class Messages final : public MessageSink {
+ public:
+  void ShowMessage(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+FormatSettings Dotted() {
+  FormatSettings settings = DefaultFormatSettings();
+  settings.ShortDateFormat = "yyyy.MM.dd.";
+  settings.DateSeparator = ".";
+  return settings;
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A plan as the window holds it: these tables, subject `current` shown, and
+// its committed dates as the working list.
+Plan Current(const std::vector<Subject>& subjects, int current) {
+  Plan plan = PlanOf(subjects);
+  plan.Restore(current);
+  return plan;
+}
+
+class GenerateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "dorvena-generate-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    // Reachable by the unprivileged user of the access test.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(dir_, ignored);
+  }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(GenerateTest, WritesTheOutputAndTellsHowItWent) {
+  struct Case {
+    const char* name;
+    std::vector<Subject> subjects;
+    std::vector<std::string> names;
+    std::string box;
+    std::string output;
+    std::vector<std::string> messages;
+    bool showResults;
+  } cases[] = {
+      {"one schedule",
+       {{{March(3)}, 0}, {{March(20)}, 7}},
+       {"Math", "Physics"},
+       "0",
+       "Math Physics \r\n2003.03.03. 2003.03.20. \r\n",
+       {"1 megoldást találtam!"},
+       true},
+      {"three schedules in the order found",
+       {{{March(10), March(1)}, 0}, {{March(20), March(8)}, 3}},
+       {"A", "B"},
+       "0",
+       "A B \r\n2003.03.10. 2003.03.20. \r\n2003.03.01. 2003.03.20. \r\n"
+       "2003.03.01. 2003.03.08. \r\n",
+       {"3 megoldást találtam!"},
+       true},
+      {"no schedule: the end line has no line end",
+       {{{March(3)}, 0}, {{March(4)}, 7}},
+       {"Math", "Physics"},
+       "0",
+       "Math Physics \r\nSajnos nincs megoldása a feladatnak",
+       {"Sajnos nincs megoldasa a feladatnak."},
+       false},
+      {"names with blanks are written unchanged",
+       {{{March(3)}, 0}},
+       {"Applied Math"},
+       "2",
+       "Applied Math \r\n2003.03.03. \r\n",
+       {"1 megoldást találtam!"},
+       true},
+      {"no subjects: two empty lines and no message", {}, {}, "7", "\r\n\r\n", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plan plan = Current(c.subjects, c.subjects.empty() ? 0 : 1);
+    Messages messages;
+    ResultsStore results;
+    const GenerateOutcome outcome =
+        Generate(plan, c.names, c.box, File("out.txt"), Dotted(), messages, results);
+    EXPECT_EQ(Bytes(File("out.txt")), c.output);
+    EXPECT_EQ(messages.shown, c.messages);
+    EXPECT_EQ(outcome.showResults, c.showResults);
+  }
+}
+
+TEST_F(GenerateTest, FillsTheResultsTable) {
+  Plan plan = Current({{{March(10), March(1)}, 0}, {{March(20), March(8)}, 3}}, 1);
+  Messages messages;
+  ResultsStore results;
+  const GenerateOutcome outcome =
+      Generate(plan, {"A", "B"}, "0", File("out.txt"), Dotted(), messages, results);
+  EXPECT_EQ(outcome.schedules, 3);
+  EXPECT_EQ(results.ColumnCount(), 2);
+  EXPECT_EQ(results.RowCount(), 4);
+  EXPECT_EQ(results.Width(), 150);
+  const std::vector<std::vector<std::string>> rows = {
+      {"A", "B"},
+      {"2003.03.10.", "2003.03.20."},
+      {"2003.03.01.", "2003.03.20."},
+      {"2003.03.01.", "2003.03.08."},
+  };
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(results.Cell(c, r), rows[r][c]) << c << "," << r;
+  }
+}
+
+TEST_F(GenerateTest, NoSubjectsSetsTheWidthToZero) {
+  Plan plan;
+  Messages messages;
+  ResultsStore results;
+  Generate(plan, {"A"}, "0", File("first.txt"), Dotted(), messages, results);
+  Generate(plan, {}, "0", File("out.txt"), Dotted(), messages, results);
+  EXPECT_EQ(results.Width(), 0);
+  EXPECT_EQ(results.ColumnCount(), 0);
+}
+
+TEST_F(GenerateTest, EachRunShowsOnlyItsOwnRows) {
+  ResultsStore results;
+  Messages messages;
+  Plan three = Current({{{March(1), March(2), March(3)}, 0}}, 1);
+  Generate(three, {"A"}, "0", File("out.txt"), Dotted(), messages, results);
+  Plan one = Current({{{March(9)}, 0}}, 1);
+  Generate(one, {"B"}, "0", File("out.txt"), Dotted(), messages, results);
+  EXPECT_EQ(results.RowCount(), 2);
+  EXPECT_EQ(results.Cell(0, 0), "B");
+  EXPECT_EQ(results.Cell(0, 1), "2003.03.09.");
+  EXPECT_EQ(results.Cell(0, 2), "");
+}
+
+TEST_F(GenerateTest, BoxThatIsNoIntegerGivesSevenDaysAndGoesOn) {
+  // The current subject is the later one, so its days decide: with 7 only 10 March fits.
+  Plan plan = Current({{{March(1)}, 0}, {{March(5), March(10)}, 0}}, 2);
+  Messages messages;
+  ResultsStore results;
+  Generate(plan, {"A", "B"}, "x", File("out.txt"), Dotted(), messages, results);
+  EXPECT_EQ(plan.prepDays(2), 7);
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"Napnak egész számnak kell lennie!",
+                                                      "1 megoldást találtam!"}));
+  EXPECT_EQ(Bytes(File("out.txt")), "A B \r\n2003.03.01. 2003.03.10. \r\n");
+}
+
+TEST_F(GenerateTest, MarksSinceTheLastSwitchTakePart) {
+  Plan plan = Current({{{March(1)}, 0}, {{March(2)}, 0}}, 2);
+  plan.Mark(March(3));
+  Messages messages;
+  ResultsStore results;
+  const GenerateOutcome outcome =
+      Generate(plan, {"A", "B"}, "0", File("out.txt"), Dotted(), messages, results);
+  EXPECT_EQ(outcome.schedules, 2);
+  EXPECT_EQ(plan.candidateCount(2), 2);
+  EXPECT_EQ(Bytes(File("out.txt")),
+            "A B \r\n2003.03.01. 2003.03.02. \r\n2003.03.01. 2003.03.03. \r\n");
+}
+
+// What a failed open must leave: the days stored, nothing committed, the table as it was.
+void ExpectNothingButTheDays(const Plan& plan, const ResultsStore& results) {
+  EXPECT_EQ(plan.prepDays(1), 4);
+  EXPECT_EQ(plan.candidateCount(1), 1);
+  EXPECT_EQ(results.RowCount(), 3);
+  EXPECT_EQ(results.Cell(0, 0), "Old");
+}
+
+struct FailingOpen {
+  Plan plan = Current({{{March(1)}, 0}}, 1);
+  Messages messages;
+  ResultsStore results;
+  FailingOpen() {
+    Plan old = Current({{{March(1), March(2)}, 0}}, 1);
+    Generate(old, {"Old"}, "0", "/dev/null", Dotted(), messages, results);
+    messages.shown.clear();
+    plan.Mark(March(2));
+  }
+  void Run(const std::string& path) {
+    Generate(plan, {"A"}, "4", path, Dotted(), messages, results);
+  }
+};
+
+TEST_F(GenerateTest, FileThatCannotBeCreatedFailsBeforeTheCommit) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"missing folder", File("missing/out.txt"), "File not found"},
+      {"a folder in the file's place", dir_.string(), "File access denied"},
+      {"empty name: output that has no file", "", "I/O error 105"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingOpen run;
+    try {
+      run.Run(c.path);
+      ADD_FAILURE() << "no failure";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    ExpectNothingButTheDays(run.plan, run.results);
+    EXPECT_TRUE(run.messages.shown.empty());
+  }
+}
+
+TEST_F(GenerateTest, ReadOnlyFolderFailsBeforeTheCommit) {
+  const fs::path folder = dir_ / "readonly";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const std::string message = dorvena::testing::MessageThrownUnprivileged([&] {
+    FailingOpen run;
+    try {
+      run.Run((folder / "out.txt").string());
+    } catch (const EInOutError&) {
+      if (run.plan.candidateCount(1) != 1 || run.results.Cell(0, 0) != "Old") {
+        throw std::runtime_error("changed before the failure");
+      }
+      throw;
+    }
+  });
+  EXPECT_EQ(message, "File access denied");
+  EXPECT_FALSE(fs::exists(folder / "out.txt"));
+}
+
+TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
+  Plan plan = Current({{{March(3)}, 0}, {{March(20)}, 7}}, 1);
+  Messages messages;
+  ResultsStore results;
+  try {
+    Generate(plan, {"A", "B"}, "0", "/dev/full", Dotted(), messages, results);
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "I/O error 28");
+  }
+  // The count was told before the file was closed.
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"1 megoldást találtam!"}));
+}
+
+TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
+  // Far more than one buffer of output: the first flush fails and the search stops there.
+  bench::Workload w = bench::W1();
+  Messages messages;
+  ResultsStore results;
+  try {
+    Generate(w.plan, w.names, w.prepBoxText, "/dev/full", Dotted(), messages, results);
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "I/O error 28");
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_GT(results.ScheduleCount(), 0);
+  EXPECT_LT(results.ScheduleCount(), w.expectedSchedules);
+}
+
+TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
+  // 12 million schedules need about 100 MB; the child gets far less.
+  const std::string message = dorvena::testing::MessageThrownUnprivileged([] {
+    bench::Workload w = bench::W1();
+    Messages messages;
+    ResultsStore results;
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+    const rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) throw std::runtime_error("setrlimit failed");
+    Generate(w.plan, w.names, w.prepBoxText, "/dev/null", Dotted(), messages, results);
+  });
+  EXPECT_EQ(message, "Not enough memory to keep all the schedules");
+}
+
+}  // namespace
+}  // namespace dorvena

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/runtime/dates.h"
+#include "search/search.h"
+
+namespace dorvena::testing {
+
+// One report of the search: a schedule with its number, or the end in a pass.
+struct Report {
+  bool end = false;
+  int number = 0;  // schedule number, or the pass of the end
+  std::vector<int> choice;
+  friend bool operator==(const Report&, const Report&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Report& r) {
+    os << (r.end ? "end in pass " : "schedule ") << r.number;
+    if (!r.end) {
+      os << " (";
+      for (std::size_t k = 0; k < r.choice.size(); ++k) os << (k ? "," : "") << r.choice[k];
+      os << ")";
+    }
+    return os;
+  }
+};
+
+inline Report Sched(int number, std::vector<int> choice) {
+  return {false, number, std::move(choice)};
+}
+inline Report EndIn(int pass) { return {true, pass, {}}; }
+
+class Recorder final : public SearchReports {
+ public:
+  void Schedule(int number, std::span<const int> choice) override {
+    reports.push_back({false, number, {choice.begin(), choice.end()}});
+  }
+  void End(int pass) override { reports.push_back(EndIn(pass)); }
+  std::vector<Report> reports;
+};
+
+struct Subject {
+  std::vector<DaySerial> dates;
+  int prepDays = 0;
+};
+
+// The tables of a plan with these subjects in slots 1, 2, ...
+inline Plan PlanOf(const std::vector<Subject>& subjects) {
+  Plan plan;
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    plan.SetCandidateCount(k, static_cast<int>(subjects[i].dates.size()));
+    for (std::size_t j = 0; j < subjects[i].dates.size(); ++j) {
+      plan.SetCandidateDate(k, static_cast<int>(j) + 1, subjects[i].dates[j]);
+    }
+    plan.SetPrepDays(k, subjects[i].prepDays);
+  }
+  return plan;
+}
+
+inline DaySerial March(int day) { return EncodeDate(2003, 3, day); }
+
+}  // namespace dorvena::testing

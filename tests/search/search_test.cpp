@@ -1,0 +1,170 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/baseline_search.h"
+#include "bench/workloads.h"
+#include "tests/search/search_reports.h"
+
+namespace dorvena {
+namespace {
+
+using testing::EndIn;
+using testing::March;
+using testing::PlanOf;
+using testing::Recorder;
+using testing::Report;
+using testing::Sched;
+using testing::Subject;
+
+std::vector<Report> Search(const Plan& plan, int n, SearchState& state,
+                           const SearchOptions& options = {}) {
+  Recorder recorder;
+  RunSearch(plan, n, state, recorder, options);
+  return recorder.reports;
+}
+
+TEST(Search, ReportsTheSchedulesInOrderThenTheEnd) {
+  const DaySerial feb22 = EncodeDate(2003, 2, 22);
+  struct Case {
+    const char* name;
+    std::vector<Subject> subjects;
+    std::vector<Report> reports;
+  } cases[] = {
+      {"7 days each: (1,5) and (10,5) March clash",
+       {{{March(1), March(10)}, 7}, {{March(5), March(20)}, 7}},
+       {Sched(1, {1, 2}), Sched(2, {2, 2}), EndIn(3)}},
+      {"second subject 0 days: every tuple",
+       {{{March(1), March(10)}, 7}, {{March(5), March(20)}, 0}},
+       {Sched(1, {1, 1}), Sched(2, {1, 2}), Sched(3, {2, 1}), Sched(4, {2, 2}), EndIn(5)}},
+      {"the first subject's days never count",
+       {{{March(1), March(10)}, 100}, {{March(5), March(20)}, 0}},
+       {Sched(1, {1, 1}), Sched(2, {1, 2}), Sched(3, {2, 1}), Sched(4, {2, 2}), EndIn(5)}},
+      {"a gap of exactly the days is accepted, after or before",
+       {{{March(1)}, 0}, {{March(8), March(7), feb22, EncodeDate(2003, 2, 23)}, 7}},
+       {Sched(1, {1, 1}), Sched(2, {1, 3}), EndIn(3)}},
+      {"negative days allow the same day",
+       {{{March(1)}, 0}, {{March(1)}, -3}},
+       {Sched(1, {1, 1}), EndIn(2)}},
+      {"one day short is a clash", {{{March(1)}, 0}, {{March(7)}, 7}}, {EndIn(1)}},
+      {"a subject with no candidate", {{{March(1), March(20)}, 0}, {{}, 0}}, {EndIn(1)}},
+      {"no candidate in the first subject", {{{}, 0}, {{March(1)}, 0}}, {EndIn(1)}},
+      {"one subject with three candidates",
+       {{{March(3), March(1), March(2)}, 5}},
+       {Sched(1, {1}), Sched(2, {2}), Sched(3, {3}), EndIn(4)}},
+      {"a date listed twice gives two schedules",
+       {{{March(1), March(1)}, 0}, {{March(20)}, 3}},
+       {Sched(1, {1, 1}), Sched(2, {2, 1}), EndIn(3)}},
+      {"later subjects test against every earlier one",
+       {{{March(1)}, 0}, {{March(20)}, 5}, {{March(4), March(17), March(10)}, 5}},
+       {Sched(1, {1, 1, 3}), EndIn(2)}},
+      {"no subjects: one empty schedule and no end", {}, {Sched(1, {})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan plan = PlanOf(c.subjects);
+    const int n = static_cast<int>(c.subjects.size());
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      EXPECT_EQ(Search(plan, n, state, {budget}), c.reports) << "table budget " << budget;
+      EXPECT_EQ(state.solutionCounter, c.reports.back().number);
+      EXPECT_EQ(state.solutionFound, !c.reports.back().end);
+      EXPECT_EQ(state.choice, std::vector<int>(n, 0));
+    }
+  }
+}
+
+TEST(Search, CountsOnlyTheSubjectsInTheList) {
+  // Slot 3 holds a subject the list no longer has: it takes no part.
+  const Plan plan = PlanOf({{{March(1)}, 0}, {{March(20)}, 3}, {{}, 0}});
+  SearchState state;
+  EXPECT_EQ(Search(plan, 2, state), (std::vector<Report>{Sched(1, {1, 1}), EndIn(2)}));
+}
+
+TEST(Search, StartsFromNothingWhateverTheLastSearchLeft) {
+  const Plan plan = PlanOf({{{March(1), March(2)}, 0}, {{March(3)}, 0}});
+  SearchState state;
+  state.choice = {2, 1};
+  state.solutionCounter = 9;
+  EXPECT_EQ(Search(plan, 2, state),
+            (std::vector<Report>{Sched(1, {1, 1}), Sched(2, {2, 1}), EndIn(3)}));
+  EXPECT_EQ(state.choice, (std::vector<int>{0, 0}));
+}
+
+// Random plans of several shapes, each searched by the baseline, by the
+// bitset search and by the search without tables: the reports and the state
+// left behind must be the same.
+Plan RandomPlan(std::uint64_t seed, int& n) {
+  std::mt19937_64 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int maxN, minCount, maxCount, window, minPrep, maxPrep;
+  switch (seed % 4) {
+    case 0:  // small and loose, dates repeating, days of either sign
+      maxN = 5, minCount = 0, maxCount = 6, window = pick(1, 30), minPrep = -2, maxPrep = 8;
+      n = pick(0, maxN);
+      break;
+    case 1:  // many subjects in few days: deep searches that the spacing test cuts
+      maxN = 10, minCount = 3, maxCount = 7, window = pick(12, 30), minPrep = 1, maxPrep = 4;
+      n = pick(6, maxN);
+      break;
+    case 2:  // more than 64 distinct dates
+      maxN = 4, minCount = 10, maxCount = 25, window = pick(100, 400), minPrep = 30, maxPrep = 120;
+      n = pick(2, maxN);
+      break;
+    default:  // candidate lists longer than 64
+      maxN = 3, minCount = 60, maxCount = 80, window = 500, minPrep = 100, maxPrep = 300;
+      n = pick(1, maxN);
+  }
+  std::vector<Subject> subjects(n);
+  for (Subject& s : subjects) {
+    const int count = pick(minCount, maxCount);
+    for (int j = 0; j < count; ++j) s.dates.push_back(March(1) + pick(0, window - 1));
+    s.prepDays = pick(minPrep, maxPrep);
+  }
+  return PlanOf(subjects);
+}
+
+TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    int n = 0;
+    const Plan plan = RandomPlan(seed, n);
+    Recorder expected;
+    SearchState expectedState;
+    baseline::RunSearch(plan, n, expectedState, expected);
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      const std::vector<Report> reports = Search(plan, n, state, {budget});
+      ASSERT_EQ(reports, expected.reports) << "seed " << seed << ", table budget " << budget;
+      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
+      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
+      ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
+    }
+  }
+}
+
+TEST(Search, FindsTheBenchmarkWorkloadsCounts) {
+  // Deep searches too slow for the baseline here; their counts are known.
+  for (const bench::Workload& w : {bench::W2(), bench::W3(), bench::W4()}) {
+    SearchState state;
+    const std::vector<Report> reports = Search(w.plan, static_cast<int>(w.names.size()), state);
+    EXPECT_EQ(static_cast<long long>(reports.size()) - 1, w.expectedSchedules) << w.name;
+    EXPECT_EQ(reports.back(), EndIn(static_cast<int>(w.expectedSchedules) + 1)) << w.name;
+  }
+}
+
+TEST(Search, MatchesTheBaselineOnTheTypicalWorkload) {
+  const bench::Workload w = bench::W4();
+  const int n = static_cast<int>(w.names.size());
+  Recorder expected;
+  SearchState ignored;
+  baseline::RunSearch(w.plan, n, ignored, expected);
+  SearchState state;
+  EXPECT_EQ(Search(w.plan, n, state), expected.reports);
+}
+
+}  // namespace
+}  // namespace dorvena
