@@ -6,14 +6,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <cstdint>
+#include <optional>
 
 #include "plan/plan.h"
+#include "planfile/commands.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
+#include "search/generate.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -225,13 +228,51 @@ void Talap::About1Click() { Form3->exec(); }
 
 void Talap::Exit1Click() { close(); }
 
-void Talap::Button4Click() {}
+std::vector<std::string> Talap::SubjectNames() const {
+  std::vector<std::string> names;
+  for (int i = 0; i < tantargybox->count(); ++i) names.push_back(Text(tantargybox->itemText(i)));
+  return names;
+}
 
-void Talap::New1Click() {}
+void Talap::Button4Click() {
+  GenerateOutcome outcome;
+  {
+    ResultsModel::Update update(Form4->resultsModel);
+    outcome = Generate(plan_, SubjectNames(), Text(Edit1->text()), outputFileName, settings_,
+                       messages_, Form4->results);
+  }
+  solutionCounter = outcome.search.solutionCounter;
+  if (outcome.showResults) Form4->ShowResults();
+}
 
-void Talap::Save1Click() {}
+// The preparation-days box and the shown month stay as they are.
+void Talap::New1Click() {
+  plan_.Reset();
+  tantargybox->clear();
+  tantargybox->setText({});
+  valtoz();
+}
 
-void Talap::Load1Click() {}
+void Talap::Save1Click() {
+  std::optional<std::string> fileName;
+  if (SaveDialog1.Execute()) fileName = Text(SaveDialog1.fileName());
+  SavePlan(plan_, SubjectNames(), Text(Edit1->text()), fileName, settings_, messages_);
+}
+
+// Nothing changes until the whole file has been read.
+void Talap::Load1Click() {
+  if (!OpenDialog1.Execute()) return;
+  std::vector<std::string> names;
+  const auto boxText =
+      LoadPlan(plan_, names, Text(Edit1->text()), Text(OpenDialog1.fileName()), settings_);
+  if (!boxText) return;
+  tantargybox->clear();
+  tantargybox->setText({});
+  for (const std::string& name : names) tantargybox->appendItem(Text(name));
+  tantargybox->setItemIndex(0);
+  Edit1->setText(Text(*boxText));
+  valtoz();
+}
 
 void Talap::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/spin_arrows.h"
@@ -54,7 +55,6 @@ class Talap : public QMainWindow {
   void About1Click();
   void Exit1Click();
 
-  // Filled in by the Generate command and the plan-file commands.
   void Button4Click();
   void New1Click();
   void Save1Click();
@@ -92,6 +92,7 @@ class Talap : public QMainWindow {
   FileDialog OpenDialog1{this, FileDialog::Kind::Open};
 
   std::string outputFileName;
+  int solutionCounter = 0;
 
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
@@ -105,6 +106,7 @@ class Talap : public QMainWindow {
 
  private:
   DayButton* ButtonForDay(int day) const;
+  std::vector<std::string> SubjectNames() const;
 
   Plan& plan_;
   const FormatSettings& settings_;

@@ -21,4 +21,11 @@ TForm4::TForm4(QWidget* parent)
 
 void TForm4::Button1Click() { accept(); }
 
+void TForm4::ShowResults() {
+  // Until the first Generate the grid shows its own empty cells.
+  if (StringGrid1->model() != &resultsModel) StringGrid1->setModel(&resultsModel);
+  StringGrid1->resize(results.Width(), StringGrid1->height());
+  exec();
+}
+
 }  // namespace dorvena

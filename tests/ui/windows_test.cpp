@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/program.h"
@@ -20,6 +22,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
+#include "ui/Unit4.h"
 
 namespace dorvena {
 
@@ -112,6 +115,36 @@ DayButton* Day(Talap& window, int day) {
 
 QString Caption(Talap& window, int day) { return Day(window, day)->text(); }
 
+// The next file dialog gets this name typed and Return pressed.
+void ChooseFile(const QString& path) {
+  WhenModalActive([path](QWidget* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!name) return;
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+// Runs fn once window is shown, then closes it; a window that never shows
+// ends the wait after a few seconds.
+void WhenShown(QWidget& window, std::function<void()> fn) {
+  auto* timer = new QTimer;
+  const QDeadlineTimer deadline(5000);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, &window, fn = std::move(fn)] {
+    if (!window.isVisible() && !deadline.hasExpired()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (window.isVisible()) fn();
+    window.close();
+  });
+  timer->start(10);
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 // One run of the program, started and with its first activation done.
 struct Run {
   PressedBoxes messages;
@@ -135,6 +168,13 @@ struct Run {
     if (!OpenSettings()) return false;
     TypeNames(settings, names);
     TypeInto(settings.Edit1, file);
+    return Press(settings.Button1);
+  }
+  // The same with a path, which the test keyboard cannot type.
+  bool AddSubjectsWritingTo(const QStringList& names, const QString& path) {
+    if (!OpenSettings()) return false;
+    TypeNames(settings, names);
+    settings.Edit1->setText(path);
     return Press(settings.Button1);
   }
 };
@@ -600,6 +640,126 @@ class WindowsTest : public QObject {
                       Qt::LeftButton);
     QCOMPARE(run.alap.Edit1->text(), result);
     QCOMPARE(run.program.plan.prepDays(run.program.plan.currentSubject()), 0);
+  }
+
+  void generateWritesTheFileThenShowsTheResults() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({"Math", "Physics"}, output));
+    Talap& alap = run.alap;
+    QTest::mouseClick(Day(alap, 1), Qt::LeftButton);
+    QTest::mouseClick(Day(alap, 10), Qt::LeftButton);
+    QVERIFY(PickFromList(alap.tantargybox, 1));
+    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
+    QTest::mouseClick(Day(alap, 20), Qt::LeftButton);
+    TypeInto(alap.Edit1, "7");
+
+    TForm4& results = run.program.Form4;
+    QStringList cells;
+    int width = -1;
+    int messagesBefore = -1;
+    WhenShown(results, [&] {
+      messagesBefore = run.messages.texts.size();
+      QAbstractItemModel* grid = results.StringGrid1->model();
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList line;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+          line.append(grid->index(row, column).data().toString());
+        }
+        cells.append(line.join('|'));
+      }
+      width = results.StringGrid1->width();
+    });
+    QTest::mouseClick(alap.Button4, Qt::LeftButton);
+
+    QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
+    QCOMPARE(messagesBefore, 1);  // the message came first
+    QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
+    QCOMPARE(width, 150);
+    QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
+                                           "1/10/03 1/20/03 \r\n"));
+    QCOMPARE(alap.solutionCounter, 3);
+  }
+
+  void generateWithoutScheduleOpensNoResults() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({"Math"}, output));
+    QTest::mouseClick(run.alap.Button4, Qt::LeftButton);
+    QCOMPARE(run.messages.texts, QStringList{"Sajnos nincs megoldasa a feladatnak."});
+    QVERIFY(!run.program.Form4.isVisible());
+    QCOMPARE(FileBytes(output),
+             QString::fromUtf8("Math \r\nSajnos nincs megoldása a feladatnak").toUtf8());
+  }
+
+  void saveNewAndLoadThroughTheFileMenu() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString planFile = folder.filePath("exams.plan");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    QTest::mouseClick(Day(alap, 17), Qt::LeftButton);
+    QTest::mouseClick(Day(alap, 3), Qt::LeftButton);
+    TypeInto(alap.Edit1, "4");
+
+    // Saved as shown: the marks and the days were never committed by a switch.
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(alap, alap.File1, alap.Save1));
+    QVERIFY(FocusBack(alap));
+    QCOMPARE(FileBytes(planFile),
+             QByteArray("2\r\nMath\r\nPhysics\r\n2\r\n0\r\n1/17/03\r\n1/3/03\r\n0\r\n4\r\n0\r\n"));
+
+    QVERIFY(ClickMenu(alap, alap.File1, alap.New1));
+    QCOMPARE(alap.tantargybox->count(), 0);
+    QCOMPARE(alap.tantargybox->text(), QString());
+    QCOMPARE(Caption(alap, 3), QString("1/3/03"));
+    TypeInto(alap.Edit1, "9");
+
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(alap, alap.File1, alap.Load1));
+    QVERIFY(FocusBack(alap));
+    QDir::setCurrent(before);
+    QCOMPARE(Entries(alap.tantargybox), (QStringList{"Math", "Physics"}));
+    QCOMPARE(alap.tantargybox->itemIndex(), 0);
+    QCOMPARE(alap.Edit1->text(), QString("4"));
+    QCOMPARE(Caption(alap, 3), QString("Vizsga"));
+    QCOMPARE(Caption(alap, 17), QString("Vizsga"));
+    QCOMPARE(Caption(alap, 4), QString("1/4/03"));
+  }
+
+  void loadThatFailsChangesNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString bad = folder.filePath("bad.plan");
+    {
+      QFile file(bad);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("1\r\nMath\r\nx\r\n");
+    }
+    const QString before = QDir::currentPath();
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Art", "Music"}));
+    QTest::mouseClick(Day(run.alap, 8), Qt::LeftButton);
+
+    ChooseFile(bad);
+    QVERIFY(ClickMenu(run.alap, run.alap.File1, run.alap.Load1));
+    QVERIFY(FocusBack(run.alap));
+    QDir::setCurrent(before);
+    QCOMPARE(errors.texts, QStringList{"Invalid numeric input."});
+    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Art", "Music"}));
+    QCOMPARE(Caption(run.alap, 8), QString("Vizsga"));
+    QCOMPARE(run.program.plan.workCount(), 1);
   }
 
   void exitAndCloseBoxEndTheProgram() {

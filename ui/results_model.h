@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace dorvena {
+
+class ResultsStore;
+
+// The results grid's cells, read from the store when the view paints them:
+// millions of schedules never become millions of cell strings.
+class ResultsModel : public QAbstractTableModel {
+ public:
+  explicit ResultsModel(const ResultsStore& store, QObject* parent = nullptr);
+
+  // Brackets a change of the store, also one that a failure cuts short.
+  class Update {
+   public:
+    explicit Update(ResultsModel& model) : model_(model) { model_.beginResetModel(); }
+    ~Update() { model_.endResetModel(); }
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+   private:
+    ResultsModel& model_;
+  };
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+ private:
+  const ResultsStore& store_;
+};
+
+}  // namespace dorvena
