@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   dorvena::Application app(argc, argv);
   dorvena::MessageBoxes messages;
-  dorvena::Program program(dorvena::SystemFormatSettings(), messages);
+  dorvena::Program program(dorvena::SystemFormatSettings(), messages,
+                           dorvena::SystemFormatSettings);
   program.Start();
   return app.exec();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
+
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "platform/widgets/activation.h"
@@ -14,9 +17,12 @@ class MessageSink;
 
 // The process-wide plan and the four windows, created once in the order of
 // the members and living to the end. Only the main window is shown by Start.
-class Program {
+// When Qt reports a locale change, the settings are read again from
+// regionalSettings, if given, and the calendar shows them.
+class Program : private QObject {
  public:
-  Program(FormatSettings settings, MessageSink& messages);
+  Program(FormatSettings settings, MessageSink& messages,
+          std::function<FormatSettings()> regionalSettings = {});
 
   void Start();
 
@@ -28,6 +34,9 @@ class Program {
   TForm4 Form4;
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  std::function<FormatSettings()> regionalSettings_;
   ActivationTracker activation_;
 };
 

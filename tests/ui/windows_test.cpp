@@ -762,6 +762,24 @@ class WindowsTest : public QObject {
     QCOMPARE(run.program.plan.workCount(), 1);
   }
 
+  void localeChangeRereadsTheDateFormat() {
+    PressedBoxes messages;
+    FormatSettings dotted = DefaultFormatSettings();
+    dotted.ShortDateFormat = "yyyy.mm.dd.";
+    dotted.DateSeparator = ".";
+    Program program(DefaultFormatSettings(), messages, [&dotted] { return dotted; });
+    program.Start();
+    QVERIFY(QTest::qWaitForWindowActive(&program.alap));
+    QCOMPARE(Caption(program.alap, 3), QString("1/3/03"));
+
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(Caption(program.alap, 3), QString("2003.01.03."));
+    // An unmarked day still reads as unmarked.
+    QTest::mouseClick(Day(program.alap, 3), Qt::LeftButton);
+    QCOMPARE(Caption(program.alap, 3), QString("Vizsga"));
+  }
+
   void exitAndCloseBoxEndTheProgram() {
     for (bool viaMenu : {true, false}) {
       Run run;
