@@ -46,7 +46,7 @@ for w in W1 W2 W3 W4; do
     message=$(LC_ALL=C "$build/app/dorvena-generate" "$dir/$w.txt" "$dir/$w-out.txt")
     end=$(date +%s.%N)
     bytes=$(stat -c %s "$dir/$w-out.txt")
-    printf '%s run %d: %.3f s, %s bytes, "%s"\n' "$w" "$run" "$(echo "$end - $start" | bc)" \
+    printf '%s run %d: %.3f s, %s bytes, "%s"\n' "$w" "$run" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
       "$bytes" "$message"
   done
   rm -f "$dir/$w-out.txt"

@@ -114,7 +114,7 @@ GenerateOutcome Generate(Plan& plan, const std::vector<std::string>& names,
                          const FormatSettings& settings, MessageSink& messages,
                          ResultsStore& results) {
   StorePrepDaysFromBox(plan, prepBoxText, messages);
-  TextWriter out(outputFileName, kOutputBufferBytes);
+  TextWriter out(outputFileName, kOutputBufferBytes, TextWriter::Mode::WriteBehind);
   GenerateOutcome outcome;
   try {
     for (const std::string& name : names) {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
@@ -22,14 +25,94 @@ constexpr std::size_t kMaxNumberText = 32;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
+// The errno of the failed write, or 0.
+int WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
-TextWriter::TextWriter(const std::string& path, std::size_t bufferSize)
+// One block in flight at a time: Submit waits for the previous one.
+class TextWriter::Behind {
+ public:
+  explicit Behind(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+
+  ~Behind() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // Takes block's bytes and leaves block empty; or, after a failure, leaves
+  // block as it is and returns the failure's errno.
+  int Submit(std::string& block) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    if (error_ != 0) return error_;
+    std::swap(block, job_);
+    busy_ = true;
+    changed_.notify_all();
+    return 0;
+  }
+
+  int Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    return error_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return busy_ || stop_; });
+      if (!busy_) return;
+      lock.unlock();
+      const int err = error_ == 0 ? WriteAll(fd_, job_) : 0;
+      lock.lock();
+      job_.clear();
+      if (error_ == 0) error_ = err;
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string job_;
+  bool busy_ = false;
+  bool stop_ = false;
+  int error_ = 0;
+  std::thread thread_;
+};
+
+TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mode)
     : bufferSize_(std::max<std::size_t>(bufferSize, 1)) {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
   buffer_.reserve(bufferSize_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowFromErrno(errno);
+  if (mode == Mode::WriteBehind) {
+    try {
+      behind_ = std::make_unique<Behind>(fd_);
+    } catch (...) {
+      ::close(fd_);
+      throw;
+    }
+  }
 }
 
 TextWriter::~TextWriter() {
@@ -39,6 +122,7 @@ TextWriter::~TextWriter() {
   } catch (const Exception&) {
     // Already reported, or the handler is failing for another reason.
   }
+  behind_.reset();
   ::close(fd_);
 }
 
@@ -63,23 +147,20 @@ void TextWriter::Flush() {
     buffer_.clear();
     throw EInOutError(kFileNotOpenForOutput);
   }
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      // What did not reach the file is lost; it must not be written again later.
-      buffer_.clear();
-      ThrowFromErrno(err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const int err = behind_ ? behind_->Submit(buffer_) : WriteAll(fd_, buffer_);
+  // What did not reach the file is lost; it must not be written again later.
   buffer_.clear();
+  if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
+  if (err != 0) ThrowFromErrno(err);
 }
 
 void TextWriter::Close(bool durable) {
   Flush();
+  if (behind_) {
+    const int err = behind_->Wait();
+    behind_.reset();
+    if (err != 0) ThrowFromErrno(err);
+  }
   // A device or pipe that cannot be synced has nothing to make durable.
   if (durable && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ThrowFromErrno(errno);
   const int fd = fd_;

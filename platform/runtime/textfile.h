@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,13 @@ class TextWriter {
  public:
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
 
-  explicit TextWriter(const std::string& path, std::size_t bufferSize = kDefaultBufferSize);
+  // With write-behind a full buffer goes to the disk on a thread of its own
+  // while the next one fills, for output that is written as fast as it is
+  // made. A failure then shows at the next buffer's end or at Close.
+  enum class Mode { Direct, WriteBehind };
+
+  explicit TextWriter(const std::string& path, std::size_t bufferSize = kDefaultBufferSize,
+                      Mode mode = Mode::Direct);
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   // Closes a file that a failure left open; a failure there is swallowed.
@@ -26,11 +33,14 @@ class TextWriter {
   void Close(bool durable = false);
 
  private:
+  class Behind;
+
   void Flush();
 
   int fd_ = -1;
   std::string buffer_;
   std::size_t bufferSize_;
+  std::unique_ptr<Behind> behind_;
 };
 
 // A text file being read, with the tolerant rules that hand-edited plan files

@@ -60,19 +60,21 @@ std::string MessageOf(const std::function<void()>& fn) {
 TEST_F(TextFileTest, WriterEndsLinesWithCrLfAcrossBufferBoundaries) {
   const std::string path = PathOf("out.txt");
   const std::string longText(100, 'z');
-  for (std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, TextWriter::kDefaultBufferSize}) {
-    TextWriter writer(path, bufferSize);
-    writer.Write("Math ");
-    writer.Write("Physics ");
-    writer.WriteLine();
-    writer.WriteLine("2003.03.03. 2003.03.20. ");
-    writer.WriteLine(longText);
-    writer.Write("Sajnos nincs megoldása a feladatnak");
-    writer.Close();
-    EXPECT_EQ(Contents(path), "Math Physics \r\n2003.03.03. 2003.03.20. \r\n" + longText +
-                                  "\r\nSajnos nincs megoldása a feladatnak")
-        << bufferSize;
-  }
+  for (auto mode : {TextWriter::Mode::Direct, TextWriter::Mode::WriteBehind})
+    for (std::size_t bufferSize :
+         {std::size_t{1}, std::size_t{7}, TextWriter::kDefaultBufferSize}) {
+      TextWriter writer(path, bufferSize, mode);
+      writer.Write("Math ");
+      writer.Write("Physics ");
+      writer.WriteLine();
+      writer.WriteLine("2003.03.03. 2003.03.20. ");
+      writer.WriteLine(longText);
+      writer.Write("Sajnos nincs megoldása a feladatnak");
+      writer.Close();
+      EXPECT_EQ(Contents(path), "Math Physics \r\n2003.03.03. 2003.03.20. \r\n" + longText +
+                                    "\r\nSajnos nincs megoldása a feladatnak")
+          << bufferSize << (mode == TextWriter::Mode::WriteBehind ? " behind" : "");
+    }
 }
 
 TEST_F(TextFileTest, WriterEmptiesAnExistingFile) {
@@ -178,6 +180,20 @@ TEST(TextWriterFullDisk, FailsAtCloseWhenTheBufferNeverFilled) {
       EXPECT_STREQ(e.what(), "I/O error 28") << durable;
     }
   }
+}
+
+TEST(TextWriterFullDisk, WriteBehindFailsAtTheNextBufferOrAtClose) {
+  {
+    TextWriter writer("/dev/full", 16, TextWriter::Mode::WriteBehind);
+    writer.Write("0123456789012345");  // the first buffer goes off and fails
+    EXPECT_EQ(MessageOf([&] {
+                for (int i = 0; i < 4; ++i) writer.Write("0123456789012345");
+              }),
+              "I/O error 28");
+  }
+  TextWriter writer("/dev/full", 16, TextWriter::Mode::WriteBehind);
+  writer.Write("0123456789012345");
+  EXPECT_EQ(MessageOf([&] { writer.Close(); }), "I/O error 28");
 }
 
 TEST(TextWriterFullDisk, DestructorSwallowsTheFailure) {
