@@ -12,6 +12,7 @@
 #include "planfile/commands.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
@@ -78,7 +79,7 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
   for (int day = 1; day <= 31; ++day) {
     DayButton* button = ButtonForDay(day);
     button->hide();
-    connect(button, &QPushButton::clicked, this, [this, button] { Gombclick(button); });
+    connect(button, &QPushButton::clicked, this, Handler([this, button] { Gombclick(button); }));
   }
 
   File1 = menuBar()->addMenu("&File");
@@ -92,19 +93,20 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
   About1 = Help1->addAction("&About");
   Help2 = Help1->addAction("&Help");
 
-  connect(Button2, &QPushButton::clicked, this, &Talap::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &Talap::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &Talap::Button4Click);
-  connect(tantargybox, &EditableDropDown::changed, this, &Talap::tantargyboxChange);
-  connect(ComboBox1, &EditableDropDown::changed, this, &Talap::ComboBox1Change);
-  connect(ComboBox2, &EditableDropDown::changed, this, &Talap::ComboBox2Change);
-  connect(UpDown1, &SpinArrows::changingEx, this, &Talap::UpDown1ChangingEx);
-  connect(New1, &QAction::triggered, this, &Talap::New1Click);
-  connect(Save1, &QAction::triggered, this, &Talap::Save1Click);
-  connect(Load1, &QAction::triggered, this, &Talap::Load1Click);
-  connect(Exit1, &QAction::triggered, this, &Talap::Exit1Click);
-  connect(Settings1, &QAction::triggered, this, &Talap::Settings1Click);
-  connect(About1, &QAction::triggered, this, &Talap::About1Click);
+  connect(Button2, &QPushButton::clicked, this, Handler([this] { Button2Click(); }));
+  connect(Button3, &QPushButton::clicked, this, Handler([this] { Button3Click(); }));
+  connect(Button4, &QPushButton::clicked, this, Handler([this] { Button4Click(); }));
+  connect(tantargybox, &EditableDropDown::changed, this, Handler([this] { tantargyboxChange(); }));
+  connect(ComboBox1, &EditableDropDown::changed, this, Handler([this] { ComboBox1Change(); }));
+  connect(ComboBox2, &EditableDropDown::changed, this, Handler([this] { ComboBox2Change(); }));
+  connect(UpDown1, &SpinArrows::changingEx, this,
+          Handler<SpinDirection>([this](SpinDirection d) { UpDown1ChangingEx(d); }));
+  connect(New1, &QAction::triggered, this, Handler([this] { New1Click(); }));
+  connect(Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }));
+  connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }));
+  connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }));
+  connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }));
+  connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }));
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

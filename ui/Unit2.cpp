@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/runtime/messages.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/lines_memo.h"
 
@@ -25,9 +26,9 @@ TForm2::TForm2(QWidget* mainWindow, MessageSink& messages)
   resize(298, 277);
   Memo1->setGeometry(48, 16, 201, 169);
   Memo1->setPlainText(QString::fromUtf8("Tantárgynevek/Subjects"));
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+  connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, Handler([this] { Button2Click(); }));
+  connect(Button3, &QPushButton::clicked, this, Handler([this] { Button3Click(); }));
 }
 
 void TForm2::FormActivate() { Memo1->keepFirstLine(); }

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 
 namespace dorvena {
@@ -21,7 +22,7 @@ TForm3::TForm3(QWidget* parent)
   Image1->setGeometry(8, 16, 201, 137);
   Image1->setPixmap(QPixmap(":/ui/about.jpg"));
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
 }
 
 void TForm3::Button1Click() { accept(); }

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/text_grid.h"
 
@@ -16,7 +17,7 @@ TForm4::TForm4(QWidget* parent)
   resize(536, 348);
   StringGrid1->setGeometry(104, 80, 329, 129);
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
 }
 
 void TForm4::Button1Click() { accept(); }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "platform/widgets/application.h"
+
 namespace dorvena {
 
 ActivationTracker::ActivationTracker(QObject* parent) : QObject(parent) {
@@ -32,7 +34,7 @@ void ActivationTracker::Activated(QWidget* window) {
     if (entry.window != window) continue;
     if (last_ == window) return;
     last_ = window;
-    if (entry.step) entry.step();
+    if (entry.step) Application::RunHandler(entry.step);
     return;
   }
 }

@@ -19,7 +19,6 @@ class ActivationTracker : public QObject {
   ~ActivationTracker() override;
 
   void Register(QWidget* window, std::function<void()> step);
-  QWidget* lastActivated() const { return last_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

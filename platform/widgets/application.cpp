@@ -21,13 +21,27 @@ Application::Application(int& argc, char** argv)
   setFont(font);
 }
 
+void Application::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& failure) {
+    auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+    if (!app) throw;
+    app->ShowFailure(failure);
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    errorBox_(QString::fromStdString(ErrorBoxText(failure.what())));
+    ShowFailure(failure);
     return true;
   }
+}
+
+void Application::ShowFailure(const std::exception& failure) {
+  errorBox_(QString::fromStdString(ErrorBoxText(failure.what())));
 }
 
 }  // namespace dorvena

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace dorvena {
@@ -14,13 +15,30 @@ class Application : public QApplication {
 
   Application(int& argc, char** argv);
 
+  // Every handler runs through here. Qt's widget code is built without
+  // exceptions, so a failure must not unwind through it: it is caught as it
+  // leaves the handler. Without an Application the failure goes on up.
+  static void RunHandler(const std::function<void()>& handler);
+
+  // The last resort, for a failure in an event Qt delivers to our own code.
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Tests record the boxes instead of showing them.
   void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
  private:
+  void ShowFailure(const std::exception& failure);
+
   ErrorBox errorBox_;
 };
+
+// A handler to connect to a signal: handler(args...) run through
+// Application::RunHandler.
+template <class... Args, class F>
+auto Handler(F handler) {
+  return [handler = std::move(handler)](Args... args) {
+    Application::RunHandler([&] { handler(args...); });
+  };
+}
 
 }  // namespace dorvena

@@ -594,6 +594,36 @@ class WindowsTest : public QObject {
     QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
   }
 
+  void failuresWhileTypingLeaveTheTypingIntact() {
+    struct Typed {
+      int errors, textChanges, cursorMoves;
+      QString text;
+    };
+    // The same keystrokes with good and with bad preparation days: every
+    // keystroke fails in the second, and the box must notice no difference.
+    auto typeSubject = [](const QString& days) {
+      RecordedErrors errors;
+      Run run;
+      if (!run.Start() || !run.AddSubjects({"Math"})) return Typed{-1, -1, -1, {}};
+      TypeInto(run.alap.Edit1, days);
+      QLineEdit* line = run.alap.tantargybox->lineEdit();
+      line->setFocus();
+      line->selectAll();
+      QSignalSpy texts(line, &QLineEdit::textChanged);
+      QSignalSpy cursor(line, &QLineEdit::cursorPositionChanged);
+      QTest::keyClicks(line, "Art");
+      return Typed{static_cast<int>(errors.texts.size()), static_cast<int>(texts.count()),
+                   static_cast<int>(cursor.count()), run.alap.tantargybox->text()};
+    };
+    const Typed good = typeSubject("7");
+    const Typed bad = typeSubject("x");
+    QCOMPARE(good.errors, 0);
+    QCOMPARE(bad.errors, 3);
+    QCOMPARE(bad.textChanges, good.textChanges);
+    QCOMPARE(bad.cursorMoves, good.cursorMoves);
+    QCOMPARE(bad.text, QString("Art"));
+  }
+
   void typedSubjectLeavesNoSubjectCurrent() {
     Run run;
     QVERIFY(run.Start());
@@ -785,11 +815,17 @@ class WindowsTest : public QObject {
       Run run;
       QVERIFY(run.Start());
       QSignalSpy closed(&run.alap, &Talap::closed);
-      if (viaMenu) {
-        QVERIFY(ClickMenu(run.alap, run.alap.File1, run.alap.Exit1));
-      } else {
-        run.alap.close();
-      }
+      // The event loop must end by itself; the timer only stops a hang.
+      QTimer::singleShot(0, &run.alap, [&run, viaMenu] {
+        if (viaMenu) {
+          ClickMenu(run.alap, run.alap.File1, run.alap.Exit1);
+        } else {
+          run.alap.close();
+        }
+      });
+      QObject hangGuard;
+      QTimer::singleShot(5000, &hangGuard, [] { QCoreApplication::exit(1); });
+      QCOMPARE(QCoreApplication::exec(), 0);
       QCOMPARE(closed.count(), 1);
       QVERIFY(!run.alap.isVisible());
     }
