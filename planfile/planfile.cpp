@@ -52,15 +52,18 @@ std::string ResolvedTarget(const std::string& path) {
   return path;
 }
 
-// Creates an empty file "<target>.XXXXXX" that did not exist before. Its mode
-// is what a plainly created file gets (0666 less the umask).
+// Creates an empty file in the target's folder that did not exist before.
+// Its mode is what a plainly created file gets (0666 less the umask). The
+// name is short, so that any name the folder takes works for the target.
 std::string CreateTemporaryBeside(const std::string& target) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::random_device seed;
   std::mt19937 rng(seed() ^ static_cast<unsigned>(getpid()));
   std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + ".";
+    std::string name = folder + ".dorvena-";
     for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -70,6 +73,13 @@ std::string CreateTemporaryBeside(const std::string& target) {
     if (errno != EEXIST) ThrowFromErrno();
   }
   ThrowFromErrno();
+}
+
+void WriteInPlace(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
+                  const FormatSettings& settings) {
+  TextWriter out(path);
+  WriteSections(out, plan, names, settings);
+  out.Close();
 }
 
 }  // namespace
@@ -119,7 +129,12 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
   const std::string target = ResolvedTarget(path);
   struct stat old;
-  const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = stat(target.c_str(), &old) == 0;
+  // Only a regular file can be replaced whole; a device or a pipe is written
+  // to as it is, and a folder fails there as it should.
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, plan, names, settings);
+  // The rename would not ask the old file's own protection.
+  if (exists && access(target.c_str(), W_OK) != 0) ThrowFromErrno();
 
   const std::string temporary = CreateTemporaryBeside(target);
   try {
@@ -128,7 +143,7 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
       WriteSections(out, plan, names, settings);
       out.Close(/*durable=*/true);
     }
-    if (replacing) chmod(temporary.c_str(), old.st_mode & 07777);
+    if (exists) chmod(temporary.c_str(), old.st_mode & 07777);
     if (rename(temporary.c_str(), target.c_str()) != 0) ThrowFromErrno();
   } catch (...) {
     unlink(temporary.c_str());

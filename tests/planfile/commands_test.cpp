@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -197,6 +198,7 @@ TEST(Save, FailureKeepsTheOldFile) {
     ScratchFolder folder;
     const std::string path = folder.File("plan.txt");
     WriteBytes(path, oldBytes);
+    chmod(path.c_str(), 0666);
     chmod(folder.path().c_str(), 0777);
     const std::string message = testing::MessageThrownUnprivileged([&] {
       // A file size limit fails the write after a few bytes, as a full disk would.
@@ -208,6 +210,22 @@ TEST(Save, FailureKeepsTheOldFile) {
       SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
     });
     EXPECT_EQ(message, "I/O error 27");
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+  {
+    SCOPED_TRACE("read-only file");
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, oldBytes);
+    chmod(path.c_str(), 0444);
+    chmod(folder.path().c_str(), 0777);
+    const std::string message = testing::MessageThrownUnprivileged([&] {
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+    });
+    EXPECT_EQ(message, "File access denied");
     EXPECT_EQ(ReadBytes(path), oldBytes);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
   }
@@ -226,6 +244,31 @@ TEST(Save, FailureKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("plan.txt")));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
   }
+}
+
+TEST(Save, ToADeviceWritesIntoItAndKeepsIt) {
+  ScratchFolder folder;
+  const std::string device = folder.File("null");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  PlanState state = SomePlan();
+  RecordingSink sink;
+  SavePlan(state.plan, state.names, "1", device, DottedSettings(), sink);
+  struct stat st;
+  ASSERT_EQ(stat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"null"});
+}
+
+TEST(Save, TheLongestNameTheFolderTakes) {
+  ScratchFolder folder;
+  const std::string path = folder.File(std::string(255, 'p'));
+  PlanState state = SomePlan();
+  RecordingSink sink;
+  SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+  EXPECT_EQ(ReadBytes(path).substr(0, 3), "3\r\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{std::string(255, 'p')});
 }
 
 TEST(Load, CancelledKeepsThePlan) {
