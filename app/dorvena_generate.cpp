@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     dorvena::Generate(plan, contents.names, box, argv[2], settings, messages, results);
     return 0;
   } catch (const std::bad_alloc&) {
-    const std::string text = dorvena::ErrorBoxText(dorvena::OutOfMemoryError().what());
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "Not enough memory.\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", dorvena::ErrorBoxText(e.what()).c_str());
   }

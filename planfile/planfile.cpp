@@ -15,8 +15,6 @@ namespace dorvena {
 
 namespace {
 
-[[noreturn]] void ThrowFromErrno() { throw EInOutError::FromErrno(errno); }
-
 // Line numbers are those of the layout the writer produces; blank lines that a
 // hand edit put before a number are not counted.
 std::string LimitMessage(int line, int count, const char* what, int limit) {
@@ -70,9 +68,9 @@ std::string CreateTemporaryBeside(const std::string& target) {
       close(fd);
       return name;
     }
-    if (errno != EEXIST) ThrowFromErrno();
+    if (errno != EEXIST) throw EInOutError::FromErrno(errno);
   }
-  ThrowFromErrno();
+  throw EInOutError::FromErrno(errno);
 }
 
 void WriteInPlace(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
@@ -134,7 +132,7 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
   // to as it is, and a folder fails there as it should.
   if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, plan, names, settings);
   // The rename would not ask the old file's own protection.
-  if (exists && access(target.c_str(), W_OK) != 0) ThrowFromErrno();
+  if (exists && access(target.c_str(), W_OK) != 0) throw EInOutError::FromErrno(errno);
 
   const std::string temporary = CreateTemporaryBeside(target);
   try {
@@ -144,7 +142,7 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
       out.Close(/*durable=*/true);
     }
     if (exists) chmod(temporary.c_str(), old.st_mode & 07777);
-    if (rename(temporary.c_str(), target.c_str()) != 0) ThrowFromErrno();
+    if (rename(temporary.c_str(), target.c_str()) != 0) throw EInOutError::FromErrno(errno);
   } catch (...) {
     unlink(temporary.c_str());
     throw;

@@ -54,8 +54,6 @@ std::string InOutErrorMessage(int code) {
   }
 }
 
-int InOutCodeFromErrno(int err) { return NamedCode(err).value_or(err); }
-
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';

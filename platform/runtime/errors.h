@@ -46,10 +46,6 @@ inline constexpr int kInvalidNumericInput = 106;
 // "File not found", ..., "I/O error 28".
 std::string InOutErrorMessage(int code);
 
-// Maps an errno value from a failed open, read, write or close to the code
-// EInOutError carries.
-int InOutCodeFromErrno(int err);
-
 // The error box's text: the message with a period appended when its last
 // byte comes after '.' in code order.
 std::string ErrorBoxText(std::string_view message);

@@ -18,8 +18,6 @@ namespace dorvena {
 
 namespace {
 
-[[noreturn]] void ThrowFromErrno(int err) { throw EInOutError::FromErrno(err); }
-
 constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kMaxNumberText = 32;
 
@@ -104,7 +102,7 @@ TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mod
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
   buffer_.reserve(bufferSize_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) ThrowFromErrno(errno);
+  if (fd_ < 0) throw EInOutError::FromErrno(errno);
   if (mode == Mode::WriteBehind) {
     try {
       behind_ = std::make_unique<Behind>(fd_);
@@ -151,7 +149,7 @@ void TextWriter::Flush() {
   // What did not reach the file is lost; it must not be written again later.
   buffer_.clear();
   if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
-  if (err != 0) ThrowFromErrno(err);
+  if (err != 0) throw EInOutError::FromErrno(err);
 }
 
 void TextWriter::Close(bool durable) {
@@ -159,18 +157,19 @@ void TextWriter::Close(bool durable) {
   if (behind_) {
     const int err = behind_->Wait();
     behind_.reset();
-    if (err != 0) ThrowFromErrno(err);
+    if (err != 0) throw EInOutError::FromErrno(err);
   }
   // A device or pipe that cannot be synced has nothing to make durable.
-  if (durable && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ThrowFromErrno(errno);
+  if (durable && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    throw EInOutError::FromErrno(errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) ThrowFromErrno(errno);
+  if (::close(fd) != 0 && errno != EINTR) throw EInOutError::FromErrno(errno);
 }
 
 TextReader::TextReader(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFromErrno(errno);
+  if (fd < 0) throw EInOutError::FromErrno(errno);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     data_.reserve(static_cast<std::size_t>(info.st_size));
@@ -183,7 +182,7 @@ TextReader::TextReader(const std::string& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      ThrowFromErrno(err);
+      throw EInOutError::FromErrno(err);
     }
     data_.append(chunk, static_cast<std::size_t>(n));
   }

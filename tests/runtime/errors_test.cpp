@@ -69,7 +69,8 @@ TEST(InOutError, CodesFromErrno) {
       {"ENOSPC", ENOSPC, ENOSPC},
       {"EDQUOT", EDQUOT, EDQUOT},
   };
-  for (const Case& c : cases) EXPECT_EQ(InOutCodeFromErrno(c.err), c.code) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(EInOutError::FromErrno(c.err).ErrorCode(), c.code) << c.name;
 }
 
 TEST(InOutError, FromErrnoKeepsAnUnnamedErrnoInTheMessage) {

@@ -301,12 +301,14 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
     bench::Workload w = bench::W1();
     Messages messages;
     ResultsStore results;
+    // The data limit counts only writable memory, not address space an
+    // allocator or an ended thread merely reserved before the fork.
     std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+    long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
+    statm >> size >> resident >> shared >> text >> library >> data;
+    const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
     const rlimit rl{limit, limit};
-    if (setrlimit(RLIMIT_AS, &rl) != 0) throw std::runtime_error("setrlimit failed");
+    if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
     Generate(w.plan, w.names, w.prepBoxText, "/dev/null", Dotted(), messages, results);
   });
   EXPECT_EQ(message, "Not enough memory to keep all the schedules");
