@@ -6,9 +6,11 @@ class QStandardItemModel;
 
 namespace dorvena {
 
-// The text grid: 64 x 24 pixel cells with no headers of their own; the first
-// row and column are fixed cells drawn like buttons, and no cell is editable.
-// Until a model is set it shows the platform grid's empty 5 x 5 cells.
+// The text grid: 64 x 24 pixel cells with no headers of their own, no cell
+// editable. Row 0 and column 0 are fixed cells, drawn like buttons and kept at
+// the top and left while the rest scrolls; as on the platform grid, a fixed
+// row or column needs at least one more row or column beside it. Until a
+// model is set it shows the platform grid's empty 5 x 5 cells.
 class TextGrid : public QTableView {
  public:
   static constexpr int kDefaultColumnWidth = 64;
@@ -18,8 +20,35 @@ class TextGrid : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
 
+  bool HasFixedRow() const;
+  bool HasFixedColumn() const;
+
+  // Where the cells are seen: a fixed cell at its fixed place.
+  QModelIndex indexAt(const QPoint& point) const override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void keyboardSearch(const QString& search) override;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
+  int FixedWidth() const;
+  int FixedHeight() const;
+  bool InFixedCells(const QPoint& point) const;
+  void AlignWholeCellsToTheStart();
+  QMouseEvent OntoScrollableCells(const QMouseEvent& event) const;
+  void PaintFixedCell(QPainter& painter, int row, int column, const QRect& cell) const;
+
   QStandardItemModel* empty_;
+  bool pressOnFixedCells_ = false;
 };
 
 }  // namespace dorvena

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "platform/widgets/lines_memo.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/spin_arrows.h"
+#include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
 
 namespace dorvena {
@@ -55,6 +57,63 @@ void PressOkWhenActive(ModalSeen& seen) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
 }
+
+// Cells named by their place; row 0 and column 0 also carry a colour that
+// says which cell they are, so that a fixed strip painted out of step shows.
+class PlacesModel : public QAbstractTableModel {
+ public:
+  PlacesModel(int rows, int columns) : rows_(rows), columns_(columns) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : rows_;
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : columns_;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return QString("%1:%2").arg(index.row()).arg(index.column());
+    if (role == Qt::BackgroundRole && (index.row() == 0 || index.column() == 0))
+      return QBrush(Marking(index.row(), index.column()));
+    return {};
+  }
+  static QColor Marking(int row, int column) {
+    if (row == 0 && column == 0) return QColor(255, 0, 255);
+    return row == 0 ? QColor(255, column % 256, 0) : QColor(0, row % 256, 255);
+  }
+
+ private:
+  int rows_;
+  int columns_;
+};
+
+// A grid of the results window's size, shown, over 1000 rows and 20 columns.
+struct ShownGrid {
+  PlacesModel model{1000, 20};
+  TextGrid grid;
+  ShownGrid() {
+    grid.resize(329, 129);
+    grid.setModel(&model);
+    grid.show();
+  }
+  void ScrollToTheEnd() {
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+  }
+  // The first cell beside the fixed ones.
+  QModelIndex FirstScrollable() const {
+    return model.index(grid.rowAt(grid.rowHeight(0)), grid.columnAt(grid.columnWidth(0)));
+  }
+  QPoint CentreOf(const QModelIndex& index) const { return grid.visualRect(index).center(); }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grid.viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to);
+  }
+};
+
+// A point of the cell clear of its text, its edges and the grid lines.
+QPoint InsideCell(const QRect& cell) { return {cell.right() - 6, cell.top() + 4}; }
 
 }  // namespace
 
@@ -336,6 +395,131 @@ class WidgetsTest : public QObject {
     QCOMPARE(seen.text, QString("Please write output filename!"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void gridKeepsItsFixedRowAndColumnInPlace() {
+    ShownGrid shown;
+    TextGrid& grid = shown.grid;
+    QCOMPARE(grid.model(), &shown.model);
+    shown.ScrollToTheEnd();
+    const int fixedWidth = grid.columnWidth(0);
+    const int fixedHeight = grid.rowHeight(0);
+    const QSize area = grid.viewport()->size();
+    const QModelIndex first = shown.FirstScrollable();
+    QVERIFY(first.row() > 900 && first.column() > 10);
+    // The last cell is wholly in view, and whole cells sit beside the fixed ones.
+    QVERIFY(grid.rowViewportPosition(999) + grid.rowHeight(999) <= area.height());
+    QVERIFY(grid.columnViewportPosition(19) + grid.columnWidth(19) <= area.width());
+    QCOMPARE(grid.rowViewportPosition(first.row()), fixedHeight);
+    QCOMPARE(grid.columnViewportPosition(first.column()), fixedWidth);
+
+    const QImage painted = grid.viewport()->grab().toImage();
+    QCOMPARE(painted.pixelColor(InsideCell({0, 0, fixedWidth, fixedHeight})),
+             PlacesModel::Marking(0, 0));
+    for (int column = first.column(); column < 20; ++column) {
+      const QRect cell(grid.columnViewportPosition(column), 0, grid.columnWidth(column),
+                       fixedHeight);
+      QVERIFY2(painted.pixelColor(InsideCell(cell)) == PlacesModel::Marking(0, column),
+               qPrintable(QString("above column %1").arg(column)));
+    }
+    for (int row = first.row(); row < 1000; ++row) {
+      const QRect cell(0, grid.rowViewportPosition(row), fixedWidth, grid.rowHeight(row));
+      QVERIFY2(painted.pixelColor(InsideCell(cell)) == PlacesModel::Marking(row, 0),
+               qPrintable(QString("beside row %1").arg(row)));
+    }
+    QCOMPARE(painted.pixelColor(InsideCell(grid.visualRect(first))), grid.palette().base().color());
+
+    // The grid places its fixed cells where it paints them.
+    QCOMPARE(grid.indexAt({2, 2}), shown.model.index(0, 0));
+    QCOMPARE(grid.indexAt({fixedWidth + 2, 2}), shown.model.index(0, first.column()));
+    QCOMPARE(grid.indexAt({2, fixedHeight + 2}), shown.model.index(first.row(), 0));
+    QCOMPARE(grid.indexAt({fixedWidth + 2, fixedHeight + 2}), first);
+    QCOMPARE(grid.visualRect(shown.model.index(0, first.column())).topLeft(),
+             QPoint(fixedWidth, 0));
+  }
+
+  void gridKeysNeverReachTheFixedCells_data() {
+    QTest::addColumn<QPoint>("from");  // (column, row); (-1, -1) for no current cell
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("the first key starts beside the fixed cells")
+        << QPoint(-1, -1) << int(Qt::Key_Down) << 0 << QPoint(1, 1);
+    QTest::newRow("up from the first row") << QPoint(3, 1) << int(Qt::Key_Up) << 0 << QPoint(3, 1);
+    QTest::newRow("left from the first column")
+        << QPoint(1, 3) << int(Qt::Key_Left) << 0 << QPoint(1, 3);
+    QTest::newRow("home") << QPoint(4, 3) << int(Qt::Key_Home) << 0 << QPoint(1, 3);
+    QTest::newRow("ctrl+home") << QPoint(4, 3) << int(Qt::Key_Home) << int(Qt::ControlModifier)
+                               << QPoint(1, 1);
+    QTest::newRow("page up") << QPoint(4, 3) << int(Qt::Key_PageUp) << 0 << QPoint(4, 1);
+    QTest::newRow("down still moves") << QPoint(4, 3) << int(Qt::Key_Down) << 0 << QPoint(4, 4);
+  }
+  void gridKeysNeverReachTheFixedCells() {
+    QFETCH(QPoint, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, to);
+    ShownGrid shown;
+    if (from.x() >= 0) shown.grid.setCurrentIndex(shown.model.index(from.y(), from.x()));
+    QTest::keyClick(&shown.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown.grid.currentIndex(), shown.model.index(to.y(), to.x()));
+  }
+
+  void gridScrollsACellOutFromUnderTheFixedCells() {
+    ShownGrid shown;
+    TextGrid& grid = shown.grid;
+    shown.ScrollToTheEnd();
+    const QModelIndex first = shown.FirstScrollable();
+    grid.setCurrentIndex(first);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(grid.currentIndex().row(), first.row() - 1);
+    QCOMPARE(grid.rowViewportPosition(first.row() - 1), grid.rowHeight(0));
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QCOMPARE(grid.currentIndex().column(), first.column() - 1);
+    QCOMPARE(grid.columnViewportPosition(first.column() - 1), grid.columnWidth(0));
+  }
+
+  void gridFixedCellsTakeNoClickAndNoSelection() {
+    ShownGrid shown;
+    TextGrid& grid = shown.grid;
+    grid.setAutoScroll(false);
+    grid.verticalScrollBar()->setValue(10);
+    grid.horizontalScrollBar()->setValue(5);
+    const QModelIndex first = shown.FirstScrollable();
+    const QModelIndex picked = shown.model.index(first.row() + 2, first.column() + 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, shown.CentreOf(picked));
+    QCOMPARE(grid.currentIndex(), picked);
+    const QPoint fixedCells[] = {{2, 2},
+                                 shown.CentreOf(shown.model.index(0, picked.column())),
+                                 shown.CentreOf(shown.model.index(picked.row(), 0))};
+    for (const QPoint& point : fixedCells) {
+      QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, point);
+      QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, point);
+      QCOMPARE(grid.currentIndex(), picked);
+      QCOMPARE(grid.selectionModel()->selectedIndexes(), QModelIndexList{picked});
+    }
+
+    // Dragged up onto the fixed row, the selection stops at the first row beside it.
+    shown.Drag(shown.CentreOf(picked), {shown.CentreOf(picked).x(), 2});
+    QCOMPARE(grid.currentIndex(), shown.model.index(first.row(), picked.column()));
+    QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected,
+             (QModelIndexList{shown.model.index(first.row(), picked.column()),
+                              shown.model.index(first.row() + 1, picked.column()), picked}));
+  }
+
+  void gridOfOneColumnHasNoFixedColumn() {
+    // As on the platform grid, a fixed column needs a scrollable one beside it.
+    PlacesModel model(10, 1);
+    TextGrid grid;
+    grid.setModel(&model);
+    grid.show();
+    QVERIFY(grid.HasFixedRow());
+    QVERIFY(!grid.HasFixedColumn());
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid.currentIndex(), model.index(1, 0));
+    QCOMPARE(grid.indexAt({2, grid.rowHeight(0) + 2}), model.index(1, 0));
   }
 
   void activationRunsOnlyWhenAnotherWindowTakesOver() {
