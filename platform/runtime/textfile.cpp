@@ -24,10 +24,10 @@ constexpr std::size_t kMaxNumberText = 32;
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // The errno of the failed write, or 0.
-int WriteAll(int fd, const std::string& data) {
+int WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -42,7 +42,10 @@ int WriteAll(int fd, const std::string& data) {
 // One block in flight at a time: Submit waits for the previous one.
 class TextWriter::Behind {
  public:
-  explicit Behind(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+  Behind(int fd, std::size_t bufferSize)
+      : fd_(fd), job_{std::make_unique_for_overwrite<char[]>(bufferSize)}, thread_([this] {
+          Run();
+        }) {}
 
   ~Behind() {
     {
@@ -55,7 +58,7 @@ class TextWriter::Behind {
 
   // Takes block's bytes and leaves block empty; or, after a failure, leaves
   // block as it is and returns the failure's errno.
-  int Submit(std::string& block) {
+  int Submit(Block& block) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !busy_; });
     if (error_ != 0) return error_;
@@ -78,9 +81,9 @@ class TextWriter::Behind {
       changed_.wait(lock, [this] { return busy_ || stop_; });
       if (!busy_) return;
       lock.unlock();
-      const int err = error_ == 0 ? WriteAll(fd_, job_) : 0;
+      const int err = error_ == 0 ? WriteAll(fd_, job_.bytes.get(), job_.size) : 0;
       lock.lock();
-      job_.clear();
+      job_.size = 0;
       if (error_ == 0) error_ = err;
       busy_ = false;
       changed_.notify_all();
@@ -90,7 +93,7 @@ class TextWriter::Behind {
   const int fd_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string job_;
+  Block job_;
   bool busy_ = false;
   bool stop_ = false;
   int error_ = 0;
@@ -98,14 +101,14 @@ class TextWriter::Behind {
 };
 
 TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mode)
-    : bufferSize_(std::max<std::size_t>(bufferSize, 1)) {
+    : bufferSize_(std::max<std::size_t>(bufferSize, 1)),
+      buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)} {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
-  buffer_.reserve(bufferSize_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) throw EInOutError::FromErrno(errno);
   if (mode == Mode::WriteBehind) {
     try {
-      behind_ = std::make_unique<Behind>(fd_);
+      behind_ = std::make_unique<Behind>(fd_, bufferSize_);
     } catch (...) {
       ::close(fd_);
       throw;
@@ -124,15 +127,16 @@ TextWriter::~TextWriter() {
   ::close(fd_);
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::WriteAcross(std::string_view text) {
   // Only whole buffers go to the disk, so a failing disk shows at a buffer's end.
-  while (text.size() > bufferSize_ - buffer_.size()) {
-    const std::size_t room = bufferSize_ - buffer_.size();
-    buffer_.append(text.data(), room);
+  while (text.size() > bufferSize_ - buffer_.size) {
+    const std::size_t room = bufferSize_ - buffer_.size;
+    std::memcpy(buffer_.bytes.get() + buffer_.size, text.data(), room);
+    buffer_.size = bufferSize_;
     text.remove_prefix(room);
     Flush();
   }
-  buffer_.append(text.data(), text.size());
+  Write(text);
 }
 
 void TextWriter::WriteLine(std::string_view text) {
@@ -142,13 +146,13 @@ void TextWriter::WriteLine(std::string_view text) {
 
 void TextWriter::Flush() {
   if (fd_ < 0) {
-    buffer_.clear();
+    buffer_.size = 0;
     throw EInOutError(kFileNotOpenForOutput);
   }
-  const int err = behind_ ? behind_->Submit(buffer_) : WriteAll(fd_, buffer_);
+  const int err =
+      behind_ ? behind_->Submit(buffer_) : WriteAll(fd_, buffer_.bytes.get(), buffer_.size);
   // What did not reach the file is lost; it must not be written again later.
-  buffer_.clear();
-  if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
+  buffer_.size = 0;
   if (err != 0) throw EInOutError::FromErrno(err);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,19 +28,33 @@ class TextWriter {
   // Closes a file that a failure left open; a failure there is swallowed.
   ~TextWriter();
 
-  void Write(std::string_view text);
+  // A plain copy while the text fits: the schedule output comes through here
+  // a line at a time, over a gigabyte of them.
+  void Write(std::string_view text) {
+    if (text.size() <= bufferSize_ - buffer_.size) {
+      std::memcpy(buffer_.bytes.get() + buffer_.size, text.data(), text.size());
+      buffer_.size += text.size();
+    } else {
+      WriteAcross(text);
+    }
+  }
   void WriteLine(std::string_view text = {});
   // Flushes and closes. With durable, the data reach the disk before it returns.
   void Close(bool durable = false);
 
  private:
   class Behind;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+  };
 
+  void WriteAcross(std::string_view text);
   void Flush();
 
   int fd_ = -1;
-  std::string buffer_;
   std::size_t bufferSize_;
+  Block buffer_;
   std::unique_ptr<Behind> behind_;
 };
 
