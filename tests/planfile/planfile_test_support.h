@@ -15,6 +15,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dorvena::testing {
 
@@ -37,48 +38,6 @@ class RecordingSink final : public MessageSink {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> messages;
 };
-
-// A fresh folder under /tmp that an unprivileged user can reach but not write.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/dorvena-planfile-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    path_ = pattern;
-    chmod(path_.c_str(), 0755);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Everything a command can change, as text, so that a failed expectation shows
 // what differs. Slots a little past the names are included to catch strays.

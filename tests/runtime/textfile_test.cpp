@@ -15,6 +15,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
 
 namespace dorvena {
@@ -22,30 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory every user can enter, so the unprivileged cases reach its files.
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "dorvena-textfile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
+  std::string PathOf(const std::string& name) const { return folder_.File(name); }
+  static std::string Contents(const std::string& path) { return testing::ReadBytes(path); }
   static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing::WriteBytes(path, bytes);
   }
 
-  fs::path dir_;
+  testing::ScratchFolder folder_;
 };
 
 std::string MessageOf(const std::function<void()>& fn) {
@@ -108,7 +94,7 @@ TEST_F(TextFileTest, OpenFailuresAreMapped) {
   } cases[] = {
       {"missing directory", PathOf("no/such.txt"), "File not found", "File not found"},
       {"missing file", PathOf("missing.txt"), "File not found", ""},
-      {"directory as the path", dir_.string(), "File access denied", "File access denied"},
+      {"directory as the path", folder_.path(), "File access denied", "File access denied"},
       {"file as a directory", file + "/x.txt", "Invalid filename", "Invalid filename"},
       {"name too long", PathOf(std::string(300, 'n')), "Invalid filename", "Invalid filename"},
       {"empty name", "", "File not found", "I/O error 105"},

@@ -16,6 +16,7 @@
 #include "platform/runtime/messages.h"
 #include "search/results_store.h"
 #include "tests/search/search_reports.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
 
 namespace dorvena {
@@ -54,24 +55,9 @@ Plan Current(const std::vector<Subject>& subjects, int current) {
 
 class GenerateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dorvena-generate-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    // Reachable by the unprivileged user of the access test.
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(dir_, ignored);
-  }
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  std::string File(const std::string& name) const { return folder_.File(name); }
 
-  fs::path dir_;
+  dorvena::testing::ScratchFolder folder_;
 };
 
 TEST_F(GenerateTest, WritesTheOutputAndTellsHowItWent) {
@@ -227,7 +213,7 @@ TEST_F(GenerateTest, FileThatCannotBeCreatedFailsBeforeTheCommit) {
     std::string message;
   } cases[] = {
       {"missing folder", File("missing/out.txt"), "File not found"},
-      {"a folder in the file's place", dir_.string(), "File access denied"},
+      {"a folder in the file's place", folder_.path(), "File access denied"},
       {"empty name: output that has no file", "", "I/O error 105"},
   };
   for (const Case& c : cases) {
@@ -245,7 +231,7 @@ TEST_F(GenerateTest, FileThatCannotBeCreatedFailsBeforeTheCommit) {
 }
 
 TEST_F(GenerateTest, ReadOnlyFolderFailsBeforeTheCommit) {
-  const fs::path folder = dir_ / "readonly";
+  const fs::path folder = fs::path(folder_.path()) / "readonly";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
