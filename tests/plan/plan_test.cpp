@@ -190,7 +190,9 @@ TEST(StorePrepDaysFromBox, IntegerTextIsStoredOtherwiseSevenAfterAMessage) {
     StorePrepDaysFromBox(plan, c.box, sink);
     EXPECT_EQ(plan.prepDays(1), c.stored) << '"' << c.box << '"';
     EXPECT_EQ(sink.shown.size(), c.message ? 1u : 0u) << '"' << c.box << '"';
-    if (c.message) EXPECT_EQ(sink.shown[0], "Napnak egész számnak kell lennie!");
+    if (c.message) {
+      EXPECT_EQ(sink.shown[0], "Napnak egész számnak kell lennie!");
+    }
   }
 }
 
