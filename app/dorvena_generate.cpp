@@ -1,19 +1,20 @@
 // dorvena-generate PLAN OUTPUT: Generate on a saved plan, as the window would
-// run it just after loading the plan: the first subject current and the box
-// holding its days. The messages go to standard output, a failure's error
-// box text to standard error.
+// run it just after File -> Load on a fresh start: the same Load makes the
+// first subject current and puts its days in the box. No schedule is kept,
+// so memory does not grow with their number. The messages go to standard
+// output, a failure's error box text to standard error.
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
-#include "planfile/planfile.h"
+#include "plan/plan.h"
+#include "planfile/commands.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
 #include "search/generate.h"
-#include "search/results_store.h"
 
 namespace {
 
@@ -35,13 +36,12 @@ int main(int argc, char** argv) {
   }
   try {
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
-    dorvena::PlanFileContents contents = dorvena::ReadPlanFile(argv[1], settings);
-    dorvena::Plan& plan = contents.plan;
-    plan.Restore(contents.names.empty() ? 0 : 1);
-    const std::string box = dorvena::IntToStr(plan.prepDays(plan.currentSubject()));
+    dorvena::Plan plan;
+    std::vector<std::string> names;
+    // The box's text at start; a file without subjects leaves it.
+    const std::string box = *dorvena::LoadPlan(plan, names, "7", std::string(argv[1]), settings);
     StandardOutput messages;
-    dorvena::ResultsStore results;
-    dorvena::Generate(plan, contents.names, box, argv[2], settings, messages, results);
+    dorvena::Generate(plan, {std::move(names), box, argv[2], settings, &messages, nullptr});
     return 0;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");

@@ -7,34 +7,34 @@ namespace dorvena {
 
 Program::Program(FormatSettings formatSettings, MessageSink& messages,
                  std::function<FormatSettings()> regionalSettings)
-    : settings(std::move(formatSettings)),
-      alap(plan, settings, messages),
-      Form2(&alap, messages),
-      Form3(&alap),
-      Form4(&alap),
+    : settings_(std::move(formatSettings)),
+      alap_(std::make_unique<Talap>(plan_, results_, settings_, messages)),
+      Form2_(std::make_unique<TForm2>(alap_.get(), messages)),
+      Form3_(new TForm3(alap_.get())),
+      Form4_(new TForm4(results_, alap_.get())),
       regionalSettings_(std::move(regionalSettings)) {
-  alap.SetWindows(&Form2, &Form3, &Form4);
-  activation_.Register(&alap, [this] { alap.FormActivate(); });
-  activation_.Register(&Form2, [this] { Form2.FormActivate(); });
-  QObject::connect(&alap, &Talap::closed, QCoreApplication::instance(), &QCoreApplication::quit,
-                   Qt::QueuedConnection);
+  alap_->SetWindows(Form2_.get(), Form3_, Form4_);
+  activation_.Register(alap_.get(), [this] { alap_->FormActivate(); });
+  activation_.Register(Form2_.get(), [this] { Form2_->FormActivate(); });
+  QObject::connect(alap_.get(), &Talap::closed, QCoreApplication::instance(),
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   if (regionalSettings_) QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool Program::eventFilter(QObject* watched, QEvent* event) {
   // Qt hands the change to the application and to every widget; read once.
   if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
-    settings = regionalSettings_();
+    settings_ = regionalSettings_();
     // The day buttons' captions must be in the new format, or a click on an
     // unmarked day would read as an unmark.
-    if (alap.isVisible()) alap.valtoz();
+    if (alap_->isVisible()) alap_->valtoz();
   }
   return false;
 }
 
 void Program::Start() {
-  alap.show();
-  alap.activateWindow();
+  alap_->show();
+  alap_->activateWindow();
 }
 
 }  // namespace dorvena

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "platform/widgets/activation.h"
+#include "search/results_store.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -15,10 +17,11 @@ namespace dorvena {
 
 class MessageSink;
 
-// The process-wide plan and the four windows, created once in the order of
-// the members and living to the end. Only the main window is shown by Start.
-// When Qt reports a locale change, the settings are read again from
-// regionalSettings, if given, and the calendar shows them.
+// The process-wide plan and results store, side by side, and the four
+// windows, created once in the order alap, Form2, Form3, Form4 and living to
+// the end. Only the main window is shown by Start. When Qt reports a locale
+// change, the settings are read again from regionalSettings, if given, and
+// the calendar shows them.
 class Program : private QObject {
  public:
   Program(FormatSettings settings, MessageSink& messages,
@@ -26,16 +29,25 @@ class Program : private QObject {
 
   void Start();
 
-  FormatSettings settings;
-  Plan plan;
-  Talap alap;
-  TForm2 Form2;
-  TForm3 Form3;
-  TForm4 Form4;
+  Plan& plan() { return plan_; }
+  const ResultsStore& results() const { return results_; }
+  Talap& alap() { return *alap_; }
+  TForm2& Form2() { return *Form2_; }
+  TForm3& Form3() { return *Form3_; }
+  TForm4& Form4() { return *Form4_; }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  FormatSettings settings_;
+  Plan plan_;
+  ResultsStore results_;
+  // The two top-level windows; About and results are dialogs of the main
+  // window, which owns them.
+  std::unique_ptr<Talap> alap_;
+  std::unique_ptr<TForm2> Form2_;
+  TForm3* Form3_;
+  TForm4* Form4_;
   std::function<FormatSettings()> regionalSettings_;
   ActivationTracker activation_;
 };

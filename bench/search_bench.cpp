@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/baseline_search.h"
-#include "bench/workloads.h"
 #include "platform/runtime/messages.h"
+#include "reference/reference_search.h"
+#include "reference/workloads.h"
 #include "search/generate.h"
 #include "search/results_store.h"
 #include "search/search.h"
@@ -51,9 +51,6 @@ class Counter final : public SearchReports {
   long long schedules = 0;
 };
 
-using GenerateFn = GenerateOutcome (*)(Plan&, const std::vector<std::string>&, std::string_view,
-                                       const std::string&, const FormatSettings&, MessageSink&,
-                                       ResultsStore&);
 using SearchFn = void (*)(const Plan&, int, SearchState&, SearchReports&);
 
 void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
@@ -69,18 +66,24 @@ void Discard(const std::string& path) {
   if (big) ::sync();
 }
 
-void TimeGenerate(benchmark::State& state, const Workload& w, GenerateFn generate,
+GenerateRequest RequestFor(const Workload& w, const std::string& path, MessageSink& messages,
+                           ResultsStore& results) {
+  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results};
+}
+
+// engine is null for the program's own.
+void TimeGenerate(benchmark::State& state, const Workload& w, const GenerateEngine* engine,
                   const std::string& kind) {
-  const FormatSettings settings = WorkloadFormat();
   const std::string path = (g_dir / (w.name + "-" + kind + ".txt")).string();
   for (auto _ : state) {
     state.PauseTiming();
     Plan plan = w.plan;
     ResultsStore results;
     LastMessage messages;
+    const GenerateRequest request = RequestFor(w, path, messages, results);
     state.ResumeTiming();
     const GenerateOutcome outcome =
-        generate(plan, w.names, w.prepBoxText, path, settings, messages, results);
+        engine ? Generate(plan, request, *engine) : Generate(plan, request);
     state.PauseTiming();
     if (outcome.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
     if (kind == "fast") g_outputBytes[w.name] = fs::file_size(path);
@@ -106,7 +109,7 @@ void TimeDisk(benchmark::State& state, const Workload& w) {
     ResultsStore results;
     LastMessage messages;
     const std::string path = (g_dir / (w.name + "-size.txt")).string();
-    Generate(plan, w.names, w.prepBoxText, path, WorkloadFormat(), messages, results);
+    Generate(plan, RequestFor(w, path, messages, results));
     g_outputBytes[w.name] = fs::file_size(path);
     fs::remove(path);
   }
@@ -251,14 +254,15 @@ int main(int argc, char** argv) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (big) b->Iterations(1);
     };
+    static const dorvena::reference::ReferenceEngine reference;
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate, w,
-                                      &dorvena::baseline::Generate, std::string("baseline")));
+                                      &reference, std::string("baseline")));
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
-                                      &dorvena::Generate, std::string("fast")));
+                                      nullptr, std::string("fast")));
     if (w.name == "W1")
       once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
     once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
-                                      &dorvena::baseline::RunSearch));
+                                      &dorvena::reference::RunSearch));
     auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
                                                     TimeSearch, w, &FastSearch);
     fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);

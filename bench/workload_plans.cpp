@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "bench/workloads.h"
 #include "planfile/planfile.h"
+#include "reference/workloads.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

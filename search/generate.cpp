@@ -20,16 +20,15 @@ namespace {
 // was some 10% slower on the many-schedule benchmark).
 constexpr std::size_t kOutputBufferBytes = std::size_t{1} << 20;
 
-// Writes each schedule as one output line and keeps it in the store. Lines
-// follow each other in lexicographic order, so only the tail from the first
-// changed subject is rebuilt.
+// Writes each schedule as one output line and hands it to the observer.
+// Lines follow each other in lexicographic order, so only the tail from the
+// first changed subject is rebuilt.
 class ScheduleWriter final : public SearchReports {
  public:
-  ScheduleWriter(TextWriter& out, ResultsStore& results, MessageSink& messages,
-                 const std::vector<std::vector<std::string>>& lineTexts)
-      : out_(out),
-        results_(results),
-        messages_(messages),
+  ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& lineTexts)
+      : output_(output),
+        out_(output.out),
+        keep_(output.keep),
         n_(lineTexts.size()),
         subjects_(n_),
         starts_(n_ + 1, 0),
@@ -74,23 +73,15 @@ class ScheduleWriter final : public SearchReports {
     line[at] = '\r';
     line[at + 1] = '\n';
     out_.Write(std::string_view(line, at + 2));
-    results_.AddSchedule(choice);
+    if (keep_) keep_->AddSchedule(choice);
   }
 
-  void End(int pass) override {
-    const int found = pass - 1;
-    if (found == 0) {
-      messages_.ShowMessage(std::string(kNoScheduleMessage));
-      out_.Write(kNoScheduleLine);
-    } else {
-      messages_.ShowMessage(IntToStr(found) + std::string(kSchedulesFoundSuffix));
-    }
-  }
+  void End(int pass) override { output_.End(pass); }
 
  private:
+  ScheduleOutput& output_;
   TextWriter& out_;
-  ResultsStore& results_;
-  MessageSink& messages_;
+  ScheduleObserver* const keep_;
   static constexpr std::size_t kShortText = 32;
   // A subject's date texts, each followed by its blank, in slots of one size.
   struct Texts {
@@ -107,38 +98,62 @@ class ScheduleWriter final : public SearchReports {
   bool first_ = true;
 };
 
+class ProgramEngine final : public GenerateEngine {
+ public:
+  std::size_t outputBufferBytes() const override { return kOutputBufferBytes; }
+  TextWriter::Mode outputMode() const override { return TextWriter::Mode::WriteBehind; }
+  void Search(const Plan& plan, const GenerateRequest& request,
+              const std::vector<std::vector<std::string>>& lineTexts, ScheduleOutput& output,
+              SearchState& state) const override {
+    ScheduleWriter writer(output, lineTexts);
+    RunSearch(plan, static_cast<int>(request.names.size()), state, writer);
+  }
+};
+
 }  // namespace
 
-GenerateOutcome Generate(Plan& plan, const std::vector<std::string>& names,
-                         std::string_view prepBoxText, const std::string& outputFileName,
-                         const FormatSettings& settings, MessageSink& messages,
-                         ResultsStore& results) {
-  StorePrepDaysFromBox(plan, prepBoxText, messages);
-  TextWriter out(outputFileName, kOutputBufferBytes, TextWriter::Mode::WriteBehind);
+void ScheduleOutput::End(int pass) {
+  const int found = pass - 1;
+  if (found == 0) {
+    messages_.ShowMessage(std::string(kNoScheduleMessage));
+    out.Write(kNoScheduleLine);
+  } else {
+    messages_.ShowMessage(IntToStr(found) + std::string(kSchedulesFoundSuffix));
+  }
+}
+
+GenerateOutcome Generate(Plan& plan, const GenerateRequest& request) {
+  return Generate(plan, request, ProgramEngine());
+}
+
+GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const GenerateEngine& engine) {
+  MessageSink& messages = *request.messages;
+  StorePrepDaysFromBox(plan, request.prepBoxText, messages);
+  TextWriter out(request.outputFileName, engine.outputBufferBytes(), engine.outputMode());
   GenerateOutcome outcome;
   try {
-    for (const std::string& name : names) {
+    for (const std::string& name : request.names) {
       out.Write(name);
       out.Write(" ");
     }
     out.WriteLine();
-    results.Start(names);
+    if (request.keep) request.keep->Start(request.names);
     plan.CommitDates();
     plan.CommitCount();
 
-    const int n = static_cast<int>(names.size());
+    const int n = static_cast<int>(request.names.size());
     std::vector<std::vector<std::string>> cellTexts(n), lineTexts(n);
     for (int k = 0; k < n; ++k) {
       const int count = plan.candidateCount(k + 1);
       for (int j = 1; j <= count; ++j) {
-        cellTexts[k].push_back(DateToStr(plan.candidateDate(k + 1, j), settings));
+        cellTexts[k].push_back(DateToStr(plan.candidateDate(k + 1, j), request.settings));
         lineTexts[k].push_back(cellTexts[k].back() + " ");
       }
     }
-    results.SetCandidateTexts(std::move(cellTexts));
+    if (request.keep) request.keep->SetCandidateTexts(std::move(cellTexts));
 
-    ScheduleWriter writer(out, results, messages, lineTexts);
-    RunSearch(plan, n, outcome.search, writer);
+    ScheduleOutput output(out, messages, request.keep);
+    engine.Search(plan, request, lineTexts, output, outcome.search);
   } catch (const std::bad_alloc&) {
     // The writer's destructor still flushes and closes the file.
     throw OutOfMemoryError();

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/textfile.h"
 #include "search/search.h"
 
 namespace dorvena {
 
 class MessageSink;
 class Plan;
-class ResultsStore;
 
 struct GenerateOutcome {
   int schedules = 0;
@@ -20,14 +22,68 @@ struct GenerateOutcome {
   SearchState search;
 };
 
-// The "Generate!" command. names are the subject selector's entries (their
-// count is the number of subjects); prepBoxText is the preparation-days box.
+// Whoever keeps the schedules as Generate finds them, such as the results
+// grid's store. Generate itself keeps none, so its memory does not grow with
+// the number of schedules.
+class ScheduleObserver {
+ public:
+  virtual ~ScheduleObserver() = default;
+  // Once the header line is written: the subjects of this run.
+  virtual void Start(std::vector<std::string> names) = 0;
+  // Once the plan is committed: texts[k] are subject k + 1's date texts.
+  virtual void SetCandidateTexts(std::vector<std::vector<std::string>> texts) = 0;
+  // choice[k] is subject k + 1's 1-based candidate position.
+  virtual void AddSchedule(std::span<const int> choice) = 0;
+};
+
+// The "Generate!" command's inputs. names are the subject selector's entries
+// (their count is the number of subjects); prepBoxText is the
+// preparation-days box.
+struct GenerateRequest {
+  std::vector<std::string> names;
+  std::string prepBoxText;
+  std::string outputFileName;
+  FormatSettings settings;
+  MessageSink* messages = nullptr;
+  ScheduleObserver* keep = nullptr;  // may be null
+};
+
+// Where the schedules of a run go: their lines to the output file, each
+// schedule to the observer, and the end line and the message once the search
+// is over.
+class ScheduleOutput {
+ public:
+  ScheduleOutput(TextWriter& out, MessageSink& messages, ScheduleObserver* keep)
+      : out(out), keep(keep), messages_(messages) {}
+  // The search's end report in pass `pass`, after pass - 1 schedules.
+  void End(int pass);
+
+  TextWriter& out;
+  ScheduleObserver* const keep;
+
+ private:
+  MessageSink& messages_;
+};
+
+// The part of Generate that may vary: the search, and how a schedule's line
+// is written. Everything else (the box, the file, the header, the commit, the
+// candidate texts, the end) is Generate's own, so a benchmark against another
+// engine measures the same command.
+class GenerateEngine {
+ public:
+  virtual ~GenerateEngine() = default;
+  virtual std::size_t outputBufferBytes() const = 0;
+  virtual TextWriter::Mode outputMode() const = 0;
+  // lineTexts[k][j] is subject k + 1's candidate j + 1 as the line writes it.
+  virtual void Search(const Plan& plan, const GenerateRequest& request,
+                      const std::vector<std::vector<std::string>>& lineTexts,
+                      ScheduleOutput& output, SearchState& state) const = 0;
+};
+
 // Failures of the output file throw EInOutError where they happen: one at the
-// open leaves the plan uncommitted and the results untouched.
-GenerateOutcome Generate(Plan& plan, const std::vector<std::string>& names,
-                         std::string_view prepBoxText, const std::string& outputFileName,
-                         const FormatSettings& settings, MessageSink& messages,
-                         ResultsStore& results);
+// open leaves the plan uncommitted and the observer untouched.
+GenerateOutcome Generate(Plan& plan, const GenerateRequest& request);
+GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const GenerateEngine& engine);
 
 inline constexpr std::string_view kNoScheduleMessage = "Sajnos nincs megoldasa a feladatnak.";
 inline constexpr std::string_view kNoScheduleLine = "Sajnos nincs megoldása a feladatnak";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/errors.h"
+#include "search/generate.h"
 
 namespace dorvena {
 
@@ -20,18 +21,18 @@ class OutOfMemoryError final : public Exception {
 // schedule r's dates in row r, one column per subject. Schedules are kept as
 // candidate positions, one byte per subject while no candidate list is longer
 // than 255, and the cells' texts are looked up when asked for.
-class ResultsStore {
+class ResultsStore final : public ScheduleObserver {
  public:
   static constexpr int kColumnWidth = 75;
 
   // Empties the store for a run over these subjects: the header row.
-  void Start(std::vector<std::string> names);
+  void Start(std::vector<std::string> names) override;
   // texts[k] are subject k + 1's date texts in list order. Starts the
   // schedules afresh.
-  void SetCandidateTexts(std::vector<std::vector<std::string>> texts);
+  void SetCandidateTexts(std::vector<std::vector<std::string>> texts) override;
   // choice[k] is subject k + 1's 1-based candidate position. Throws
   // OutOfMemoryError when memory runs out.
-  void AddSchedule(std::span<const int> choice);
+  void AddSchedule(std::span<const int> choice) override;
 
   int ColumnCount() const { return static_cast<int>(names_.size()); }
   int RowCount() const { return ScheduleCount() + 1; }

@@ -5,19 +5,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <cstdint>
 #include <optional>
 
-#include "plan/plan.h"
-#include "planfile/commands.h"
-#include "platform/runtime/errors.h"
-#include "platform/runtime/integers.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
-#include "search/generate.h"
+#include "search/results_store.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -47,8 +42,16 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 std::string Text(const QString& text) { return text.toStdString(); }
 }  // namespace
 
-Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, QWidget* parent)
-    : QMainWindow(parent), plan_(plan), settings_(settings), messages_(messages) {
+Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
+             MessageSink& messages, QWidget* parent)
+    : QMainWindow(parent),
+      results_(results),
+      settings_(settings),
+      model_(plan, settings, messages, [this](int day, const DayCell& cell) {
+        DayButton* button = ButtonForDay(day);
+        button->setCaption(Text(cell.caption));
+        button->setEnabled(cell.enabled);
+      }) {
   setWindowTitle("Dorvena");
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -123,50 +126,87 @@ DayButton* Talap::ButtonForDay(int day) const {
   return dayButtons[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
 }
 
-ShownMonth Talap::shownMonth() const { return {ComboBox1->itemIndex(), ComboBox2->itemIndex()}; }
-
-void Talap::FormActivate() {
-  outputFileName = Text(Form2->Edit1->text());
-  if (outputFileName == TForm2::kFileNamePlaceholder) outputFileName = "dorvena.txt";
-  ComboBox1->setItemIndex(0);
-  ComboBox2->setItemIndex(0);
-
-  const QStringList lines = Form2->Memo1->lines();
-  for (qsizetype i = 1; i < lines.size(); ++i) tantargybox->appendItem(lines[i]);
-
-  constexpr ShownMonth kJanuary2003{0, 0};
-  for (int column = 1; column <= 6; ++column) {
-    for (int row = 1; row <= 5; ++row) {
-      dayButtons[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
-                                           60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
-                                           kDayButtonHeight);
-    }
-  }
-  day31Button->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
-  for (int day = 1; day <= 31; ++day) {
-    DayButton* button = ButtonForDay(day);
-    button->setEnabled(true);
-    button->setCaption(Text(DateToStr(ShownDate(kJanuary2003, day), settings_)));
-    button->show();
-  }
-
-  // No commit: marks made on the previous subject since its last commit are lost.
-  tantargybox->setItemIndex(0);
-  plan_.Restore(tantargybox->itemIndex() + 1);
-  valtoz();
+QLabel* Talap::label(int number) const {
+  const std::array<QLabel*, 4> labels{Label1, Label2, Label3, Label4};
+  return labels.at(static_cast<std::size_t>(number - 1));
 }
 
-void Talap::valtoz() {
-  RefreshCalendar(plan_, shownMonth(), settings_, [this](int day, const DayCell& cell) {
-    DayButton* button = ButtonForDay(day);
-    button->setCaption(Text(cell.caption));
-    button->setEnabled(cell.enabled);
+ShownMonth Talap::shownMonth() const { return {ComboBox1->itemIndex(), ComboBox2->itemIndex()}; }
+
+void Talap::ReadControls() {
+  model_.yearIndex = ComboBox1->itemIndex();
+  model_.monthIndex = ComboBox2->itemIndex();
+  DropDownState& subjects = model_.subjects;
+  subjects.entries.clear();
+  for (int i = 0; i < tantargybox->count(); ++i) {
+    subjects.entries.push_back(Text(tantargybox->itemText(i)));
+  }
+  subjects.text = Text(tantargybox->text());
+  subjects.index = tantargybox->itemIndex();
+  model_.prepDaysText = Text(Edit1->text());
+}
+
+void Talap::WriteControls() {
+  // Set only what changed: setting a selector's index also sets its text.
+  if (ComboBox1->itemIndex() != model_.yearIndex) ComboBox1->setItemIndex(model_.yearIndex);
+  if (ComboBox2->itemIndex() != model_.monthIndex) ComboBox2->setItemIndex(model_.monthIndex);
+  const DropDownState& subjects = model_.subjects;
+  const int shown = tantargybox->count();
+  bool prefix = shown <= static_cast<int>(subjects.entries.size());
+  for (int i = 0; prefix && i < shown; ++i) {
+    prefix = Text(tantargybox->itemText(i)) == subjects.entries[static_cast<std::size_t>(i)];
+  }
+  if (!prefix) tantargybox->clear();
+  for (std::size_t i = prefix ? static_cast<std::size_t>(shown) : 0; i < subjects.entries.size();
+       ++i) {
+    tantargybox->appendItem(Text(subjects.entries[i]));
+  }
+  if (tantargybox->itemIndex() != subjects.index) tantargybox->setItemIndex(subjects.index);
+  if (Text(tantargybox->text()) != subjects.text) tantargybox->setText(Text(subjects.text));
+  if (Text(Edit1->text()) != model_.prepDaysText) Edit1->setText(Text(model_.prepDaysText));
+}
+
+template <typename Command>
+void Talap::Run(Command command) {
+  ReadControls();
+  struct ShowAfterwards {
+    Talap& window;
+    ~ShowAfterwards() { window.WriteControls(); }
+  } show{*this};
+  command();
+}
+
+void Talap::FormActivate() {
+  const std::string fileName = Form2->outputFileName();
+  const std::vector<std::string> lines = Form2->subjectLines();
+  Run([&] {
+    // The buttons are placed once the window is first shown; the calendar
+    // refresh then gives them their captions.
+    for (int column = 1; column <= 6; ++column) {
+      for (int row = 1; row <= 5; ++row) {
+        dayButtons[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
+                                             60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
+                                             kDayButtonHeight);
+      }
+    }
+    day31Button->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
+    constexpr ShownMonth kJanuary2003{0, 0};
+    for (int day = 1; day <= 31; ++day) {
+      DayButton* button = ButtonForDay(day);
+      button->setEnabled(true);
+      button->setCaption(Text(DateToStr(ShownDate(kJanuary2003, day), settings_)));
+      button->show();
+    }
+    model_.Activate(lines, fileName);
   });
 }
 
+void Talap::valtoz() {
+  Run([&] { model_.Refresh(); });
+}
+
 void Talap::Gombclick(DayButton* button) {
-  button->setCaption(
-      Text(ClickDay(plan_, shownMonth(), button->day(), Text(button->text()), settings_)));
+  Run([&] { button->setCaption(Text(model_.ClickDay(button->day(), Text(button->text())))); });
 }
 
 void Talap::ComboBox1Change() { valtoz(); }
@@ -174,47 +214,19 @@ void Talap::ComboBox1Change() { valtoz(); }
 void Talap::ComboBox2Change() { valtoz(); }
 
 void Talap::Button2Click() {
-  if (ComboBox2->itemIndex() == 11) {
-    ComboBox2->setItemIndex(0);
-    ComboBox1->setItemIndex(ComboBox1->itemIndex() + 1);
-  } else {
-    ComboBox2->setItemIndex(ComboBox2->itemIndex() + 1);
-  }
-  valtoz();
+  Run([&] { model_.NextMonth(); });
 }
 
 void Talap::Button3Click() {
-  if (ComboBox2->itemIndex() == 0) {
-    ComboBox2->setItemIndex(11);
-    ComboBox1->setItemIndex(ComboBox1->itemIndex() - 1);
-  } else {
-    ComboBox2->setItemIndex(ComboBox2->itemIndex() - 1);
-  }
-  valtoz();
+  Run([&] { model_.PreviousMonth(); });
 }
 
 void Talap::tantargyboxChange() {
-  plan_.CommitDates();
-  // A text that is no integer ends the handler here, the old subject current.
-  plan_.SetPrepDays(plan_.currentSubject(), StrToInt(Text(Edit1->text())));
-  plan_.CommitCount();
-  plan_.Restore(tantargybox->itemIndex() + 1);
-  Edit1->setText(Text(IntToStr(plan_.prepDays(plan_.currentSubject()))));
-  valtoz();
+  Run([&] { model_.SwitchSubject(); });
 }
 
 void Talap::UpDown1ChangingEx(SpinDirection direction) {
-  int days = 7;
-  try {
-    days = StrToInt(Text(Edit1->text()));
-  } catch (const EConvertError&) {
-    Edit1->setText("7");
-  }
-  // 32-bit arithmetic that wraps, so the largest value plus one becomes 1 below.
-  const auto step = static_cast<std::uint32_t>(direction == SpinDirection::Up ? 1 : -1);
-  days = static_cast<int>(static_cast<std::uint32_t>(days) + step);
-  if (days <= 0) days = 1;
-  Edit1->setText(Text(IntToStr(days)));
+  Run([&] { model_.StepPrepDays(direction == SpinDirection::Up); });
 }
 
 void Talap::Settings1Click() {
@@ -230,50 +242,30 @@ void Talap::About1Click() { Form3->exec(); }
 
 void Talap::Exit1Click() { close(); }
 
-std::vector<std::string> Talap::SubjectNames() const {
-  std::vector<std::string> names;
-  for (int i = 0; i < tantargybox->count(); ++i) names.push_back(Text(tantargybox->itemText(i)));
-  return names;
-}
-
 void Talap::Button4Click() {
   GenerateOutcome outcome;
   {
-    ResultsModel::Update update(Form4->resultsModel);
-    outcome = Generate(plan_, SubjectNames(), Text(Edit1->text()), outputFileName, settings_,
-                       messages_, Form4->results);
+    ResultsModel::Update update(Form4->resultsModel());
+    Run([&] { outcome = model_.Generate(&results_); });
   }
-  solutionCounter = outcome.search.solutionCounter;
+  solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) Form4->ShowResults();
 }
 
-// The preparation-days box and the shown month stay as they are.
 void Talap::New1Click() {
-  plan_.Reset();
-  tantargybox->clear();
-  tantargybox->setText({});
-  valtoz();
+  Run([&] { model_.New(); });
 }
 
 void Talap::Save1Click() {
   std::optional<std::string> fileName;
   if (SaveDialog1.Execute()) fileName = Text(SaveDialog1.fileName());
-  SavePlan(plan_, SubjectNames(), Text(Edit1->text()), fileName, settings_, messages_);
+  Run([&] { model_.Save(fileName); });
 }
 
-// Nothing changes until the whole file has been read.
 void Talap::Load1Click() {
   if (!OpenDialog1.Execute()) return;
-  std::vector<std::string> names;
-  const auto boxText =
-      LoadPlan(plan_, names, Text(Edit1->text()), Text(OpenDialog1.fileName()), settings_);
-  if (!boxText) return;
-  tantargybox->clear();
-  tantargybox->setText({});
-  for (const std::string& name : names) tantargybox->appendItem(Text(name));
-  tantargybox->setItemIndex(0);
-  Edit1->setText(Text(*boxText));
-  valtoz();
+  const std::string fileName = Text(OpenDialog1.fileName());
+  Run([&] { model_.Load(fileName); });
 }
 
 void Talap::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/spin_arrows.h"
 #include "ui/calendar.h"
+#include "ui/main_window_model.h"
 
 class QAction;
 class QLabel;
@@ -21,12 +22,15 @@ class DayButton;
 class EditableDropDown;
 class MessageSink;
 class Plan;
+class ResultsStore;
 class TForm2;
 class TForm3;
 class TForm4;
 
 // The main window: the selectors along the top, the month calendar, Generate
-// and the menu bar. The plan it edits belongs to the application.
+// and the menu bar. What it does is MainWindowModel's; the handlers copy the
+// controls into the model, run the command and show the model again. The plan
+// it edits and the results store it fills belong to the application.
 class Talap : public QMainWindow {
   Q_OBJECT
  public:
@@ -34,7 +38,7 @@ class Talap : public QMainWindow {
   static constexpr int kClientWidth = 539;
   static constexpr int kClientHeight = 406;
 
-  Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages,
+  Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings, MessageSink& messages,
         QWidget* parent = nullptr);
 
   // The other three windows, created after this one.
@@ -60,43 +64,31 @@ class Talap : public QMainWindow {
   void Save1Click();
   void Load1Click();
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QPushButton* Button3;
-  EditableDropDown* tantargybox;
-  EditableDropDown* ComboBox1;
-  EditableDropDown* ComboBox2;
-  QLineEdit* Edit1;
-  SpinArrows* UpDown1;
-  QPushButton* Button2;
-  QPushButton* Button4;
+  const std::string& outputFileName() const { return model_.outputFileName; }
+  int solutionCounter() const { return solutionCounter_; }
 
-  QMenu* File1;
-  QAction* New1;
-  QAction* Save1;
-  QAction* Load1;
-  QAction* Exit1;
-  QMenu* Options1;
-  QAction* Settings1;
-  QMenu* Help1;
-  QAction* About1;
-  QAction* Help2;
-
-  // dayButtons[column][row], both from 1, as the calendar numbers them.
-  std::array<std::array<DayButton*, 6>, 7> dayButtons{};
-  DayButton* day31Button;
-
-  FileDialog SaveDialog1{this, FileDialog::Kind::Save};
-  FileDialog OpenDialog1{this, FileDialog::Kind::Open};
-
-  std::string outputFileName;
-  int solutionCounter = 0;
-
-  TForm2* Form2 = nullptr;
-  TForm3* Form3 = nullptr;
-  TForm4* Form4 = nullptr;
+  // For the window tests, which drive the real controls.
+  EditableDropDown* subjectSelector() const { return tantargybox; }
+  EditableDropDown* yearSelector() const { return ComboBox1; }
+  EditableDropDown* monthSelector() const { return ComboBox2; }
+  QLineEdit* prepDaysBox() const { return Edit1; }
+  SpinArrows* prepDaysArrows() const { return UpDown1; }
+  QPushButton* previousMonthButton() const { return Button3; }
+  QPushButton* nextMonthButton() const { return Button2; }
+  QPushButton* generateButton() const { return Button4; }
+  DayButton* dayButton(int day) const { return ButtonForDay(day); }
+  QLabel* label(int number) const;
+  QMenu* fileMenu() const { return File1; }
+  QMenu* optionsMenu() const { return Options1; }
+  QMenu* helpMenu() const { return Help1; }
+  QAction* newAction() const { return New1; }
+  QAction* saveAction() const { return Save1; }
+  QAction* loadAction() const { return Load1; }
+  QAction* exitAction() const { return Exit1; }
+  QAction* settingsAction() const { return Settings1; }
+  QAction* aboutAction() const { return About1; }
+  FileDialog& saveDialog() { return SaveDialog1; }
+  FileDialog& openDialog() { return OpenDialog1; }
 
  signals:
   void closed();
@@ -106,11 +98,52 @@ class Talap : public QMainWindow {
 
  private:
   DayButton* ButtonForDay(int day) const;
-  std::vector<std::string> SubjectNames() const;
+  // Copies the controls into the model, runs the command, and shows the
+  // model again, also when the command fails part way.
+  template <typename Command>
+  void Run(Command command);
+  void ReadControls();
+  void WriteControls();
 
-  Plan& plan_;
+  QLabel* Label1;                 // "Tantárgyak/Subjects"
+  QLabel* Label2;                 // "Years/év"
+  QLabel* Label3;                 // "Month/hónap"
+  QLabel* Label4;                 // "Felk. idő": preparation time
+  QPushButton* Button3;           // "<<==": previous month
+  EditableDropDown* tantargybox;  // the subject selector
+  EditableDropDown* ComboBox1;    // the year selector, "2003" ... "2020"
+  EditableDropDown* ComboBox2;    // the month selector, "January" ... "December"
+  QLineEdit* Edit1;               // the preparation-days box
+  SpinArrows* UpDown1;            // the preparation-days spin arrows
+  QPushButton* Button2;           // "==>>": next month
+  QPushButton* Button4;           // "Generate!"
+
+  QMenu* File1;        // "&File"
+  QAction* New1;       // File -> "&New"
+  QAction* Save1;      // File -> "&Save"
+  QAction* Load1;      // File -> "&Load"
+  QAction* Exit1;      // File -> "E&xit"
+  QMenu* Options1;     // "&Options"
+  QAction* Settings1;  // Options -> "&Settings"
+  QMenu* Help1;        // "&Help"
+  QAction* About1;     // Help -> "&About"
+  QAction* Help2;      // Help -> "&Help", which does nothing
+
+  // dayButtons[column][row], both from 1, as the calendar numbers them.
+  std::array<std::array<DayButton*, 6>, 7> dayButtons{};
+  DayButton* day31Button;
+
+  FileDialog SaveDialog1{this, FileDialog::Kind::Save};  // File -> Save's dialog
+  FileDialog OpenDialog1{this, FileDialog::Kind::Open};  // File -> Load's dialog
+
+  TForm2* Form2 = nullptr;  // the settings window
+  TForm3* Form3 = nullptr;  // the About window
+  TForm4* Form4 = nullptr;  // the results window
+
+  ResultsStore& results_;
   const FormatSettings& settings_;
-  MessageSink& messages_;
+  MainWindowModel model_;
+  int solutionCounter_ = 0;
 };
 
 }  // namespace dorvena

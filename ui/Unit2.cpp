@@ -31,6 +31,14 @@ TForm2::TForm2(QWidget* mainWindow, MessageSink& messages)
   connect(Button3, &QPushButton::clicked, this, Handler([this] { Button3Click(); }));
 }
 
+std::vector<std::string> TForm2::subjectLines() const {
+  std::vector<std::string> lines;
+  for (const QString& line : Memo1->lines()) lines.push_back(line.toStdString());
+  return lines;
+}
+
+std::string TForm2::outputFileName() const { return Edit1->text().toStdString(); }
+
 void TForm2::FormActivate() { Memo1->keepFirstLine(); }
 
 void TForm2::Button1Click() {

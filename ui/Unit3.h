@@ -15,11 +15,17 @@ class TForm3 : public QDialog {
 
   void Button1Click();
 
-  QLabel* Image1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QPushButton* Button1;
+  // For the window tests.
+  QLabel* picture() const { return Image1; }
+  QLabel* madeByLabel() const { return Label1; }
+  QPushButton* okButton() const { return Button1; }
+
+ private:
+  QLabel* Image1;        // the picture
+  QLabel* Label1;        // "Készítette:": made by
+  QLabel* Label2;        // the makers' name
+  QLabel* Label3;        // their address
+  QPushButton* Button1;  // "Ok"
 };
 
 }  // namespace dorvena

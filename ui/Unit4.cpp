@@ -5,11 +5,14 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/text_grid.h"
+#include "search/results_store.h"
 
 namespace dorvena {
 
-TForm4::TForm4(QWidget* parent)
+TForm4::TForm4(const ResultsStore& results, QWidget* parent)
     : QDialog(parent),
+      results_(results),
+      resultsModel_(new ResultsModel(results, this)),
       StringGrid1(new TextGrid(this)),
       Button1(MakeButton(this, "Ok", 224, 240, 75, 25)) {
   setWindowTitle("Kimenet");
@@ -24,8 +27,8 @@ void TForm4::Button1Click() { accept(); }
 
 void TForm4::ShowResults() {
   // Until the first Generate the grid shows its own empty cells.
-  if (StringGrid1->model() != &resultsModel) StringGrid1->setModel(&resultsModel);
-  StringGrid1->resize(results.Width(), StringGrid1->height());
+  if (StringGrid1->model() != resultsModel_) StringGrid1->setModel(resultsModel_);
+  StringGrid1->resize(results_.Width(), StringGrid1->height());
   exec();
 }
 

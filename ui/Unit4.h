@@ -2,31 +2,38 @@
 
 #include <QDialog>
 
-#include "search/results_store.h"
 #include "ui/results_model.h"
 
 class QPushButton;
 
 namespace dorvena {
 
+class ResultsStore;
 class TextGrid;
 
 // The results window, shown modally after a Generate that found schedules.
-// Its grid shows the last Generate's results.
+// Its grid shows the store it is given, which the last Generate filled.
 class TForm4 : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm4(QWidget* parent = nullptr);
+  explicit TForm4(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Button1Click();
   // The grid's width follows the number of subjects.
   void ShowResults();
 
-  ResultsStore results;
-  ResultsModel resultsModel{results};
+  // Brackets every change of the store.
+  ResultsModel& resultsModel() { return *resultsModel_; }
 
-  TextGrid* StringGrid1;
-  QPushButton* Button1;
+  // For the window tests.
+  TextGrid* grid() const { return StringGrid1; }
+  QPushButton* okButton() const { return Button1; }
+
+ private:
+  const ResultsStore& results_;
+  ResultsModel* resultsModel_;
+  TextGrid* StringGrid1;  // the results grid
+  QPushButton* Button1;   // "Ok"
 };
 
 }  // namespace dorvena

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/workloads.h"
 #include "plan/plan.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/messages.h"
+#include "reference/workloads.h"
 #include "search/results_store.h"
 #include "tests/search/search_reports.h"
 #include "tests/support/scratch_folder.h"
@@ -107,7 +107,7 @@ TEST_F(GenerateTest, WritesTheOutputAndTellsHowItWent) {
     Messages messages;
     ResultsStore results;
     const GenerateOutcome outcome =
-        Generate(plan, c.names, c.box, File("out.txt"), Dotted(), messages, results);
+        Generate(plan, {c.names, c.box, File("out.txt"), Dotted(), &messages, &results});
     EXPECT_EQ(Bytes(File("out.txt")), c.output);
     EXPECT_EQ(messages.shown, c.messages);
     EXPECT_EQ(outcome.showResults, c.showResults);
@@ -119,7 +119,7 @@ TEST_F(GenerateTest, FillsTheResultsTable) {
   Messages messages;
   ResultsStore results;
   const GenerateOutcome outcome =
-      Generate(plan, {"A", "B"}, "0", File("out.txt"), Dotted(), messages, results);
+      Generate(plan, {{"A", "B"}, "0", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(outcome.schedules, 3);
   EXPECT_EQ(results.ColumnCount(), 2);
   EXPECT_EQ(results.RowCount(), 4);
@@ -139,8 +139,8 @@ TEST_F(GenerateTest, NoSubjectsSetsTheWidthToZero) {
   Plan plan;
   Messages messages;
   ResultsStore results;
-  Generate(plan, {"A"}, "0", File("first.txt"), Dotted(), messages, results);
-  Generate(plan, {}, "0", File("out.txt"), Dotted(), messages, results);
+  Generate(plan, {{"A"}, "0", File("first.txt"), Dotted(), &messages, &results});
+  Generate(plan, {{}, "0", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(results.Width(), 0);
   EXPECT_EQ(results.ColumnCount(), 0);
 }
@@ -149,9 +149,9 @@ TEST_F(GenerateTest, EachRunShowsOnlyItsOwnRows) {
   ResultsStore results;
   Messages messages;
   Plan three = Current({{{March(1), March(2), March(3)}, 0}}, 1);
-  Generate(three, {"A"}, "0", File("out.txt"), Dotted(), messages, results);
+  Generate(three, {{"A"}, "0", File("out.txt"), Dotted(), &messages, &results});
   Plan one = Current({{{March(9)}, 0}}, 1);
-  Generate(one, {"B"}, "0", File("out.txt"), Dotted(), messages, results);
+  Generate(one, {{"B"}, "0", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(results.RowCount(), 2);
   EXPECT_EQ(results.Cell(0, 0), "B");
   EXPECT_EQ(results.Cell(0, 1), "2003.03.09.");
@@ -163,7 +163,7 @@ TEST_F(GenerateTest, BoxThatIsNoIntegerGivesSevenDaysAndGoesOn) {
   Plan plan = Current({{{March(1)}, 0}, {{March(5), March(10)}, 0}}, 2);
   Messages messages;
   ResultsStore results;
-  Generate(plan, {"A", "B"}, "x", File("out.txt"), Dotted(), messages, results);
+  Generate(plan, {{"A", "B"}, "x", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(plan.prepDays(2), 7);
   EXPECT_EQ(messages.shown, (std::vector<std::string>{"Napnak egész számnak kell lennie!",
                                                       "1 megoldást találtam!"}));
@@ -176,7 +176,7 @@ TEST_F(GenerateTest, MarksSinceTheLastSwitchTakePart) {
   Messages messages;
   ResultsStore results;
   const GenerateOutcome outcome =
-      Generate(plan, {"A", "B"}, "0", File("out.txt"), Dotted(), messages, results);
+      Generate(plan, {{"A", "B"}, "0", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(outcome.schedules, 2);
   EXPECT_EQ(plan.candidateCount(2), 2);
   EXPECT_EQ(Bytes(File("out.txt")),
@@ -197,12 +197,12 @@ struct FailingOpen {
   ResultsStore results;
   FailingOpen() {
     Plan old = Current({{{March(1), March(2)}, 0}}, 1);
-    Generate(old, {"Old"}, "0", "/dev/null", Dotted(), messages, results);
+    Generate(old, {{"Old"}, "0", "/dev/null", Dotted(), &messages, &results});
     messages.shown.clear();
     plan.Mark(March(2));
   }
   void Run(const std::string& path) {
-    Generate(plan, {"A"}, "4", path, Dotted(), messages, results);
+    Generate(plan, {{"A"}, "4", path, Dotted(), &messages, &results});
   }
 };
 
@@ -256,7 +256,7 @@ TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
   Messages messages;
   ResultsStore results;
   try {
-    Generate(plan, {"A", "B"}, "0", "/dev/full", Dotted(), messages, results);
+    Generate(plan, {{"A", "B"}, "0", "/dev/full", Dotted(), &messages, &results});
     FAIL() << "no failure";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
@@ -271,7 +271,7 @@ TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
   Messages messages;
   ResultsStore results;
   try {
-    Generate(w.plan, w.names, w.prepBoxText, "/dev/full", Dotted(), messages, results);
+    Generate(w.plan, {w.names, w.prepBoxText, "/dev/full", Dotted(), &messages, &results});
     FAIL() << "no failure";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
@@ -295,9 +295,27 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
     const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
     const rlimit rl{limit, limit};
     if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
-    Generate(w.plan, w.names, w.prepBoxText, "/dev/null", Dotted(), messages, results);
+    Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", Dotted(), &messages, &results});
   });
   EXPECT_EQ(message, "Not enough memory to keep all the schedules");
+}
+
+TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
+  // The same limit as above: writing the file alone keeps no schedule.
+  const std::string message = dorvena::testing::MessageThrownUnprivileged([] {
+    bench::Workload w = bench::W1();
+    Messages messages;
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
+    statm >> size >> resident >> shared >> text >> library >> data;
+    const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+    const rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
+    const GenerateOutcome outcome =
+        Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", Dotted(), &messages, nullptr});
+    if (outcome.schedules != w.expectedSchedules) throw std::runtime_error("wrong count");
+  });
+  EXPECT_EQ(message, "");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/baseline_search.h"
-#include "bench/workloads.h"
+#include "reference/reference_search.h"
+#include "reference/workloads.h"
 #include "tests/search/search_reports.h"
 
 namespace dorvena {
@@ -134,7 +134,7 @@ TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
     const Plan plan = RandomPlan(seed, n);
     Recorder expected;
     SearchState expectedState;
-    baseline::RunSearch(plan, n, expectedState, expected);
+    reference::RunSearch(plan, n, expectedState, expected);
     for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
       SearchState state;
       const std::vector<Report> reports = Search(plan, n, state, {budget});
@@ -161,7 +161,7 @@ TEST(Search, MatchesTheBaselineOnTheTypicalWorkload) {
   const int n = static_cast<int>(w.names.size());
   Recorder expected;
   SearchState ignored;
-  baseline::RunSearch(w.plan, n, ignored, expected);
+  reference::RunSearch(w.plan, n, ignored, expected);
   SearchState state;
   EXPECT_EQ(Search(w.plan, n, state), expected.reports);
 }

@@ -90,10 +90,10 @@ bool PickFromList(EditableDropDown* box, int index) {
 }
 
 void TypeNames(TForm2& settings, const QStringList& names) {
-  QTest::keyClick(settings.Memo1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(settings.namesBox(), Qt::Key_End, Qt::ControlModifier);
   for (const QString& name : names) {
-    QTest::keyClick(settings.Memo1, Qt::Key_Return);
-    QTest::keyClicks(settings.Memo1, name);
+    QTest::keyClick(settings.namesBox(), Qt::Key_Return);
+    QTest::keyClicks(settings.namesBox(), name);
   }
 }
 
@@ -109,9 +109,7 @@ QStringList Entries(const EditableDropDown* box) {
   return entries;
 }
 
-DayButton* Day(Talap& window, int day) {
-  return day == 31 ? window.day31Button : window.dayButtons[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
-}
+DayButton* Day(Talap& window, int day) { return window.dayButton(day); }
 
 QString Caption(Talap& window, int day) { return Day(window, day)->text(); }
 
@@ -149,15 +147,16 @@ QByteArray FileBytes(const QString& path) {
 struct Run {
   PressedBoxes messages;
   Program program{DefaultFormatSettings(), messages};
-  Talap& alap = program.alap;
-  TForm2& settings = program.Form2;
+  Talap& alap = program.alap();
+  TForm2& settings = program.Form2();
 
   bool Start() {
     program.Start();
     return QTest::qWaitForWindowActive(&alap);
   }
   bool OpenSettings() {
-    return ClickMenu(alap, alap.Options1, alap.Settings1) && QTest::qWaitForWindowActive(&settings);
+    return ClickMenu(alap, alap.optionsMenu(), alap.settingsAction()) &&
+           QTest::qWaitForWindowActive(&settings);
   }
   bool Press(QPushButton* settingsButton) {
     QTest::mouseClick(settingsButton, Qt::LeftButton);
@@ -167,15 +166,15 @@ struct Run {
   bool AddSubjects(const QStringList& names, const QString& file = "plan.txt") {
     if (!OpenSettings()) return false;
     TypeNames(settings, names);
-    TypeInto(settings.Edit1, file);
-    return Press(settings.Button1);
+    TypeInto(settings.fileNameBox(), file);
+    return Press(settings.okButton());
   }
   // The same with a path, which the test keyboard cannot type.
   bool AddSubjectsWritingTo(const QStringList& names, const QString& path) {
     if (!OpenSettings()) return false;
     TypeNames(settings, names);
-    settings.Edit1->setText(path);
-    return Press(settings.Button1);
+    settings.fileNameBox()->setText(path);
+    return Press(settings.okButton());
   }
 };
 
@@ -191,17 +190,17 @@ class WindowsTest : public QObject {
     Talap& alap = run.alap;
     QVERIFY(alap.isVisible());
     QVERIFY(!run.settings.isVisible());
-    QVERIFY(!run.program.Form3.isVisible());
-    QVERIFY(!run.program.Form4.isVisible());
+    QVERIFY(!run.program.Form3().isVisible());
+    QVERIFY(!run.program.Form4().isVisible());
     QCOMPARE(alap.windowTitle(), QString("Dorvena"));
     QCOMPARE(QCoreApplication::applicationName(), QString::fromUtf8("Dorvena generáló"));
-    QCOMPARE(alap.tantargybox->count(), 0);
-    QCOMPARE(alap.tantargybox->text(), QString("tantargyak/subject"));
-    QCOMPARE(run.program.plan.currentSubject(), 0);
-    QCOMPARE(alap.Edit1->text(), QString("7"));
-    QCOMPARE(alap.ComboBox1->text(), QString("2003"));
-    QCOMPARE(alap.ComboBox2->text(), QString("January"));
-    QCOMPARE(alap.outputFileName, std::string("dorvena.txt"));
+    QCOMPARE(alap.subjectSelector()->count(), 0);
+    QCOMPARE(alap.subjectSelector()->text(), QString("tantargyak/subject"));
+    QCOMPARE(run.program.plan().currentSubject(), 0);
+    QCOMPARE(alap.prepDaysBox()->text(), QString("7"));
+    QCOMPARE(alap.yearSelector()->text(), QString("2003"));
+    QCOMPARE(alap.monthSelector()->text(), QString("January"));
+    QCOMPARE(alap.outputFileName(), std::string("dorvena.txt"));
     for (int day = 1; day <= 31; ++day) {
       QVERIFY(Day(alap, day)->isVisible());
       QVERIFY(Day(alap, day)->isEnabled());
@@ -213,33 +212,33 @@ class WindowsTest : public QObject {
     Run run;
     Talap& alap = run.alap;
     TForm2& settings = run.settings;
-    TForm3& about = run.program.Form3;
-    TForm4& results = run.program.Form4;
+    TForm3& about = run.program.Form3();
+    TForm4& results = run.program.Form4();
     const struct {
       const char* name;
       QWidget* widget;
       QRect designed;
     } controls[] = {
-        {"Button3", alap.Button3, {56, 32, 49, 25}},
-        {"tantargybox", alap.tantargybox, {112, 32, 129, 21}},
-        {"ComboBox1", alap.ComboBox1, {248, 32, 57, 21}},
-        {"ComboBox2", alap.ComboBox2, {312, 32, 73, 21}},
-        {"Edit1", alap.Edit1, {384, 32, 25, 21}},
-        {"UpDown1", alap.UpDown1, {408, 32, 17, 25}},
-        {"Button2", alap.Button2, {432, 32, 49, 25}},
-        {"Button4", alap.Button4, {232, 368, 75, 25}},
-        {"first day", alap.dayButtons[1][1], {90, 60, 60, 50}},
-        {"day 12", alap.dayButtons[6][2], {390, 110, 60, 50}},
-        {"day 25", alap.dayButtons[1][5], {90, 260, 60, 50}},
-        {"Memo1", settings.Memo1, {48, 16, 201, 169}},
-        {"settings Edit1", settings.Edit1, {48, 200, 121, 21}},
-        {"Browse", settings.Button3, {176, 200, 75, 25}},
-        {"Ok", settings.Button1, {64, 240, 75, 25}},
-        {"Cancel", settings.Button2, {160, 240, 75, 25}},
-        {"Image1", about.Image1, {8, 16, 201, 137}},
-        {"About Ok", about.Button1, {248, 128, 75, 25}},
-        {"StringGrid1", results.StringGrid1, {104, 80, 329, 129}},
-        {"results Ok", results.Button1, {224, 240, 75, 25}},
+        {"Button3", alap.previousMonthButton(), {56, 32, 49, 25}},
+        {"tantargybox", alap.subjectSelector(), {112, 32, 129, 21}},
+        {"ComboBox1", alap.yearSelector(), {248, 32, 57, 21}},
+        {"ComboBox2", alap.monthSelector(), {312, 32, 73, 21}},
+        {"Edit1", alap.prepDaysBox(), {384, 32, 25, 21}},
+        {"UpDown1", alap.prepDaysArrows(), {408, 32, 17, 25}},
+        {"Button2", alap.nextMonthButton(), {432, 32, 49, 25}},
+        {"Button4", alap.generateButton(), {232, 368, 75, 25}},
+        {"first day", alap.dayButton(1), {90, 60, 60, 50}},
+        {"day 12", alap.dayButton(12), {390, 110, 60, 50}},
+        {"day 25", alap.dayButton(25), {90, 260, 60, 50}},
+        {"Memo1", settings.namesBox(), {48, 16, 201, 169}},
+        {"settings Edit1", settings.fileNameBox(), {48, 200, 121, 21}},
+        {"Browse", settings.browseButton(), {176, 200, 75, 25}},
+        {"Ok", settings.okButton(), {64, 240, 75, 25}},
+        {"Cancel", settings.cancelButton(), {160, 240, 75, 25}},
+        {"Image1", about.picture(), {8, 16, 201, 137}},
+        {"About Ok", about.okButton(), {248, 128, 75, 25}},
+        {"StringGrid1", results.grid(), {104, 80, 329, 129}},
+        {"results Ok", results.okButton(), {224, 240, 75, 25}},
     };
     QVERIFY(run.Start());  // the calendar is laid out by the first activation
     for (const auto& control : controls) {
@@ -251,15 +250,17 @@ class WindowsTest : public QObject {
       QPoint place;
       int pixels;
     } labels[] = {
-        {"Label1", alap.Label1, {104, 8}, 13},       {"Label2", alap.Label2, {240, 8}, 13},
-        {"Label3", alap.Label3, {304, 8}, 13},       {"Label4", alap.Label4, {392, 8}, 11},
-        {"Készítette", about.Label1, {240, 16}, 19},
+        {"Label1", alap.label(1), {104, 8}, 13},
+        {"Label2", alap.label(2), {240, 8}, 13},
+        {"Label3", alap.label(3), {304, 8}, 13},
+        {"Label4", alap.label(4), {392, 8}, 11},
+        {"Készítette", about.madeByLabel(), {240, 16}, 19},
     };
     for (const auto& label : labels) {
       QVERIFY2(label.label->pos() == label.place, label.name);
       QVERIFY2(label.label->font().pixelSize() == label.pixels, label.name);
     }
-    QCOMPARE(alap.day31Button->geometry(), QRect(240, 310, 60, 50));
+    QCOMPARE(alap.dayButton(31)->geometry(), QRect(240, 310, 60, 50));
     QCOMPARE(alap.centralWidget()->size(), QSize(539, 406));
     QCOMPARE(settings.size(), QSize(298, 277));
     QCOMPARE(about.size(), QSize(359, 175));
@@ -270,10 +271,10 @@ class WindowsTest : public QObject {
     QCOMPARE(settings.windowTitle(), QString("Settings"));
     QCOMPARE(about.windowTitle(), QString("About"));
     QCOMPARE(results.windowTitle(), QString("Kimenet"));
-    QVERIFY(!about.Image1->pixmap().isNull());
-    QCOMPARE(results.StringGrid1->model()->rowCount(), 5);
-    QCOMPARE(results.StringGrid1->columnWidth(0), 64);
-    QCOMPARE(results.StringGrid1->rowHeight(0), 24);
+    QVERIFY(!about.picture()->pixmap().isNull());
+    QCOMPARE(results.grid()->model()->rowCount(), 5);
+    QCOMPARE(results.grid()->columnWidth(0), 64);
+    QCOMPARE(results.grid()->rowHeight(0), 24);
   }
 
   void settingsTakeTurnsWithTheMainWindow() {
@@ -282,30 +283,32 @@ class WindowsTest : public QObject {
     QVERIFY(run.OpenSettings());
     QVERIFY(run.settings.isVisible() && run.settings.isEnabled());
     QVERIFY(!run.alap.isVisible() && !run.alap.isEnabled());
-    QCOMPARE(run.settings.Memo1->lines(), QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
+    QCOMPARE(run.settings.namesBox()->lines(),
+             QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
 
     TypeNames(run.settings, {"Math", "Physics"});
-    TypeInto(run.settings.Edit1, "plan.txt");
-    QVERIFY(run.Press(run.settings.Button1));
+    TypeInto(run.settings.fileNameBox(), "plan.txt");
+    QVERIFY(run.Press(run.settings.okButton()));
     QVERIFY(!run.settings.isVisible() && !run.settings.isEnabled());
     QVERIFY(run.alap.isVisible() && run.alap.isEnabled());
-    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics"}));
-    QCOMPARE(run.alap.tantargybox->text(), QString("Math"));
-    QCOMPARE(run.program.plan.currentSubject(), 1);
-    QCOMPARE(run.alap.outputFileName, std::string("plan.txt"));
+    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics"}));
+    QCOMPARE(run.alap.subjectSelector()->text(), QString("Math"));
+    QCOMPARE(run.program.plan().currentSubject(), 1);
+    QCOMPARE(run.alap.outputFileName(), std::string("plan.txt"));
     QVERIFY(run.messages.texts.isEmpty());
 
     // Marks on Physics never committed are lost by the next activation.
-    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
     QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
     QVERIFY(run.OpenSettings());
-    QCOMPARE(run.settings.Memo1->lines(), QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
-    QCOMPARE(run.settings.Edit1->text(), QString("plan.txt"));
+    QCOMPARE(run.settings.namesBox()->lines(),
+             QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
+    QCOMPARE(run.settings.fileNameBox()->text(), QString("plan.txt"));
     TypeNames(run.settings, {"Chemistry"});
-    QVERIFY(run.Press(run.settings.Button2));
-    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics", "Chemistry"}));
-    QCOMPARE(run.program.plan.currentSubject(), 1);
-    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    QVERIFY(run.Press(run.settings.cancelButton()));
+    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics", "Chemistry"}));
+    QCOMPARE(run.program.plan().currentSubject(), 1);
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
     QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
   }
 
@@ -333,10 +336,10 @@ class WindowsTest : public QObject {
     QVERIFY(run.OpenSettings());
     run.settings.move(0, 0);  // far from the screen's centre
     TypeNames(run.settings, {"Math", "Physics"});
-    QTest::keyClick(run.settings.Memo1, Qt::Key_Return);  // no third, empty subject
-    run.settings.Edit1->setText(fileName);
-    if (how == "ok") QTest::mouseClick(run.settings.Button1, Qt::LeftButton);
-    if (how == "cancel") QTest::mouseClick(run.settings.Button2, Qt::LeftButton);
+    QTest::keyClick(run.settings.namesBox(), Qt::Key_Return);  // no third, empty subject
+    run.settings.fileNameBox()->setText(fileName);
+    if (how == "ok") QTest::mouseClick(run.settings.okButton(), Qt::LeftButton);
+    if (how == "cancel") QTest::mouseClick(run.settings.cancelButton(), Qt::LeftButton);
     if (how == "close box") run.settings.close();
     if (refused) {
       QCOMPARE(run.messages.texts, QStringList{"Please write output filename!"});
@@ -345,13 +348,13 @@ class WindowsTest : public QObject {
       QVERIFY(run.settings.isVisible());
       QVERIFY(FocusBack(run.settings));
       // The message box closing is no new activation: the lines are intact.
-      QCOMPARE(run.settings.Memo1->lines().size(), 3);
+      QCOMPARE(run.settings.namesBox()->lines().size(), 3);
       return;
     }
     QVERIFY(QTest::qWaitForWindowActive(&run.alap));
     QVERIFY(run.messages.texts.isEmpty());
-    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Math", "Physics"}));
-    QCOMPARE(QString::fromStdString(run.alap.outputFileName), outputFile);
+    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics"}));
+    QCOMPARE(QString::fromStdString(run.alap.outputFileName()), outputFile);
   }
 
   void browseChangesTheNameOnlyWhenAFileIsChosen() {
@@ -363,12 +366,12 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
     TypeNames(run.settings, {"Math"});
-    TypeInto(run.settings.Edit1, "typed.txt");
+    TypeInto(run.settings.fileNameBox(), "typed.txt");
 
     WhenModalActive([](QWidget* dialog) { static_cast<QFileDialog*>(dialog)->reject(); });
-    QTest::mouseClick(run.settings.Button3, Qt::LeftButton);
+    QTest::mouseClick(run.settings.browseButton(), Qt::LeftButton);
     QVERIFY(FocusBack(run.settings));
-    QCOMPARE(run.settings.Edit1->text(), QString("typed.txt"));
+    QCOMPARE(run.settings.fileNameBox()->text(), QString("typed.txt"));
 
     WhenModalActive([chosen](QWidget* dialog) {
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -376,46 +379,46 @@ class WindowsTest : public QObject {
       name->setText(chosen);
       QTest::keyClick(name, Qt::Key_Return);
     });
-    QTest::mouseClick(run.settings.Button3, Qt::LeftButton);
+    QTest::mouseClick(run.settings.browseButton(), Qt::LeftButton);
     QVERIFY(FocusBack(run.settings));
     const QString current = QDir::currentPath();
     QDir::setCurrent(before);
-    QCOMPARE(run.settings.Edit1->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(run.settings.fileNameBox()->text(), QDir::toNativeSeparators(chosen));
     QCOMPARE(QFileInfo(current).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     // Neither dialog closing was a new activation of the settings window.
-    QCOMPARE(run.settings.Memo1->lines().size(), 2);
+    QCOMPARE(run.settings.namesBox()->lines().size(), 2);
   }
 
   void editedHeaderStaysAndIsNeverASubject() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
-    run.settings.Memo1->setPlainText("Names:\nMath");
-    QVERIFY(run.Press(run.settings.Button2));
+    run.settings.namesBox()->setPlainText("Names:\nMath");
+    QVERIFY(run.Press(run.settings.cancelButton()));
     QVERIFY(run.OpenSettings());
-    QCOMPARE(run.settings.Memo1->toPlainText(), QString("Names:"));
-    QVERIFY(run.Press(run.settings.Button2));
-    QCOMPARE(Entries(run.alap.tantargybox), QStringList{"Math"});
+    QCOMPARE(run.settings.namesBox()->toPlainText(), QString("Names:"));
+    QVERIFY(run.Press(run.settings.cancelButton()));
+    QCOMPARE(Entries(run.alap.subjectSelector()), QStringList{"Math"});
   }
 
   void closingModalWindowsKeepsTheMainWindowAsItWas() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    QVERIFY(PickFromList(run.alap.tantargybox, 1));
-    QVERIFY(PickFromList(run.alap.ComboBox2, 2));  // March 2003, Physics current
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
+    QVERIFY(PickFromList(run.alap.monthSelector(), 2));  // March 2003, Physics current
 
     QString aboutTitle;
     WhenModalActive([&aboutTitle](QWidget* about) {
       aboutTitle = about->windowTitle();
-      QTest::mouseClick(static_cast<TForm3*>(about)->Button1, Qt::LeftButton);
+      QTest::mouseClick(static_cast<TForm3*>(about)->okButton(), Qt::LeftButton);
     });
-    QVERIFY(ClickMenu(run.alap, run.alap.Help1, run.alap.About1));
+    QVERIFY(ClickMenu(run.alap, run.alap.helpMenu(), run.alap.aboutAction()));
     QCOMPARE(aboutTitle, QString("About"));
     QVERIFY(FocusBack(run.alap));
 
     WhenModalActive([](QWidget* results) { results->close(); });
-    run.program.Form4.exec();
+    run.program.Form4().exec();
     QVERIFY(FocusBack(run.alap));
 
     QString error;
@@ -424,16 +427,16 @@ class WindowsTest : public QObject {
       error = box->text();
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    TypeInto(run.alap.Edit1, "x");
-    QVERIFY(PickFromList(run.alap.tantargybox, 0));  // fails on the box's text
+    TypeInto(run.alap.prepDaysBox(), "x");
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 0));  // fails on the box's text
     QCOMPARE(error, QString("'x' is not a valid integer value."));
     QVERIFY(FocusBack(run.alap));
 
     QApplication::setActiveWindow(nullptr);  // another program, then back
     QVERIFY(FocusBack(run.alap));
 
-    QCOMPARE(run.alap.ComboBox2->text(), QString("March"));
-    QCOMPARE(run.program.plan.currentSubject(), 2);
+    QCOMPARE(run.alap.monthSelector()->text(), QString("March"));
+    QCOMPARE(run.program.plan().currentSubject(), 2);
   }
 
   void dayClicksMarkAndUnmarkPerSubject() {
@@ -441,7 +444,7 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
     Talap& alap = run.alap;
-    Plan& plan = run.program.plan;
+    Plan& plan = run.program.plan();
     QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
     QTest::mouseClick(Day(alap, 31), Qt::LeftButton);
     QCOMPARE(Caption(alap, 5), QString("Vizsga"));
@@ -452,11 +455,11 @@ class WindowsTest : public QObject {
     QCOMPARE(Caption(alap, 5), QString("1/5/03"));
     QCOMPARE(plan.workDates(), std::vector<DaySerial>{EncodeDate(2003, 1, 31)});
 
-    QVERIFY(PickFromList(alap.tantargybox, 1));
+    QVERIFY(PickFromList(alap.subjectSelector(), 1));
     QCOMPARE(Caption(alap, 31), QString("1/31/03"));
-    QVERIFY(PickFromList(alap.ComboBox2, 1));  // a day 31 of another month is not marked
-    QVERIFY(PickFromList(alap.tantargybox, 0));
-    QVERIFY(PickFromList(alap.ComboBox2, 0));
+    QVERIFY(PickFromList(alap.monthSelector(), 1));  // a day 31 of another month is not marked
+    QVERIFY(PickFromList(alap.subjectSelector(), 0));
+    QVERIFY(PickFromList(alap.monthSelector(), 0));
     QCOMPARE(Caption(alap, 31), QString("Vizsga"));
   }
 
@@ -475,8 +478,8 @@ class WindowsTest : public QObject {
     QFETCH(int, lastDay);
     Run run;
     QVERIFY(run.Start());
-    QVERIFY(PickFromList(run.alap.ComboBox2, month));
-    QVERIFY(PickFromList(run.alap.ComboBox1, year));
+    QVERIFY(PickFromList(run.alap.monthSelector(), month));
+    QVERIFY(PickFromList(run.alap.yearSelector(), year));
     for (int day = 1; day <= 31; ++day) {
       const QString expected =
           QString("%1/%2/%3").arg(month + 1).arg(day).arg(3 + year, 2, 10, QChar('0'));
@@ -490,16 +493,16 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math"}));
-    run.alap.ComboBox2->setFocus();
-    QTest::keyClicks(run.alap.ComboBox2, "x");
-    QCOMPARE(run.alap.ComboBox2->itemIndex(), -1);
+    run.alap.monthSelector()->setFocus();
+    QTest::keyClicks(run.alap.monthSelector(), "x");
+    QCOMPARE(run.alap.monthSelector()->itemIndex(), -1);
     QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList(2, "Invalid argument to date encode."));
     QCOMPARE(Caption(run.alap, 2), QString("1/2/03"));  // the refresh stopped at day 1
-    QCOMPARE(run.program.plan.workCount(), 0);
+    QCOMPARE(run.program.plan().workCount(), 0);
 
-    QTest::mouseClick(run.alap.Button2, Qt::LeftButton);  // "==>>" selects January
-    QCOMPARE(run.alap.ComboBox2->text(), QString("January"));
+    QTest::mouseClick(run.alap.nextMonthButton(), Qt::LeftButton);  // "==>>" selects January
+    QCOMPARE(run.alap.monthSelector()->text(), QString("January"));
     QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
     QCOMPARE(Caption(run.alap, 2), QString("Vizsga"));
     QCOMPARE(errors.texts.size(), 2);
@@ -542,22 +545,24 @@ class WindowsTest : public QObject {
     QFETCH(QString, firstCaption);
     Run run;
     QVERIFY(run.Start());
-    QVERIFY(PickFromList(run.alap.ComboBox1, yearFrom));
-    QVERIFY(PickFromList(run.alap.ComboBox2, monthFrom));
-    QTest::mouseClick(button == "next" ? run.alap.Button2 : run.alap.Button3, Qt::LeftButton);
-    QCOMPARE(run.alap.ComboBox1->text(), yearShown);
-    QCOMPARE(run.alap.ComboBox2->text(), monthShown);
+    QVERIFY(PickFromList(run.alap.yearSelector(), yearFrom));
+    QVERIFY(PickFromList(run.alap.monthSelector(), monthFrom));
+    QTest::mouseClick(
+        button == "next" ? run.alap.nextMonthButton() : run.alap.previousMonthButton(),
+        Qt::LeftButton);
+    QCOMPARE(run.alap.yearSelector()->text(), yearShown);
+    QCOMPARE(run.alap.monthSelector()->text(), monthShown);
     QCOMPARE(Caption(run.alap, 1), firstCaption);
   }
 
   void yearWithoutSelectionComesBackWithNext() {
     Run run;
     QVERIFY(run.Start());
-    QTest::mouseClick(run.alap.Button3, Qt::LeftButton);  // December 2002
-    QTest::mouseClick(run.alap.Button3, Qt::LeftButton);
+    QTest::mouseClick(run.alap.previousMonthButton(), Qt::LeftButton);  // December 2002
+    QTest::mouseClick(run.alap.previousMonthButton(), Qt::LeftButton);
     QCOMPARE(Caption(run.alap, 1), QString("11/1/02"));
-    for (int i = 0; i < 2; ++i) QTest::mouseClick(run.alap.Button2, Qt::LeftButton);
-    QCOMPARE(run.alap.ComboBox1->text(), QString("2003"));
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(run.alap.nextMonthButton(), Qt::LeftButton);
+    QCOMPARE(run.alap.yearSelector()->text(), QString("2003"));
     QCOMPARE(Caption(run.alap, 1), QString("1/1/03"));
   }
 
@@ -565,16 +570,16 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    Plan& plan = run.program.plan;
+    Plan& plan = run.program.plan();
     QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
-    TypeInto(run.alap.Edit1, "10");
-    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    TypeInto(run.alap.prepDaysBox(), "10");
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
     QCOMPARE(plan.prepDays(1), 10);
     QCOMPARE(plan.candidateDates(1), std::vector<DaySerial>{EncodeDate(2003, 1, 3)});
-    QCOMPARE(run.alap.Edit1->text(), QString("0"));
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("0"));
     QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
-    QVERIFY(PickFromList(run.alap.tantargybox, 0));
-    QCOMPARE(run.alap.Edit1->text(), QString("10"));
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 0));
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("10"));
     QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
   }
 
@@ -584,13 +589,13 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
     QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
-    TypeInto(run.alap.Edit1, "1.5");
-    QVERIFY(PickFromList(run.alap.tantargybox, 1));
+    TypeInto(run.alap.prepDaysBox(), "1.5");
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
     QCOMPARE(errors.texts, QStringList{"'1.5' is not a valid integer value."});
-    QCOMPARE(run.program.plan.currentSubject(), 1);  // the old subject stays current
-    QCOMPARE(run.program.plan.candidateCount(1), 0);
-    QCOMPARE(run.alap.tantargybox->text(), QString("Physics"));
-    QCOMPARE(run.alap.Edit1->text(), QString("1.5"));
+    QCOMPARE(run.program.plan().currentSubject(), 1);  // the old subject stays current
+    QCOMPARE(run.program.plan().candidateCount(1), 0);
+    QCOMPARE(run.alap.subjectSelector()->text(), QString("Physics"));
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("1.5"));
     QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
   }
 
@@ -605,15 +610,15 @@ class WindowsTest : public QObject {
       RecordedErrors errors;
       Run run;
       if (!run.Start() || !run.AddSubjects({"Math"})) return Typed{-1, -1, -1, {}};
-      TypeInto(run.alap.Edit1, days);
-      QLineEdit* line = run.alap.tantargybox->lineEdit();
+      TypeInto(run.alap.prepDaysBox(), days);
+      QLineEdit* line = run.alap.subjectSelector()->lineEdit();
       line->setFocus();
       line->selectAll();
       QSignalSpy texts(line, &QLineEdit::textChanged);
       QSignalSpy cursor(line, &QLineEdit::cursorPositionChanged);
       QTest::keyClicks(line, "Art");
       return Typed{static_cast<int>(errors.texts.size()), static_cast<int>(texts.count()),
-                   static_cast<int>(cursor.count()), run.alap.tantargybox->text()};
+                   static_cast<int>(cursor.count()), run.alap.subjectSelector()->text()};
     };
     const Typed good = typeSubject("7");
     const Typed bad = typeSubject("x");
@@ -628,12 +633,12 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math"}));
-    TypeInto(run.alap.Edit1, "4");
-    run.alap.tantargybox->setFocus();
-    QTest::keyClicks(run.alap.tantargybox, "s");
-    QCOMPARE(run.program.plan.currentSubject(), 0);
-    QCOMPARE(run.program.plan.prepDays(1), 4);
-    QCOMPARE(run.alap.Edit1->text(), QString("0"));
+    TypeInto(run.alap.prepDaysBox(), "4");
+    run.alap.subjectSelector()->setFocus();
+    QTest::keyClicks(run.alap.subjectSelector(), "s");
+    QCOMPARE(run.program.plan().currentSubject(), 0);
+    QCOMPARE(run.program.plan().prepDays(1), 4);
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("0"));
   }
 
   void spinArrowsStepTheBox_data() {
@@ -665,11 +670,12 @@ class WindowsTest : public QObject {
     QFETCH(QString, result);
     Run run;
     QVERIFY(run.Start());
-    run.alap.Edit1->setText(box);
-    QTest::mouseClick(arrow == "up" ? run.alap.UpDown1->upButton() : run.alap.UpDown1->downButton(),
+    run.alap.prepDaysBox()->setText(box);
+    QTest::mouseClick(arrow == "up" ? run.alap.prepDaysArrows()->upButton()
+                                    : run.alap.prepDaysArrows()->downButton(),
                       Qt::LeftButton);
-    QCOMPARE(run.alap.Edit1->text(), result);
-    QCOMPARE(run.program.plan.prepDays(run.program.plan.currentSubject()), 0);
+    QCOMPARE(run.alap.prepDaysBox()->text(), result);
+    QCOMPARE(run.program.plan().prepDays(run.program.plan().currentSubject()), 0);
   }
 
   void generateWritesTheFileThenShowsTheResults() {
@@ -682,18 +688,18 @@ class WindowsTest : public QObject {
     Talap& alap = run.alap;
     QTest::mouseClick(Day(alap, 1), Qt::LeftButton);
     QTest::mouseClick(Day(alap, 10), Qt::LeftButton);
-    QVERIFY(PickFromList(alap.tantargybox, 1));
+    QVERIFY(PickFromList(alap.subjectSelector(), 1));
     QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
     QTest::mouseClick(Day(alap, 20), Qt::LeftButton);
-    TypeInto(alap.Edit1, "7");
+    TypeInto(alap.prepDaysBox(), "7");
 
-    TForm4& results = run.program.Form4;
+    TForm4& results = run.program.Form4();
     QStringList cells;
     int width = -1;
     int messagesBefore = -1;
     WhenShown(results, [&] {
       messagesBefore = run.messages.texts.size();
-      QAbstractItemModel* grid = results.StringGrid1->model();
+      QAbstractItemModel* grid = results.grid()->model();
       for (int row = 0; row < grid->rowCount(); ++row) {
         QStringList line;
         for (int column = 0; column < grid->columnCount(); ++column) {
@@ -701,9 +707,9 @@ class WindowsTest : public QObject {
         }
         cells.append(line.join('|'));
       }
-      width = results.StringGrid1->width();
+      width = results.grid()->width();
     });
-    QTest::mouseClick(alap.Button4, Qt::LeftButton);
+    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
 
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
     QCOMPARE(messagesBefore, 1);  // the message came first
@@ -711,7 +717,7 @@ class WindowsTest : public QObject {
     QCOMPARE(width, 150);
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));
-    QCOMPARE(alap.solutionCounter, 3);
+    QCOMPARE(alap.solutionCounter(), 3);
   }
 
   void generateWithoutScheduleOpensNoResults() {
@@ -721,9 +727,9 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({"Math"}, output));
-    QTest::mouseClick(run.alap.Button4, Qt::LeftButton);
+    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
     QCOMPARE(run.messages.texts, QStringList{"Sajnos nincs megoldasa a feladatnak."});
-    QVERIFY(!run.program.Form4.isVisible());
+    QVERIFY(!run.program.Form4().isVisible());
     QCOMPARE(FileBytes(output),
              QString::fromUtf8("Math \r\nSajnos nincs megoldása a feladatnak").toUtf8());
   }
@@ -739,28 +745,28 @@ class WindowsTest : public QObject {
     Talap& alap = run.alap;
     QTest::mouseClick(Day(alap, 17), Qt::LeftButton);
     QTest::mouseClick(Day(alap, 3), Qt::LeftButton);
-    TypeInto(alap.Edit1, "4");
+    TypeInto(alap.prepDaysBox(), "4");
 
     // Saved as shown: the marks and the days were never committed by a switch.
     ChooseFile(planFile);
-    QVERIFY(ClickMenu(alap, alap.File1, alap.Save1));
+    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.saveAction()));
     QVERIFY(FocusBack(alap));
     QCOMPARE(FileBytes(planFile),
              QByteArray("2\r\nMath\r\nPhysics\r\n2\r\n0\r\n1/17/03\r\n1/3/03\r\n0\r\n4\r\n0\r\n"));
 
-    QVERIFY(ClickMenu(alap, alap.File1, alap.New1));
-    QCOMPARE(alap.tantargybox->count(), 0);
-    QCOMPARE(alap.tantargybox->text(), QString());
+    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.newAction()));
+    QCOMPARE(alap.subjectSelector()->count(), 0);
+    QCOMPARE(alap.subjectSelector()->text(), QString());
     QCOMPARE(Caption(alap, 3), QString("1/3/03"));
-    TypeInto(alap.Edit1, "9");
+    TypeInto(alap.prepDaysBox(), "9");
 
     ChooseFile(planFile);
-    QVERIFY(ClickMenu(alap, alap.File1, alap.Load1));
+    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
     QVERIFY(FocusBack(alap));
     QDir::setCurrent(before);
-    QCOMPARE(Entries(alap.tantargybox), (QStringList{"Math", "Physics"}));
-    QCOMPARE(alap.tantargybox->itemIndex(), 0);
-    QCOMPARE(alap.Edit1->text(), QString("4"));
+    QCOMPARE(Entries(alap.subjectSelector()), (QStringList{"Math", "Physics"}));
+    QCOMPARE(alap.subjectSelector()->itemIndex(), 0);
+    QCOMPARE(alap.prepDaysBox()->text(), QString("4"));
     QCOMPARE(Caption(alap, 3), QString("Vizsga"));
     QCOMPARE(Caption(alap, 17), QString("Vizsga"));
     QCOMPARE(Caption(alap, 4), QString("1/4/03"));
@@ -783,13 +789,13 @@ class WindowsTest : public QObject {
     QTest::mouseClick(Day(run.alap, 8), Qt::LeftButton);
 
     ChooseFile(bad);
-    QVERIFY(ClickMenu(run.alap, run.alap.File1, run.alap.Load1));
+    QVERIFY(ClickMenu(run.alap, run.alap.fileMenu(), run.alap.loadAction()));
     QVERIFY(FocusBack(run.alap));
     QDir::setCurrent(before);
     QCOMPARE(errors.texts, QStringList{"Invalid numeric input."});
-    QCOMPARE(Entries(run.alap.tantargybox), (QStringList{"Art", "Music"}));
+    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Art", "Music"}));
     QCOMPARE(Caption(run.alap, 8), QString("Vizsga"));
-    QCOMPARE(run.program.plan.workCount(), 1);
+    QCOMPARE(run.program.plan().workCount(), 1);
   }
 
   void localeChangeRereadsTheDateFormat() {
@@ -799,15 +805,15 @@ class WindowsTest : public QObject {
     dotted.DateSeparator = ".";
     Program program(DefaultFormatSettings(), messages, [&dotted] { return dotted; });
     program.Start();
-    QVERIFY(QTest::qWaitForWindowActive(&program.alap));
-    QCOMPARE(Caption(program.alap, 3), QString("1/3/03"));
+    QVERIFY(QTest::qWaitForWindowActive(&program.alap()));
+    QCOMPARE(Caption(program.alap(), 3), QString("1/3/03"));
 
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    QCOMPARE(Caption(program.alap, 3), QString("2003.01.03."));
+    QCOMPARE(Caption(program.alap(), 3), QString("2003.01.03."));
     // An unmarked day still reads as unmarked.
-    QTest::mouseClick(Day(program.alap, 3), Qt::LeftButton);
-    QCOMPARE(Caption(program.alap, 3), QString("Vizsga"));
+    QTest::mouseClick(Day(program.alap(), 3), Qt::LeftButton);
+    QCOMPARE(Caption(program.alap(), 3), QString("Vizsga"));
   }
 
   void exitAndCloseBoxEndTheProgram() {
@@ -818,7 +824,7 @@ class WindowsTest : public QObject {
       // The event loop must end by itself; the timer only stops a hang.
       QTimer::singleShot(0, &run.alap, [&run, viaMenu] {
         if (viaMenu) {
-          ClickMenu(run.alap, run.alap.File1, run.alap.Exit1);
+          ClickMenu(run.alap, run.alap.fileMenu(), run.alap.exitAction());
         } else {
           run.alap.close();
         }

@@ -1,12 +1,8 @@
-#include "bench/baseline_search.h"
+#include "reference/reference_search.h"
 
 #include "plan/plan.h"
-#include "platform/runtime/integers.h"
-#include "platform/runtime/messages.h"
-#include "platform/runtime/textfile.h"
-#include "search/results_store.h"
 
-namespace dorvena::baseline {
+namespace dorvena::reference {
 
 namespace {
 
@@ -81,67 +77,34 @@ namespace {
 
 class Writer final : public SearchReports {
  public:
-  Writer(const Plan& plan, const FormatSettings& settings, TextWriter& out, ResultsStore& results,
-         MessageSink& messages)
-      : plan_(plan), settings_(settings), out_(out), results_(results), messages_(messages) {}
+  Writer(const Plan& plan, const FormatSettings& settings, ScheduleOutput& output)
+      : plan_(plan), settings_(settings), output_(output) {}
 
   void Schedule(int, std::span<const int> choice) override {
     for (std::size_t k = 0; k < choice.size(); ++k) {
-      out_.Write(DateToStr(plan_.candidateDate(static_cast<int>(k) + 1, choice[k]), settings_));
-      out_.Write(" ");
+      output_.out.Write(
+          DateToStr(plan_.candidateDate(static_cast<int>(k) + 1, choice[k]), settings_));
+      output_.out.Write(" ");
     }
-    out_.WriteLine();
-    results_.AddSchedule(choice);
+    output_.out.WriteLine();
+    if (output_.keep) output_.keep->AddSchedule(choice);
   }
 
-  void End(int pass) override {
-    if (pass == 1) {
-      messages_.ShowMessage(std::string(kNoScheduleMessage));
-      out_.Write(kNoScheduleLine);
-    } else {
-      messages_.ShowMessage(IntToStr(pass - 1) + std::string(kSchedulesFoundSuffix));
-    }
-  }
+  void End(int pass) override { output_.End(pass); }
 
  private:
   const Plan& plan_;
   const FormatSettings& settings_;
-  TextWriter& out_;
-  ResultsStore& results_;
-  MessageSink& messages_;
+  ScheduleOutput& output_;
 };
 
 }  // namespace
 
-GenerateOutcome Generate(Plan& plan, const std::vector<std::string>& names,
-                         std::string_view prepBoxText, const std::string& outputFileName,
-                         const FormatSettings& settings, MessageSink& messages,
-                         ResultsStore& results) {
-  StorePrepDaysFromBox(plan, prepBoxText, messages);
-  TextWriter out(outputFileName);
-  for (const std::string& name : names) {
-    out.Write(name);
-    out.Write(" ");
-  }
-  out.WriteLine();
-  results.Start(names);
-  plan.CommitDates();
-  plan.CommitCount();
-
-  const int n = static_cast<int>(names.size());
-  std::vector<std::vector<std::string>> texts(n);
-  for (int k = 0; k < n; ++k) {
-    for (DaySerial d : plan.candidateDates(k + 1)) texts[k].push_back(DateToStr(d, settings));
-  }
-  results.SetCandidateTexts(std::move(texts));
-
-  GenerateOutcome outcome;
-  Writer writer(plan, settings, out, results, messages);
-  baseline::RunSearch(plan, n, outcome.search, writer);
-  out.Close();
-  outcome.schedules = outcome.search.solutionCounter - 1;
-  outcome.showResults = outcome.search.solutionCounter > 1;
-  return outcome;
+void ReferenceEngine::Search(const Plan& plan, const GenerateRequest& request,
+                             const std::vector<std::vector<std::string>>&, ScheduleOutput& output,
+                             SearchState& state) const {
+  Writer writer(plan, request.settings, output);
+  reference::RunSearch(plan, static_cast<int>(request.names.size()), state, writer);
 }
 
-}  // namespace dorvena::baseline
+}  // namespace dorvena::reference

@@ -1,4 +1,4 @@
-#include "bench/workloads.h"
+#include "reference/workloads.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "search/generate.h"
+#include "search/search.h"
+
+namespace dorvena::reference {
+
+// The enumeration written out step by step: every candidate is tested against
+// every earlier subject. The yardstick for the real search.
+void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports);
+
+// Generate's varying part done plainly: this search, each date formatted as
+// it is written, with the writer's default buffer.
+class ReferenceEngine final : public GenerateEngine {
+ public:
+  std::size_t outputBufferBytes() const override { return TextWriter::kDefaultBufferSize; }
+  TextWriter::Mode outputMode() const override { return TextWriter::Mode::Direct; }
+  void Search(const Plan& plan, const GenerateRequest& request,
+              const std::vector<std::vector<std::string>>& lineTexts, ScheduleOutput& output,
+              SearchState& state) const override;
+};
+
+}  // namespace dorvena::reference

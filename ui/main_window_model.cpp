@@ -1,0 +1,122 @@
+#include "ui/main_window_model.h"
+
+#include <cstdint>
+
+#include "planfile/commands.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+
+namespace dorvena {
+
+void DropDownState::Select(int i) {
+  if (i >= static_cast<int>(entries.size())) return;
+  if (i < 0) {
+    index = -1;
+    text.clear();
+    return;
+  }
+  index = i;
+  text = entries[static_cast<std::size_t>(i)];
+}
+
+MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
+                                 ShowDay showDay)
+    : plan_(plan), settings_(settings), messages_(messages), showDay_(std::move(showDay)) {}
+
+void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
+                               const std::string& settingsFileName) {
+  outputFileName =
+      settingsFileName == kOutputFileNamePlaceholder ? kDefaultOutputFileName : settingsFileName;
+  yearIndex = 0;
+  monthIndex = 0;
+  // Entries already in the list stay: each use of the settings adds after them.
+  for (std::size_t i = 1; i < settingsLines.size(); ++i) {
+    subjects.entries.push_back(settingsLines[i]);
+  }
+  // No commit: marks made on the previous subject since its last commit are lost.
+  subjects.Select(0);
+  plan_.Restore(subjects.index + 1);
+  Refresh();
+}
+
+void MainWindowModel::Refresh() { RefreshCalendar(plan_, shownMonth(), settings_, showDay_); }
+
+// Past the last year the year selector keeps its selection, as the list does;
+// before the first it has none (index -1, read as 2002).
+void MainWindowModel::NextMonth() {
+  if (monthIndex == kMonthCount - 1) {
+    monthIndex = 0;
+    if (yearIndex + 1 < kYearCount) yearIndex = yearIndex + 1 < 0 ? -1 : yearIndex + 1;
+  } else {
+    monthIndex = monthIndex + 1 < 0 ? -1 : monthIndex + 1;
+  }
+  Refresh();
+}
+
+void MainWindowModel::PreviousMonth() {
+  if (monthIndex == 0) {
+    monthIndex = kMonthCount - 1;
+    yearIndex = yearIndex - 1 < 0 ? -1 : yearIndex - 1;
+  } else {
+    monthIndex = monthIndex - 1 < 0 ? -1 : monthIndex - 1;
+  }
+  Refresh();
+}
+
+void MainWindowModel::SwitchSubject() {
+  plan_.CommitDates();
+  // A text that is no integer ends the command here, the old subject
+  // current, while the selector already shows the new name.
+  plan_.SetPrepDays(plan_.currentSubject(), StrToInt(prepDaysText));
+  plan_.CommitCount();
+  plan_.Restore(subjects.index + 1);
+  prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
+  Refresh();
+}
+
+void MainWindowModel::StepPrepDays(bool up) {
+  int days = 7;
+  try {
+    days = StrToInt(prepDaysText);
+  } catch (const EConvertError&) {
+    prepDaysText = "7";
+  }
+  // 32-bit arithmetic that wraps, so the largest value plus one becomes 1 below.
+  const auto step = static_cast<std::uint32_t>(up ? 1 : -1);
+  days = static_cast<int>(static_cast<std::uint32_t>(days) + step);
+  if (days <= 0) days = 1;
+  prepDaysText = IntToStr(days);
+}
+
+std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
+  return dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+}
+
+GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep) {
+  return dorvena::Generate(
+      plan_, {subjects.entries, prepDaysText, outputFileName, settings_, &messages_, keep});
+}
+
+// The preparation-days box and the shown month stay as they are.
+void MainWindowModel::New() {
+  plan_.Reset();
+  subjects = {};
+  Refresh();
+}
+
+void MainWindowModel::Save(const std::optional<std::string>& fileName) {
+  SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_);
+}
+
+// Nothing changes until the whole file has been read.
+void MainWindowModel::Load(const std::string& fileName) {
+  std::vector<std::string> names;
+  const auto boxText = LoadPlan(plan_, names, prepDaysText, fileName, settings_);
+  if (!boxText) return;
+  subjects = {std::move(names), {}, -1};
+  subjects.Select(0);
+  prepDaysText = *boxText;
+  Refresh();
+}
+
+}  // namespace dorvena

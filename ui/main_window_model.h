@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/runtime/dates.h"
+#include "search/generate.h"
+#include "ui/calendar.h"
+
+namespace dorvena {
+
+class MessageSink;
+
+// An editable drop-down list as the program sees it. Typing leaves no entry
+// selected (index -1) and keeps the typed text.
+struct DropDownState {
+  std::vector<std::string> entries;
+  std::string text;
+  int index = -1;
+
+  // As the list does it: below 0 clears the selection and the text, past the
+  // last entry the selection stays as it is.
+  void Select(int i);
+};
+
+// What the main window does, without the window: the state its controls show
+// and one function per user command. The window copies its controls in before
+// a command and shows the state afterwards, also after a command that failed
+// part way: a failure is the platform's exception, which ends the handler
+// where it happens, as it would end the handler itself.
+class MainWindowModel {
+ public:
+  static constexpr int kYearCount = 18;  // "2003" ... "2020"
+  static constexpr int kMonthCount = 12;
+  static constexpr char kOutputFileNamePlaceholder[] = "output.filename";
+  static constexpr char kDefaultOutputFileName[] = "dorvena.txt";
+
+  // The calendar's view: day 1 ... 31 gets its cell.
+  using ShowDay = std::function<void(int day, const DayCell& cell)>;
+
+  MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
+                  ShowDay showDay);
+
+  // The year and month selectors' indexes (-1 without a selection).
+  int yearIndex = 0;
+  int monthIndex = -1;
+  DropDownState subjects;
+  std::string prepDaysText = "7";
+  std::string outputFileName;
+
+  ShownMonth shownMonth() const { return {yearIndex, monthIndex}; }
+
+  // FormActivate. settingsLines are the settings window's name lines as it
+  // displays them, the header first; settingsFileName is its file-name box.
+  void Activate(const std::vector<std::string>& settingsLines, const std::string& settingsFileName);
+  // valtoz, also the whole of a year or month change by the user.
+  void Refresh();
+  void NextMonth();
+  void PreviousMonth();
+  // The user picked or typed in the subject selector.
+  void SwitchSubject();
+  // A click of the spin arrows; anything but "up" counts as down.
+  void StepPrepDays(bool up);
+  // Gombclick on the button of `day` showing `caption`: its new caption.
+  std::string ClickDay(int day, const std::string& caption);
+  // keep, when given, keeps the schedules for the results window.
+  GenerateOutcome Generate(ScheduleObserver* keep);
+  void New();
+  // std::nullopt is a cancelled dialog.
+  void Save(const std::optional<std::string>& fileName);
+  void Load(const std::string& fileName);
+
+ private:
+  Plan& plan_;
+  const FormatSettings& settings_;
+  MessageSink& messages_;
+  ShowDay showDay_;
+};
+
+}  // namespace dorvena
