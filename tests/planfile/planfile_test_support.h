@@ -15,29 +15,11 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
+#include "tests/support/formats.h"
+#include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
 
 namespace dorvena::testing {
-
-inline FormatSettings DottedSettings() {
-  FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "yyyy.MM.dd.";
-  settings.DateSeparator = ".";
-  return settings;
-}
-
-inline FormatSettings SlashedSettings() {
-  FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "d/M/yy";
-  settings.DateSeparator = "/";
-  return settings;
-}
-
-class RecordingSink final : public MessageSink {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
 
 // Everything a command can change, as text, so that a failed expectation shows
 // what differs. Slots a little past the names are included to catch strays.

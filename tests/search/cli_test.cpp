@@ -9,14 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Bytes(const fs::path& path) { return dorvena::testing::ReadBytes(path.string()); }
 
 struct Finished {
   int exitCode;

@@ -16,6 +16,8 @@
 #include "reference/workloads.h"
 #include "search/results_store.h"
 #include "tests/search/search_reports.h"
+#include "tests/support/formats.h"
+#include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
 
@@ -27,23 +29,9 @@ using testing::March;
 using testing::PlanOf;
 using testing::Subject;
 
-class Messages final : public MessageSink {
- public:
-  void ShowMessage(const std::string& text) override { shown.push_back(text); }
-  std::vector<std::string> shown;
-};
-
-FormatSettings Dotted() {
-  FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "yyyy.MM.dd.";
-  settings.DateSeparator = ".";
-  return settings;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Messages = testing::RecordingSink;
+FormatSettings Dotted() { return testing::DottedSettings(); }
+std::string Bytes(const fs::path& path) { return testing::ReadBytes(path.string()); }
 
 // A plan as the window holds it: these tables, subject `current` shown, and
 // its committed dates as the working list.
@@ -109,7 +97,7 @@ TEST_F(GenerateTest, WritesTheOutputAndTellsHowItWent) {
     const GenerateOutcome outcome =
         Generate(plan, {c.names, c.box, File("out.txt"), Dotted(), &messages, &results});
     EXPECT_EQ(Bytes(File("out.txt")), c.output);
-    EXPECT_EQ(messages.shown, c.messages);
+    EXPECT_EQ(messages.messages, c.messages);
     EXPECT_EQ(outcome.showResults, c.showResults);
   }
 }
@@ -165,8 +153,8 @@ TEST_F(GenerateTest, BoxThatIsNoIntegerGivesSevenDaysAndGoesOn) {
   ResultsStore results;
   Generate(plan, {{"A", "B"}, "x", File("out.txt"), Dotted(), &messages, &results});
   EXPECT_EQ(plan.prepDays(2), 7);
-  EXPECT_EQ(messages.shown, (std::vector<std::string>{"Napnak egész számnak kell lennie!",
-                                                      "1 megoldást találtam!"}));
+  EXPECT_EQ(messages.messages, (std::vector<std::string>{"Napnak egész számnak kell lennie!",
+                                                         "1 megoldást találtam!"}));
   EXPECT_EQ(Bytes(File("out.txt")), "A B \r\n2003.03.01. 2003.03.10. \r\n");
 }
 
@@ -198,7 +186,7 @@ struct FailingOpen {
   FailingOpen() {
     Plan old = Current({{{March(1), March(2)}, 0}}, 1);
     Generate(old, {{"Old"}, "0", "/dev/null", Dotted(), &messages, &results});
-    messages.shown.clear();
+    messages.messages.clear();
     plan.Mark(March(2));
   }
   void Run(const std::string& path) {
@@ -226,7 +214,7 @@ TEST_F(GenerateTest, FileThatCannotBeCreatedFailsBeforeTheCommit) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
     ExpectNothingButTheDays(run.plan, run.results);
-    EXPECT_TRUE(run.messages.shown.empty());
+    EXPECT_TRUE(run.messages.messages.empty());
   }
 }
 
@@ -262,7 +250,7 @@ TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
   }
   // The count was told before the file was closed.
-  EXPECT_EQ(messages.shown, (std::vector<std::string>{"1 megoldást találtam!"}));
+  EXPECT_EQ(messages.messages, (std::vector<std::string>{"1 megoldást találtam!"}));
 }
 
 TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
@@ -276,7 +264,7 @@ TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
   }
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.messages.empty());
   EXPECT_GT(results.ScheduleCount(), 0);
   EXPECT_LT(results.ScheduleCount(), w.expectedSchedules);
 }

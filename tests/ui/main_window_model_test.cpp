@@ -1,0 +1,248 @@
+// The main window's rules, without a window: the calendar is a list of the
+// cells it was given.
+
+#include "ui/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
+#include "tests/support/formats.h"
+#include "tests/support/messages.h"
+
+namespace dorvena {
+namespace {
+
+class MainWindowModelTest : public ::testing::Test {
+ protected:
+  MainWindowModelTest()
+      : model(plan, settings, messages,
+              [this](int day, const DayCell& cell) { shown[day] = cell; }) {}
+
+  // The state at start-up once the settings window has given these names.
+  void StartWith(const std::vector<std::string>& names) {
+    std::vector<std::string> lines{"Tantárgynevek/Subjects"};
+    lines.insert(lines.end(), names.begin(), names.end());
+    model.Activate(lines, "output.filename");
+  }
+
+  // What the user does: pick entry `index` of the subject selector.
+  void Pick(int index) {
+    model.subjects.index = index;
+    model.subjects.text = model.subjects.entries[static_cast<std::size_t>(index)];
+    model.SwitchSubject();
+  }
+
+  FormatSettings settings = testing::DottedSettings();
+  Plan plan;
+  testing::RecordingSink messages;
+  std::map<int, DayCell> shown;
+  MainWindowModel model;
+};
+
+TEST_F(MainWindowModelTest, ActivationTakesTheSettingsNamesAndOutputName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string fileName;
+    std::vector<std::string> entries;
+    std::string outputFileName;
+    int currentSubject;
+  } cases[] = {
+      {"placeholder becomes dorvena.txt, header skipped",
+       {"Tantárgynevek/Subjects", "Math", "Physics"},
+       "output.filename",
+       {"Math", "Physics"},
+       "dorvena.txt",
+       1},
+      {"a typed name is kept", {"header", "Math"}, "out/plan.txt", {"Math"}, "out/plan.txt", 1},
+      {"header only: no subject current", {"header"}, "x", {}, "x", 0},
+      {"nothing at all", {}, "", {}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plan fresh;
+    plan = fresh;
+    model.subjects = {};
+    model.Activate(c.lines, c.fileName);
+    EXPECT_EQ(model.subjects.entries, c.entries);
+    EXPECT_EQ(model.outputFileName, c.outputFileName);
+    EXPECT_EQ(plan.currentSubject(), c.currentSubject);
+    EXPECT_EQ(model.subjects.index, c.currentSubject - 1);
+    EXPECT_EQ(model.shownMonth().year(), 2003);
+    EXPECT_EQ(model.shownMonth().month(), 1);
+    EXPECT_EQ(shown.size(), 31u);
+  }
+}
+
+TEST_F(MainWindowModelTest, ActivationAgainAddsAfterTheOldNamesAndLosesUncommittedMarks) {
+  StartWith({"Math", "Physics"});
+  Pick(1);  // Physics
+  model.Refresh();
+  plan.Mark(EncodeDate(2003, 1, 5));
+  model.yearIndex = 4;
+  StartWith({"Chemistry"});
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"Math", "Physics", "Chemistry"}));
+  EXPECT_EQ(model.subjects.text, "Math");
+  EXPECT_EQ(plan.currentSubject(), 1);
+  EXPECT_EQ(model.yearIndex, 0);
+  EXPECT_EQ(plan.candidateCount(2), 0);
+}
+
+TEST_F(MainWindowModelTest, SwitchStoresTheBoxAndShowsTheNewSubjectsDays) {
+  StartWith({"Math", "Physics"});
+  model.prepDaysText = "10";
+  Pick(1);
+  EXPECT_EQ(plan.prepDays(1), 10);
+  EXPECT_EQ(model.prepDaysText, "0");
+  EXPECT_EQ(plan.currentSubject(), 2);
+  Pick(0);
+  EXPECT_EQ(model.prepDaysText, "10");
+}
+
+TEST_F(MainWindowModelTest, SwitchWithABadBoxCommitsTheDatesThenStops) {
+  StartWith({"Math", "Physics"});
+  model.prepDaysText = "3";
+  Pick(1);
+  Pick(0);
+  const DaySerial day = EncodeDate(2003, 1, 7);
+  plan.Mark(day);
+  model.prepDaysText = "x";
+  shown.clear();
+  model.subjects.index = 1;
+  model.subjects.text = "Physics";
+  try {
+    model.SwitchSubject();
+    FAIL() << "no failure";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(std::string(e.what()), "'x' is not a valid integer value");
+  }
+  // The dates were committed; the count, the days and the current subject were not.
+  EXPECT_EQ(plan.candidateDate(1, 1), day);
+  EXPECT_EQ(plan.candidateCount(1), 0);
+  EXPECT_EQ(plan.prepDays(1), 3);
+  EXPECT_EQ(plan.currentSubject(), 1);
+  EXPECT_EQ(model.prepDaysText, "x");
+  EXPECT_EQ(model.subjects.text, "Physics");
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowModelTest, TypingInTheSelectorMakesNoSubjectCurrent) {
+  StartWith({"Math"});
+  model.subjects.index = -1;
+  model.subjects.text = "Ma";
+  model.SwitchSubject();
+  EXPECT_EQ(plan.currentSubject(), 0);
+  EXPECT_EQ(model.prepDaysText, "0");
+}
+
+TEST_F(MainWindowModelTest, MonthSteps) {
+  struct Case {
+    const char* name;
+    bool next;
+    int yearIndex, monthIndex;
+    int expectedYear, expectedMonth;  // indexes
+  } cases[] = {
+      {"December 2003 to January 2004", true, 0, 11, 1, 0},
+      {"January 2004 back to December 2003", false, 1, 0, 0, 11},
+      {"March to April", true, 0, 2, 0, 3},
+      {"before January 2003: no year selected (2002)", false, 0, 0, -1, 11},
+      {"again before January: still none", false, -1, 0, -1, 11},
+      {"after December 2002: 2003", true, -1, 11, 0, 0},
+      {"after December 2020: the year stays", true, 17, 11, 17, 0},
+      {"a typed month, next: January", true, 3, -1, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.yearIndex = c.yearIndex;
+    model.monthIndex = c.monthIndex;
+    shown.clear();
+    c.next ? model.NextMonth() : model.PreviousMonth();
+    EXPECT_EQ(model.yearIndex, c.expectedYear);
+    EXPECT_EQ(model.monthIndex, c.expectedMonth);
+    EXPECT_EQ(shown.size(), 31u);
+  }
+}
+
+TEST_F(MainWindowModelTest, ATypedMonthStaysUnselectedBackwardsAndFailsToShow) {
+  model.yearIndex = 0;
+  model.monthIndex = -1;
+  shown.clear();
+  try {
+    model.PreviousMonth();
+    FAIL() << "no failure";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid argument to date encode");
+  }
+  EXPECT_EQ(model.monthIndex, -1);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowModelTest, SpinArrows) {
+  struct Case {
+    const char* name;
+    std::string box;
+    bool up;
+    std::string expected;
+  } cases[] = {
+      {"at 1, down: stays 1", "1", false, "1"},
+      {"at 7, up", "7", true, "8"},
+      {"at 0, down: 1", "0", false, "1"},
+      {"negative, up: 1", "-5", true, "1"},
+      {"not an integer, up: from 7", "x", true, "8"},
+      {"not an integer, down: from 7", "", false, "6"},
+      {"hex is an integer", "$10", true, "17"},
+      {"the largest integer, up: wraps to 1", IntToStr(INT_MAX), true, "1"},
+      {"the largest integer, down", IntToStr(INT_MAX), false, IntToStr(INT_MAX - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.prepDaysText = c.box;
+    model.StepPrepDays(c.up);
+    EXPECT_EQ(model.prepDaysText, c.expected);
+  }
+  EXPECT_EQ(plan.prepDays(0), 0);  // only the box changes
+}
+
+TEST_F(MainWindowModelTest, DayClickMarksAndUnmarksFromTheCaption) {
+  StartWith({"Math"});
+  const std::string text = shown[5].caption;
+  EXPECT_EQ(model.ClickDay(5, text), "Vizsga");
+  EXPECT_TRUE(plan.Contains(EncodeDate(2003, 1, 5)));
+  EXPECT_EQ(model.ClickDay(5, "Vizsga"), text);
+  EXPECT_FALSE(plan.Contains(EncodeDate(2003, 1, 5)));
+}
+
+TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBoxAndMonth) {
+  StartWith({"Math"});
+  model.NextMonth();
+  model.prepDaysText = "12";
+  model.New();
+  EXPECT_TRUE(model.subjects.entries.empty());
+  EXPECT_EQ(model.subjects.text, "");
+  EXPECT_EQ(model.subjects.index, -1);
+  EXPECT_EQ(model.prepDaysText, "12");
+  EXPECT_EQ(model.monthIndex, 1);
+  EXPECT_EQ(plan.currentSubject(), 0);
+}
+
+TEST(DropDownState, SelectFollowsTheList) {
+  DropDownState box{{"a", "b"}, "typed", -1};
+  box.Select(2);  // past the end: unchanged
+  EXPECT_EQ(box.index, -1);
+  EXPECT_EQ(box.text, "typed");
+  box.Select(1);
+  EXPECT_EQ(box.text, "b");
+  box.Select(-3);
+  EXPECT_EQ(box.index, -1);
+  EXPECT_EQ(box.text, "");
+}
+
+}  // namespace
+}  // namespace dorvena
