@@ -1,15 +1,19 @@
 #include "ui/calendar.h"
 
+#include <chrono>
+
 namespace dorvena {
 
 DaySerial ShownDate(ShownMonth shown, int day) {
   return EncodeDate(shown.year(), shown.month(), day);
 }
 
-int MonthLength(DaySerial date) {
+bool HasDay31(DaySerial date) {
+  namespace chr = std::chrono;
   const CivilDate civil = DecodeDate(date);
-  const CivilDate later = DecodeDate(EncodeDate(civil.year, civil.month, 28) + 3);
-  return later.month == civil.month ? 31 : 30;
+  const chr::year_month_day_last last{
+      chr::year{civil.year}, chr::month_day_last{chr::month{static_cast<unsigned>(civil.month)}}};
+  return last.day() == chr::day{31};
 }
 
 namespace {
@@ -33,7 +37,7 @@ void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& s
       apply(day, CellFor(plan, last, settings));
     }
   }
-  if (MonthLength(last) == 31) {
+  if (HasDay31(last)) {
     apply(31, CellFor(plan, ShownDate(shown, 31), settings));
   } else {
     apply(31, {"", false});

@@ -25,9 +25,9 @@ struct ShownMonth {
 // that does not exist.
 DaySerial ShownDate(ShownMonth shown, int day);
 
-// 31 or 30; February counts as 30, since the result only decides whether the
-// day-31 button is used.
-int MonthLength(DaySerial date);
+// Whether the month of `date` has a 31st, which decides whether the day-31
+// button is used.
+bool HasDay31(DaySerial date);
 
 // The button of dayButtons[column][row], column 1..6 and row 1..5, stands for
 // this day; day31Button for 31.

@@ -17,14 +17,12 @@ namespace chr = std::chrono;
 // 30 December 1899 counted from 1 January 1970.
 constexpr int kSerialEpochOffset = 25569;
 
-int MonthLength(int year, int month) {
-  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
-}
-
 bool IsValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= MonthLength(year, month);
+  // The ranges first: std::chrono takes month and day unsigned.
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  return chr::year_month_day{chr::year{year}, chr::month{static_cast<unsigned>(month)},
+                             chr::day{static_cast<unsigned>(day)}}
+      .ok();
 }
 
 // Serials never leave the valid years; one that did is taken as the nearest end.

@@ -24,22 +24,22 @@ class CalendarTest : public QObject {
   }
 
  private slots:
-  void monthLength_data() {
+  void hasDay31_data() {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
-    QTest::addColumn<int>("length");
-    QTest::newRow("January") << 2003 << 1 << 31;
-    QTest::newRow("February of a common year counts 30") << 2003 << 2 << 30;
-    QTest::newRow("February of a leap year counts 30") << 2004 << 2 << 30;
-    QTest::newRow("April") << 2003 << 4 << 30;
-    QTest::newRow("July then August, both long") << 2003 << 8 << 31;
-    QTest::newRow("December, the year ends") << 2002 << 12 << 31;
+    QTest::addColumn<bool>("day31");
+    QTest::newRow("January") << 2003 << 1 << true;
+    QTest::newRow("February of a common year") << 2003 << 2 << false;
+    QTest::newRow("February of a leap year") << 2004 << 2 << false;
+    QTest::newRow("April") << 2003 << 4 << false;
+    QTest::newRow("July then August, both long") << 2003 << 8 << true;
+    QTest::newRow("December, the year ends") << 2002 << 12 << true;
   }
-  void monthLength() {
+  void hasDay31() {
     QFETCH(int, year);
     QFETCH(int, month);
-    QFETCH(int, length);
-    for (int day : {1, 15, 28}) QCOMPARE(MonthLength(EncodeDate(year, month, day)), length);
+    QFETCH(bool, day31);
+    for (int day : {1, 15, 28}) QCOMPARE(HasDay31(EncodeDate(year, month, day)), day31);
   }
 
   void refreshShowsTheMonthsDays_data() {
