@@ -1,9 +1,7 @@
 #include "platform/widgets/lines_memo.h"
 
-#include <QCoreApplication>
-#include <QPlainTextDocumentLayout>
-#include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 namespace dorvena {
@@ -17,32 +15,30 @@ LinesMemo::LinesMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QStringList LinesMemo::lines() const {
-  // A box not shown yet wraps at the width it will be shown at, which Qt
-  // hands it only with the resize that comes at the first show.
-  auto* self = const_cast<LinesMemo*>(this);
-  self->ensurePolished();
-  if (viewport()->width() != contentsRect().width()) {
-    QResizeEvent resize(size(), QSize());
-    QCoreApplication::sendEvent(self, &resize);  // places the viewport
-    QResizeEvent viewportResize(viewport()->size(), QSize());
-    QCoreApplication::sendEvent(viewport(), &viewportResize);  // rewraps the text
-  }
-
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+  // Each paragraph is laid out as the box lays it out once shown: at its
+  // inside width less the document's margins, in its font and wrap mode. A
+  // box not shown yet has no laid-out text of its own to read.
+  const_cast<LinesMemo*>(this)->ensurePolished();
+  const QTextDocument* doc = document();
+  const qreal width = contentsRect().width() - 2 * doc->documentMargin();
+  QTextOption option = doc->defaultTextOption();
+  option.setWrapMode(wordWrapMode());
 
   QStringList result;
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const QString text = block.text();
     if (text.isEmpty()) {
       if (block.next().isValid()) result.append(QString());
       continue;
     }
-    layout->ensureBlockLayout(block);
-    const QTextLayout* lines = block.layout();
-    for (int i = 0; i < lines->lineCount(); ++i) {
-      const QTextLine line = lines->lineAt(i);
+    QTextLayout layout(text, doc->defaultFont());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
       result.append(text.mid(line.textStart(), line.textLength()));
     }
+    layout.endLayout();
   }
   return result;
 }

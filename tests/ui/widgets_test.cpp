@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,6 +117,24 @@ struct ShownGrid {
 
 // A point of the cell clear of its text, its edges and the grid lines.
 QPoint InsideCell(const QRect& cell) { return {cell.right() - 6, cell.top() + 4}; }
+
+// The lines as the box's own text layout has them on screen.
+QStringList DisplayedLines(LinesMemo& memo) {
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout());
+  QStringList result;
+  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().isEmpty()) {
+      if (block.next().isValid()) result.append(QString());
+      continue;
+    }
+    layout->ensureBlockLayout(block);
+    const QTextLayout* lines = block.layout();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      result.append(block.text().mid(lines->lineAt(i).textStart(), lines->lineAt(i).textLength()));
+    }
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -261,16 +282,23 @@ class WidgetsTest : public QObject {
     QCOMPARE(memo.lines(), lines);
   }
 
+  void memoCountsAWrappedNameAsTwoLines_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a name wrapped at its blanks")
+        << QString::fromUtf8("Matematikai analízis és lineáris algebra");
+    QTest::newRow("a single word too long for the box")
+        << QString("Elektrotechnikaialapismeretekgyakorlat");
+  }
   void memoCountsAWrappedNameAsTwoLines() {
-    const QString name = QString::fromUtf8("Matematikai analízis és lineáris algebra");
+    QFETCH(QString, name);
     LinesMemo hidden;
     hidden.setGeometry(0, 0, 201, 169);
-    hidden.setPlainText("Header\n" + name);
+    hidden.setPlainText("Header\n" + name + "\n");
     const QStringList beforeShown = hidden.lines();
 
     LinesMemo memo;
     memo.resize(201, 169);
-    memo.setPlainText("Header\n" + name);
+    memo.setPlainText("Header\n" + name + "\n");
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     const QStringList lines = memo.lines();
@@ -281,7 +309,8 @@ class WidgetsTest : public QObject {
     for (const QString& line : lines) {
       QVERIFY2(memo.fontMetrics().horizontalAdvance(line.trimmed()) <= room, qPrintable(line));
     }
-    // The window reads the box while it is hidden: same lines as displayed.
+    // The lines are those the box itself displays, also when read hidden.
+    QCOMPARE(lines, DisplayedLines(memo));
     QCOMPARE(beforeShown, lines);
   }
 
