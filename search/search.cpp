@@ -81,6 +81,7 @@ class DirectSearch {
 
   bool Conflicts(int i, double d) {
     for (int k = 0; k < i; ++k) {
+      // Subject i is the later one: its days count (see Compatible).
       if (!Compatible(d, p_.dates[k][out_.choice(k) - 1], p_.prepDays[i])) return true;
     }
     return false;
@@ -156,6 +157,7 @@ class BitsetSearch {
         for (int m = i + 1; m < n_; ++m) {
           Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
           for (int x : position_[m]) {
+            // m is the later subject: |date - e| >= prepDays[m] (see Compatible).
             if (Compatible(distinct[x], e, p_.prepDays[m])) Set(row, x);
           }
         }
@@ -163,7 +165,8 @@ class BitsetSearch {
     }
   }
 
-  // Later subjects m1 < m2 stand at least prepDays[m2] apart, so the subjects
+  // Compatible is |d - e| >= the later subject's days, so later subjects
+  // m1 < m2 stand at least prepDays[m2] apart in either order, so the subjects
   // from depth d on need n - d dates pairwise at least gap apart, gap being
   // the least preparation days among them but the first. The greedy count of
   // such dates in the union of their domains is the most there can be. Exact
@@ -213,8 +216,8 @@ class BitsetSearch {
     }
     const bool packs = Packs(depth);
     if (!packs) ++s.failed;
-    if (++s.tested == kSample) {
-      if (s.failed * 64 < kSample) s.resting = kRest;
+    if (++s.tested == kSampleTests) {
+      if (s.failed * kFailureShareThatPays < kSampleTests) s.resting = kRestTests;
       s.tested = s.failed = 0;
     }
     return packs;
@@ -301,8 +304,17 @@ class BitsetSearch {
     int failed = 0;
     int resting = 0;
   };
-  static constexpr int kSample = 256;
-  static constexpr int kRest = 1 << 14;
+  // Tests per sample: enough to see a failure rate of 1 in
+  // kFailureShareThatPays a few times over.
+  static constexpr int kSampleTests = 256;
+  // A failure prunes a whole subtree, but every test is a pass over the
+  // later subjects' domains; below one failure in this many tests the test is
+  // taken as not paying for itself at that depth.
+  static constexpr int kFailureShareThatPays = 64;
+  // How many tests a depth skips before sampling again: long against a
+  // sample, so sampling costs little, short against a big search, so a depth
+  // where the test starts paying again gets it back.
+  static constexpr int kRestTests = 1 << 14;
   std::vector<Sampling> sampling_;
 };
 

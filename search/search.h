@@ -35,7 +35,9 @@ struct SearchOptions {
 };
 
 // May subject i (the later one) take date d while an earlier subject holds e?
-// Only the later subject's preparation days count.
+// Only the later subject's preparation days count. This is |d - e| >= p,
+// whichever date comes first in time; the search's spacing test relies on
+// exactly that, so a change here must change it too.
 inline bool Compatible(double d, double e, int prepDays) {
   const double p = prepDays;
   return d >= e + p || d <= e - p;
