@@ -3,19 +3,26 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace dorvena {
 
 bool FileDialog::Execute() {
-  QFileDialog dialog(parent_);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // On the heap under its parent, like every parented object, and deleted
+  // once read; the pointer clears itself should the parent go first.
+  const QPointer<QFileDialog> dialog = new QFileDialog(parent_);
+  struct Delete {
+    const QPointer<QFileDialog>& dialog;
+    ~Delete() { delete dialog.data(); }
+  } deleteAfterwards{dialog};
+  dialog->setFileMode(QFileDialog::AnyFile);
   if (kind_ == Kind::Save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
   }
-  if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QString chosen = dialog.selectedFiles().value(0);
+  if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
+  if (dialog->exec() != QDialog::Accepted || !dialog) return false;
+  const QString chosen = dialog->selectedFiles().value(0);
   if (chosen.isEmpty()) return false;
   fileName_ = QDir::toNativeSeparators(chosen);
   QDir::setCurrent(QFileInfo(chosen).absolutePath());
