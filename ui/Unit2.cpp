@@ -8,13 +8,14 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/lines_memo.h"
+#include "ui/settings_model.h"
 
 namespace dorvena {
 
 TForm2::TForm2(QWidget* mainWindow, MessageSink& messages)
     : QWidget(nullptr),
       Memo1(new LinesMemo(this)),
-      Edit1(MakeEdit(this, QString::fromUtf8(kFileNamePlaceholder), 48, 200, 121, 21)),
+      Edit1(MakeEdit(this, QString::fromUtf8(kOutputFileNamePlaceholder), 48, 200, 121, 21)),
       Button3(MakeButton(this, "Browse", 176, 200, 75, 25)),
       Button1(MakeButton(this, "Ok", 64, 240, 75, 25)),
       Button2(MakeButton(this, "Cancel", 160, 240, 75, 25)),
@@ -42,11 +43,7 @@ std::string TForm2::outputFileName() const { return Edit1->text().toStdString();
 void TForm2::FormActivate() { Memo1->keepFirstLine(); }
 
 void TForm2::Button1Click() {
-  if (Edit1->text() == QString::fromUtf8(kFileNamePlaceholder)) {
-    messages_.ShowMessage("Please write output filename!");
-    return;
-  }
-  FormClose();
+  if (AcceptSettings(outputFileName(), messages_)) FormClose();
 }
 
 void TForm2::Button2Click() { FormClose(); }

@@ -20,8 +20,6 @@ class MessageSink;
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
-  static constexpr char kFileNamePlaceholder[] = "output.filename";
-
   TForm2(QWidget* mainWindow, MessageSink& messages);
 
   void FormActivate();

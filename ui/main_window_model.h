@@ -9,6 +9,7 @@
 #include "platform/runtime/dates.h"
 #include "search/generate.h"
 #include "ui/calendar.h"
+#include "ui/settings_model.h"
 
 namespace dorvena {
 
@@ -35,7 +36,6 @@ class MainWindowModel {
  public:
   static constexpr int kYearCount = 18;  // "2003" ... "2020"
   static constexpr int kMonthCount = 12;
-  static constexpr char kOutputFileNamePlaceholder[] = "output.filename";
   static constexpr char kDefaultOutputFileName[] = "dorvena.txt";
 
   // The calendar's view: day 1 ... 31 gets its cell.

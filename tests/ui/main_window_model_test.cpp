@@ -15,6 +15,7 @@
 #include "platform/runtime/integers.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
+#include "ui/settings_model.h"
 
 namespace dorvena {
 namespace {
@@ -230,6 +231,26 @@ TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBoxAndMonth) {
   EXPECT_EQ(model.prepDaysText, "12");
   EXPECT_EQ(model.monthIndex, 1);
   EXPECT_EQ(plan.currentSubject(), 0);
+}
+
+TEST(AcceptSettings, ThePlaceholderIsNoFileName) {
+  struct Case {
+    const char* name;
+    std::string fileName;
+    bool accepted;
+  } cases[] = {
+      {"the placeholder: asks and stays open", "output.filename", false},
+      {"a name closes the window", "plan.txt", true},
+      {"an empty name also closes it", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RecordingSink messages;
+    EXPECT_EQ(AcceptSettings(c.fileName, messages), c.accepted);
+    EXPECT_EQ(messages.messages, c.accepted
+                                     ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"Please write output filename!"});
+  }
 }
 
 TEST(DropDownState, SelectFollowsTheList) {
