@@ -13,9 +13,9 @@ Program::Program(FormatSettings formatSettings, MessageSink& messages,
       Form3_(new TForm3(alap_.get())),
       Form4_(new TForm4(results_, alap_.get())),
       regionalSettings_(std::move(regionalSettings)) {
-  alap_->SetWindows(Form2_.get(), Form3_, Form4_);
-  activation_.Register(alap_.get(), [this] { alap_->FormActivate(); });
-  activation_.Register(Form2_.get(), [this] { Form2_->FormActivate(); });
+  alap_->setWindows(Form2_.get(), Form3_, Form4_);
+  activation_.registerWindow(alap_.get(), [this] { alap_->FormActivate(); });
+  activation_.registerWindow(Form2_.get(), [this] { Form2_->FormActivate(); });
   QObject::connect(alap_.get(), &Talap::closed, QCoreApplication::instance(),
                    &QCoreApplication::quit, Qt::QueuedConnection);
   if (regionalSettings_) QCoreApplication::instance()->installEventFilter(this);

@@ -115,7 +115,7 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-void Talap::SetWindows(TForm2* form2, TForm3* form3, TForm4* form4) {
+void Talap::setWindows(TForm2* form2, TForm3* form3, TForm4* form4) {
   Form2 = form2;
   Form3 = form3;
   Form4 = form4;
@@ -249,7 +249,7 @@ void Talap::Button4Click() {
     Run([&] { outcome = model_.Generate(&results_); });
   }
   solutionCounter_ = outcome.search.solutionCounter;
-  if (outcome.showResults) Form4->ShowResults();
+  if (outcome.showResults) Form4->showResults();
 }
 
 void Talap::New1Click() {

@@ -42,7 +42,7 @@ class Talap : public QMainWindow {
         QWidget* parent = nullptr);
 
   // The other three windows, created after this one.
-  void SetWindows(TForm2* form2, TForm3* form3, TForm4* form4);
+  void setWindows(TForm2* form2, TForm3* form3, TForm4* form4);
 
   void FormActivate();
   void valtoz();

@@ -25,7 +25,7 @@ TForm4::TForm4(const ResultsStore& results, QWidget* parent)
 
 void TForm4::Button1Click() { accept(); }
 
-void TForm4::ShowResults() {
+void TForm4::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (StringGrid1->model() != resultsModel_) StringGrid1->setModel(resultsModel_);
   StringGrid1->resize(results_.Width(), StringGrid1->height());

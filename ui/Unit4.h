@@ -20,7 +20,7 @@ class TForm4 : public QDialog {
 
   void Button1Click();
   // The grid's width follows the number of subjects.
-  void ShowResults();
+  void showResults();
 
   // Brackets every change of the store.
   ResultsModel& resultsModel() { return *resultsModel_; }

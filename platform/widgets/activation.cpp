@@ -15,7 +15,7 @@ ActivationTracker::~ActivationTracker() {
   if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-void ActivationTracker::Register(QWidget* window, std::function<void()> step) {
+void ActivationTracker::registerWindow(QWidget* window, std::function<void()> step) {
   entries_.push_back({window, std::move(step)});
 }
 

@@ -18,7 +18,7 @@ class ActivationTracker : public QObject {
   explicit ActivationTracker(QObject* parent = nullptr);
   ~ActivationTracker() override;
 
-  void Register(QWidget* window, std::function<void()> step);
+  void registerWindow(QWidget* window, std::function<void()> step);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

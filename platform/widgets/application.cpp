@@ -27,7 +27,7 @@ void Application::RunHandler(const std::function<void()>& handler) {
   } catch (const std::exception& failure) {
     auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
     if (!app) throw;
-    app->ShowFailure(failure);
+    app->showFailure(failure);
   }
 }
 
@@ -35,12 +35,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    ShowFailure(failure);
+    showFailure(failure);
     return true;
   }
 }
 
-void Application::ShowFailure(const std::exception& failure) {
+void Application::showFailure(const std::exception& failure) {
   errorBox_(QString::fromStdString(ErrorBoxText(failure.what())));
 }
 

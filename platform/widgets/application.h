@@ -24,10 +24,10 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Tests record the boxes instead of showing them.
-  void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+  void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
  private:
-  void ShowFailure(const std::exception& failure);
+  void showFailure(const std::exception& failure);
 
   ErrorBox errorBox_;
 };

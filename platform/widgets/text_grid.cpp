@@ -49,13 +49,13 @@ TextGrid::TextGrid(QWidget* parent)
 
 void TextGrid::setModel(QAbstractItemModel* model) { QTableView::setModel(model ? model : empty_); }
 
-bool TextGrid::HasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
+bool TextGrid::hasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
 
-bool TextGrid::HasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
+bool TextGrid::hasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
 
-int TextGrid::FixedWidth() const { return HasFixedColumn() ? columnWidth(0) : 0; }
+int TextGrid::FixedWidth() const { return hasFixedColumn() ? columnWidth(0) : 0; }
 
-int TextGrid::FixedHeight() const { return HasFixedRow() ? rowHeight(0) : 0; }
+int TextGrid::FixedHeight() const { return hasFixedRow() ? rowHeight(0) : 0; }
 
 bool TextGrid::InFixedCells(const QPoint& point) const {
   return (point.y() >= 0 && point.y() < FixedHeight()) ||
@@ -75,8 +75,8 @@ QModelIndex TextGrid::indexAt(const QPoint& point) const {
 QRect TextGrid::visualRect(const QModelIndex& index) const {
   QRect rect = QTableView::visualRect(index);
   if (!index.isValid() || index.model() != model()) return rect;
-  if (index.row() == 0 && HasFixedRow()) rect.moveTop(0);
-  if (index.column() == 0 && HasFixedColumn()) rect.moveLeft(0);
+  if (index.row() == 0 && hasFixedRow()) rect.moveTop(0);
+  if (index.column() == 0 && hasFixedColumn()) rect.moveLeft(0);
   return rect;
 }
 
@@ -97,8 +97,8 @@ void TextGrid::keyboardSearch(const QString&) {}
 QModelIndex TextGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   const QModelIndex next = QTableView::moveCursor(action, modifiers);
   if (!next.isValid()) return next;
-  const int row = HasFixedRow() ? std::max(next.row(), 1) : next.row();
-  const int column = HasFixedColumn() ? std::max(next.column(), 1) : next.column();
+  const int row = hasFixedRow() ? std::max(next.row(), 1) : next.row();
+  const int column = hasFixedColumn() ? std::max(next.column(), 1) : next.column();
   return model()->index(row, column, rootIndex());
 }
 
@@ -160,8 +160,8 @@ void TextGrid::AlignWholeCellsToTheStart() {
 
 void TextGrid::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
-  const bool fixedRow = HasFixedRow();
-  const bool fixedColumn = HasFixedColumn();
+  const bool fixedRow = hasFixedRow();
+  const bool fixedColumn = hasFixedColumn();
   if (!fixedRow && !fixedColumn) return;
   QPainter painter(viewport());
   const QRect area = viewport()->rect();

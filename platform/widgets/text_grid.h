@@ -20,8 +20,8 @@ class TextGrid : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
 
-  bool HasFixedRow() const;
-  bool HasFixedColumn() const;
+  bool hasFixedRow() const;
+  bool hasFixedColumn() const;
 
   // Where the cells are seen: a fixed cell at its fixed place.
   QModelIndex indexAt(const QPoint& point) const override;

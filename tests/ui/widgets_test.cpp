@@ -334,7 +334,7 @@ class WidgetsTest : public QObject {
 
   void handlerFailureEndsInTheErrorBox() {
     QStringList boxes;
-    App().SetErrorBox([&](const QString& text) { boxes.append(text); });
+    App().setErrorBox([&](const QString& text) { boxes.append(text); });
     QWidget window;
     QVBoxLayout layout(&window);
     QPushButton failing("fails"), date("date"), working("works");
@@ -357,7 +357,7 @@ class WidgetsTest : public QObject {
     QTest::mouseClick(&date, Qt::LeftButton);
     QTest::mouseClick(&working, Qt::LeftButton);
     QTest::keyClick(&failing, Qt::Key_Space);  // from the keyboard as well
-    App().SetErrorBox(ShowErrorBox);
+    App().setErrorBox(ShowErrorBox);
 
     QCOMPARE(boxes,
              (QStringList{"File not found.", "'x' is not a valid date.", "File not found."}));
@@ -368,7 +368,7 @@ class WidgetsTest : public QObject {
 
   void menuCommandFailureLeavesTheMenuWorking() {
     QStringList boxes;
-    App().SetErrorBox([&](const QString& text) { boxes.append(text); });
+    App().setErrorBox([&](const QString& text) { boxes.append(text); });
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu("&File");
     QAction* load = file->addAction("&Load");
@@ -388,7 +388,7 @@ class WidgetsTest : public QObject {
     QVERIFY(choose(load));
     QVERIFY(choose(load));
     QVERIFY(choose(other));
-    App().SetErrorBox(ShowErrorBox);
+    App().setErrorBox(ShowErrorBox);
     QCOMPARE(boxes, QStringList(2, "Invalid numeric input."));
     QCOMPARE(others, 1);
   }
@@ -544,8 +544,8 @@ class WidgetsTest : public QObject {
     TextGrid grid;
     grid.setModel(&model);
     grid.show();
-    QVERIFY(grid.HasFixedRow());
-    QVERIFY(!grid.HasFixedColumn());
+    QVERIFY(grid.hasFixedRow());
+    QVERIFY(!grid.hasFixedColumn());
     QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(grid.currentIndex(), model.index(1, 0));
     QCOMPARE(grid.indexAt({2, grid.rowHeight(0) + 2}), model.index(1, 0));
@@ -556,9 +556,9 @@ class WidgetsTest : public QObject {
     QWidget first, second;
     QDialog modal(&first);
     int firstSteps = 0, secondSteps = 0, modalSteps = 0;
-    tracker.Register(&first, [&] { ++firstSteps; });
-    tracker.Register(&second, [&] { ++secondSteps; });
-    tracker.Register(&modal, [&] { ++modalSteps; });
+    tracker.registerWindow(&first, [&] { ++firstSteps; });
+    tracker.registerWindow(&second, [&] { ++secondSteps; });
+    tracker.registerWindow(&modal, [&] { ++modalSteps; });
 
     first.show();
     first.activateWindow();  // no window manager does it under a bare X server

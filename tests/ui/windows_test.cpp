@@ -57,9 +57,9 @@ QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeomet
 class RecordedErrors {
  public:
   RecordedErrors() {
-    App().SetErrorBox([this](const QString& text) { texts.append(text); });
+    App().setErrorBox([this](const QString& text) { texts.append(text); });
   }
-  ~RecordedErrors() { App().SetErrorBox(ShowErrorBox); }
+  ~RecordedErrors() { App().setErrorBox(ShowErrorBox); }
   QStringList texts;
 };
 
