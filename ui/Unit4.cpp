@@ -1,10 +1,12 @@
 #include "ui/Unit4.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/text_grid.h"
+#include "ui/results_layout.h"
 
 namespace dorvena {
 
@@ -13,8 +15,12 @@ TForm4::TForm4(QWidget* parent)
       StringGrid1(new TextGrid(this)),
       Button1(MakeButton(this, "Ok", 224, 240, 75, 25)) {
   setWindowTitle("Kimenet");
+  // Many subjects or long dates need more room than the designed size gives.
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setSizeGripEnabled(true);
+  setMinimumSize(kResultsClientWidth, kResultsClientHeight);
   move(199, 140);
-  resize(536, 348);
+  resize(kResultsClientWidth, kResultsClientHeight);
   StringGrid1->setGeometry(104, 80, 329, 129);
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
@@ -25,8 +31,25 @@ void TForm4::Button1Click() { accept(); }
 void TForm4::ShowResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (StringGrid1->model() != &resultsModel) StringGrid1->setModel(&resultsModel);
-  StringGrid1->resize(results.Width(), StringGrid1->height());
+  for (int column = 0; column < resultsModel.columnCount(); ++column) {
+    StringGrid1->FitColumnToTexts(column, resultsModel.ColumnTexts(column));
+  }
+  LayOut();
   exec();
+}
+
+void TForm4::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (StringGrid1->model() == &resultsModel) LayOut();
+}
+
+void TForm4::LayOut() {
+  ResultsLayout layout = LayOutResults(width(), height(), results.Width(), 0);
+  // Whether the rows need a vertical scroll bar depends on the grid's height.
+  StringGrid1->resize(StringGrid1->width(), layout.gridHeight);
+  layout = LayOutResults(width(), height(), results.Width(), StringGrid1->WidthForAllColumns());
+  StringGrid1->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
+  Button1->move(layout.okLeft, layout.okTop);
 }
 
 }  // namespace dorvena

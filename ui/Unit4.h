@@ -27,6 +27,12 @@ class TForm4 : public QDialog {
 
   TextGrid* StringGrid1;
   QPushButton* Button1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void LayOut();
 };
 
 }  // namespace dorvena

@@ -7,6 +7,14 @@ namespace dorvena {
 ResultsModel::ResultsModel(const ResultsStore& store, QObject* parent)
     : QAbstractTableModel(parent), store_(store) {}
 
+QStringList ResultsModel::ColumnTexts(int column) const {
+  QStringList texts{QString::fromStdString(store_.Name(column))};
+  for (const std::string& text : store_.CandidateTexts(column)) {
+    texts.append(QString::fromStdString(text));
+  }
+  return texts;
+}
+
 int ResultsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : store_.RowCount();
 }

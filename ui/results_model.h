@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace dorvena {
 
@@ -23,6 +24,9 @@ class ResultsModel : public QAbstractTableModel {
    private:
     ResultsModel& model_;
   };
+
+  // Every text the column can show, its header first.
+  QStringList ColumnTexts(int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

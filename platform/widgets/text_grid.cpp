@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,27 @@ void TextGrid::setModel(QAbstractItemModel* model) { QTableView::setModel(model 
 bool TextGrid::HasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
 
 bool TextGrid::HasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
+
+void TextGrid::FitColumnToTexts(int column, const QStringList& texts) {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+  // The cell's text margins on both sides, the fixed cell's bevel and the grid line.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  setColumnWidth(column, std::max(kDefaultColumnWidth, widest + 2 * margin + 2 + 1));
+}
+
+int TextGrid::WidthForAllColumns() const {
+  int width = 2 * frameWidth();
+  const int columns = model()->columnCount(rootIndex());
+  for (int column = 0; column < columns; ++column) width += columnWidth(column);
+  // Rows share one height. Counted as if a horizontal scroll bar took its
+  // room too, which at worst leaves a scroll bar's width to spare.
+  const qint64 rows = model()->rowCount(rootIndex());
+  const int shown = height() - 2 * frameWidth() - horizontalScrollBar()->sizeHint().height();
+  if (rows * rowHeight(0) > shown) width += verticalScrollBar()->sizeHint().width();
+  return width;
+}
 
 int TextGrid::FixedWidth() const { return HasFixedColumn() ? columnWidth(0) : 0; }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,8 +148,10 @@ QByteArray FileBytes(const QString& path) {
 
 // One run of the program, started and with its first activation done.
 struct Run {
+  explicit Run(FormatSettings settings = DefaultFormatSettings())
+      : program(std::move(settings), messages) {}
   PressedBoxes messages;
-  Program program{DefaultFormatSettings(), messages};
+  Program program;
   Talap& alap = program.alap;
   TForm2& settings = program.Form2;
 
@@ -712,6 +715,67 @@ class WindowsTest : public QObject {
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));
     QCOMPARE(alap.solutionCounter, 3);
+  }
+
+  void resultsShowEveryCellOfManyLongColumns() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    FormatSettings hungarian = DefaultFormatSettings();
+    hungarian.ShortDateFormat = "yyyy. mm. dd.";
+    hungarian.DateSeparator = ".";
+    Run run(hungarian);
+    QVERIFY(run.Start());
+    QStringList names;
+    for (int i = 1; i <= 20; ++i) names.append(QString("Subject %1").arg(i));
+    names[7] = "Mathematics and Statistics";
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    Talap& alap = run.alap;
+    alap.Edit1->setText("0");
+    for (int subject = 0; subject < 20; ++subject) {
+      QVERIFY(PickFromList(alap.tantargybox, subject));
+      QTest::mouseClick(Day(alap, subject + 1), Qt::LeftButton);
+    }
+    QTest::mouseClick(Day(alap, 31), Qt::LeftButton);  // two schedules
+
+    TForm4& results = run.program.Form4;
+    TextGrid* grid = results.StringGrid1;
+    QStringList cut;
+    QRect gridPlace, lastColumn, fixedColumn, grownPlace;
+    int viewportWidth = 0;
+    WhenShown(results, [&] {
+      QAbstractItemModel* cells = grid->model();
+      const QFontMetrics metrics(grid->font());
+      for (int column = 0; column < cells->columnCount(); ++column) {
+        for (int row = 0; row < cells->rowCount(); ++row) {
+          const QString text = cells->index(row, column).data().toString();
+          const int needed = grid->itemDelegate()
+                                 ->sizeHint(QStyleOptionViewItem(), cells->index(row, column))
+                                 .width();
+          if (grid->columnWidth(column) < std::max(64, metrics.horizontalAdvance(text) + 6) ||
+              grid->columnWidth(column) < needed) {
+            cut.append(text);
+          }
+        }
+      }
+      gridPlace = grid->geometry();
+      grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+      viewportWidth = grid->viewport()->width();
+      lastColumn = grid->visualRect(cells->index(1, 19));
+      fixedColumn = grid->visualRect(cells->index(1, 0));
+      results.showMaximized();
+      QTest::qWait(50);
+      grownPlace = grid->geometry();
+    });
+    QTest::mouseClick(alap.Button4, Qt::LeftButton);
+
+    QCOMPARE(cut, QStringList());
+    QCOMPARE(gridPlace.topLeft(), QPoint(104, 80));
+    QCOMPARE(gridPlace.right(), results.minimumWidth() - 1 - 8);  // at the window's edge
+    QVERIFY(lastColumn.left() >= fixedColumn.right());
+    QVERIFY2(lastColumn.right() < viewportWidth, "the last column comes fully into view");
+    QCOMPARE(fixedColumn.left(), 0);
+    QVERIFY(grownPlace.width() > gridPlace.width());
+    QVERIFY(grownPlace.height() > gridPlace.height());
   }
 
   void generateWithoutScheduleOpensNoResults() {
