@@ -56,18 +56,20 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
   Label1 = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
   Label2 = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
   Label3 = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
-  Label4 = MakeLabel(client, QString::fromUtf8("Felk. idő"), 392, 8);
+  // The month box is wider than designed, so "September" shows whole; what
+  // stands right of it moves along.
+  Label4 = MakeLabel(client, QString::fromUtf8("Felk. idő"), 410, 8);
   Button3 = MakeButton(client, "<<==", 56, 32, 49, 25);
   tantargybox = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
   ComboBox1 = MakeDropDown(client, 248, 57, YearEntries(), "2003");
-  ComboBox2 = MakeDropDown(client, 312, 73,
+  ComboBox2 = MakeDropDown(client, 312, 93,
                            {"January", "February", "March", "April", "May", "June", "July",
                             "August", "September", "October", "November", "December"},
                            "Month");
-  Edit1 = MakeEdit(client, "7", 384, 32, 25, 21);
+  Edit1 = MakeEdit(client, "7", 412, 32, 25, 21);
   UpDown1 = new SpinArrows(client);
-  UpDown1->setGeometry(408, 32, 17, 25);
-  Button2 = MakeButton(client, "==>>", 432, 32, 49, 25);
+  UpDown1->setGeometry(436, 32, 17, 25);
+  Button2 = MakeButton(client, "==>>", 460, 32, 49, 25);
   Button4 = MakeButton(client, "Generate!", 232, 368, 75, 25);
 
   for (int column = 1; column <= 6; ++column) {

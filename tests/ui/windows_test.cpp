@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -226,10 +227,10 @@ class WindowsTest : public QObject {
         {"Button3", alap.Button3, {56, 32, 49, 25}},
         {"tantargybox", alap.tantargybox, {112, 32, 129, 21}},
         {"ComboBox1", alap.ComboBox1, {248, 32, 57, 21}},
-        {"ComboBox2", alap.ComboBox2, {312, 32, 73, 21}},
-        {"Edit1", alap.Edit1, {384, 32, 25, 21}},
-        {"UpDown1", alap.UpDown1, {408, 32, 17, 25}},
-        {"Button2", alap.Button2, {432, 32, 49, 25}},
+        {"ComboBox2", alap.ComboBox2, {312, 32, 93, 21}},
+        {"Edit1", alap.Edit1, {412, 32, 25, 21}},
+        {"UpDown1", alap.UpDown1, {436, 32, 17, 25}},
+        {"Button2", alap.Button2, {460, 32, 49, 25}},
         {"Button4", alap.Button4, {232, 368, 75, 25}},
         {"first day", alap.dayButtons[1][1], {90, 60, 60, 50}},
         {"day 12", alap.dayButtons[6][2], {390, 110, 60, 50}},
@@ -255,7 +256,7 @@ class WindowsTest : public QObject {
       int pixels;
     } labels[] = {
         {"Label1", alap.Label1, {104, 8}, 13},       {"Label2", alap.Label2, {240, 8}, 13},
-        {"Label3", alap.Label3, {304, 8}, 13},       {"Label4", alap.Label4, {392, 8}, 11},
+        {"Label3", alap.Label3, {304, 8}, 13},       {"Label4", alap.Label4, {410, 8}, 11},
         {"Készítette", about.Label1, {240, 16}, 19},
     };
     for (const auto& label : labels) {
@@ -277,6 +278,27 @@ class WindowsTest : public QObject {
     QCOMPARE(results.StringGrid1->model()->rowCount(), 5);
     QCOMPARE(results.StringGrid1->columnWidth(0), 64);
     QCOMPARE(results.StringGrid1->rowHeight(0), 24);
+  }
+
+  void topRowCaptionsReadInFull() {
+    Run run;
+    QVERIFY(run.Start());
+    Talap& alap = run.alap;
+    // Qt's own measure of the room the longest entry needs, "September" here.
+    alap.ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QVERIFY(alap.ComboBox2->sizeHint().width() <= alap.ComboBox2->width());
+    alap.ComboBox2->showPopup();
+    QAbstractItemView* list = alap.ComboBox2->view();
+    QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
+    QVERIFY(list->sizeHintForColumn(0) <= list->viewport()->width());
+    alap.ComboBox2->hidePopup();
+
+    const QLabel* labels[] = {alap.Label1, alap.Label2, alap.Label3, alap.Label4};
+    for (const QLabel* label : labels) QVERIFY(label->width() >= label->sizeHint().width());
+    for (int i = 0; i + 1 < 4; ++i) {
+      QVERIFY2(labels[i]->geometry().right() + 4 < labels[i + 1]->x(),
+               qPrintable(labels[i]->text() + " runs into " + labels[i + 1]->text()));
+    }
   }
 
   void settingsTakeTurnsWithTheMainWindow() {
