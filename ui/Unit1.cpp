@@ -78,11 +78,16 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
     }
   }
   day31Button = new DayButton(31, client);
+  // Tab goes through the days in their order, then on to Generate.
+  QWidget* before = Button2;
   for (int day = 1; day <= 31; ++day) {
     DayButton* button = ButtonForDay(day);
     button->hide();
     connect(button, &QPushButton::clicked, this, Handler([this, button] { Gombclick(button); }));
+    setTabOrder(before, button);
+    before = button;
   }
+  setTabOrder(before, Button4);
 
   File1 = menuBar()->addMenu("&File");
   New1 = File1->addAction("&New");

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -409,6 +410,67 @@ class WindowsTest : public QObject {
     QCOMPARE(QFileInfo(current).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     // Neither dialog closing was a new activation of the settings window.
     QCOMPARE(run.settings.Memo1->lines().size(), 2);
+  }
+
+  void keyboardPressesButtonsInEveryWindow() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    TForm2& settings = run.settings;
+    TypeNames(settings, {"Math"});
+    settings.Edit1->setText("out.txt");
+    settings.Memo1->setFocus();
+    QWidget* reached[3] = {};
+    for (QWidget*& widget : reached) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      widget = QApplication::focusWidget();
+    }
+    QCOMPARE(reached[0], settings.Edit1);
+    QCOMPARE(reached[1], settings.Button3);
+    QCOMPARE(reached[2], settings.Button1);
+    QTest::keyClick(settings.Button1, Qt::Key_Return);  // Ok
+    QVERIFY(QTest::qWaitForWindowActive(&run.alap));
+    QCOMPARE(Entries(run.alap.tantargybox), QStringList{"Math"});
+
+    Talap& alap = run.alap;
+    alap.Button2->setFocus();
+    QTest::keyClick(alap.Button2, Qt::Key_Return);
+    QCOMPARE(alap.ComboBox2->text(), QString("February"));
+    Day(alap, 3)->setFocus();
+    QTest::keyClick(Day(alap, 3), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Caption(alap, 3), QString("Vizsga"));
+    QTest::keyClick(Day(alap, 3), Qt::Key_Space);
+    QCOMPARE(Caption(alap, 3), QString("2/3/03"));
+    alap.Button2->setFocus();
+    QTest::keyClick(alap.Button2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(alap, 1));
+    QTest::keyClick(Day(alap, 1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(alap, 2));
+
+    // The modal windows: Enter on Ok, and Escape, each close them.
+    struct Closing {
+      const char* name;
+      QDialog* window;
+      QWidget* focus;
+      Qt::Key key;
+    };
+    const Closing closings[] = {
+        {"About by Enter on Ok", &run.program.Form3, run.program.Form3.Button1, Qt::Key_Return},
+        {"About by Escape", &run.program.Form3, run.program.Form3.Button1, Qt::Key_Escape},
+        {"results by Enter on Ok", &run.program.Form4, run.program.Form4.Button1, Qt::Key_Return},
+        {"results by Escape", &run.program.Form4, run.program.Form4.StringGrid1, Qt::Key_Escape},
+    };
+    for (const Closing& closing : closings) {
+      bool closedByKey = false;
+      WhenModalActive([&closing, &closedByKey](QWidget* modal) {
+        closing.focus->setFocus();
+        QTest::keyClick(closing.focus, closing.key);
+        closedByKey = !modal->isVisible();
+      });
+      closing.window->exec();
+      QVERIFY2(closedByKey, closing.name);
+      QVERIFY(FocusBack(alap));
+    }
   }
 
   void editedHeaderStaysAndIsNeverASubject() {
