@@ -71,6 +71,17 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
   UpDown1->setGeometry(436, 32, 17, 25);
   Button2 = MakeButton(client, "==>>", 460, 32, 49, 25);
   Button4 = MakeButton(client, "Generate!", 232, 368, 75, 25);
+  // What screen readers call the controls; each label speaks for its control.
+  const std::pair<QWidget*, const char*> spoken[] = {
+      {Button3, "Previous month"}, {tantargybox, "Subject"},
+      {ComboBox1, "Year"},         {ComboBox2, "Month"},
+      {Edit1, "Preparation days"}, {UpDown1, "Change preparation days"},
+      {Button2, "Next month"}};
+  for (const auto& [control, name] : spoken) control->setAccessibleName(name);
+  Label1->setBuddy(tantargybox);
+  Label2->setBuddy(ComboBox1);
+  Label3->setBuddy(ComboBox2);
+  Label4->setBuddy(Edit1);
 
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) {
@@ -108,12 +119,15 @@ Talap::Talap(Plan& plan, const FormatSettings& settings, MessageSink& messages, 
   connect(ComboBox2, &EditableDropDown::changed, this, Handler([this] { ComboBox2Change(); }));
   connect(UpDown1, &SpinArrows::changingEx, this,
           Handler<SpinDirection>([this](SpinDirection d) { UpDown1ChangingEx(d); }));
-  connect(New1, &QAction::triggered, this, Handler([this] { New1Click(); }));
-  connect(Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }));
-  connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }));
-  connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }));
-  connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }));
-  connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }));
+  // Menu commands run once the call that chose them has returned: a screen
+  // reader choosing Load must not wait on the file dialog it opens.
+  constexpr auto kAfterwards = Qt::QueuedConnection;
+  connect(New1, &QAction::triggered, this, Handler([this] { New1Click(); }), kAfterwards);
+  connect(Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }), kAfterwards);
+  connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }), kAfterwards);
+  connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }), kAfterwards);
+  connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }), kAfterwards);
+  connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }), kAfterwards);
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -167,13 +181,16 @@ void Talap::valtoz() {
   RefreshCalendar(plan_, shownMonth(), settings_, [this](int day, const DayCell& cell) {
     DayButton* button = ButtonForDay(day);
     button->setCaption(Text(cell.caption));
+    button->setAccessibleName(Text(DayName(shownMonth(), day, cell.caption == kMarkedCaption)));
     button->setEnabled(cell.enabled);
   });
 }
 
 void Talap::Gombclick(DayButton* button) {
-  button->setCaption(
-      Text(ClickDay(plan_, shownMonth(), button->day(), Text(button->text()), settings_)));
+  const std::string caption =
+      ClickDay(plan_, shownMonth(), button->day(), Text(button->text()), settings_);
+  button->setCaption(Text(caption));
+  button->setAccessibleName(Text(DayName(shownMonth(), button->day(), caption == kMarkedCaption)));
 }
 
 void Talap::ComboBox1Change() { valtoz(); }

@@ -22,6 +22,7 @@ TForm4::TForm4(QWidget* parent)
   move(199, 140);
   resize(kResultsClientWidth, kResultsClientHeight);
   StringGrid1->setGeometry(104, 80, 329, 129);
+  StringGrid1->setAccessibleName("Schedules");
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
 }

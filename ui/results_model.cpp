@@ -28,4 +28,12 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   return QString::fromStdString(store_.Cell(index.column(), index.row()));
 }
 
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || section < 0) return {};
+  if (orientation == Qt::Horizontal) {
+    return section < columnCount() ? QString::fromStdString(store_.Name(section)) : QVariant();
+  }
+  return section == 0 ? QString("Subjects") : QString("Schedule %1").arg(section);
+}
+
 }  // namespace dorvena

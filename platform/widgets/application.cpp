@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/runtime/errors.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/enter_presses_buttons.h"
 #include "platform/widgets/message_box.h"
 
@@ -21,6 +22,7 @@ Application::Application(int& argc, char** argv)
   font.setPixelSize(11);
   setFont(font);
   installEventFilter(new EnterPressesButtons(this));
+  InstallAccessibility();
 }
 
 void Application::RunHandler(const std::function<void()>& handler) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -78,6 +79,7 @@ bool ClickMenu(Talap& window, QMenu* menu, QAction* action) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return false;
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  QCoreApplication::processEvents();  // the command runs after the menu's own work
   return true;
 }
 
@@ -146,6 +148,17 @@ void WhenShown(QWidget& window, std::function<void()> fn) {
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The first interface under root, depth first, with this name and role.
+QAccessibleInterface* FindAccessible(QAccessibleInterface* root, const QString& name,
+                                     QAccessible::Role role) {
+  if (!root) return nullptr;
+  if (root->text(QAccessible::Name) == name && root->role() == role) return root;
+  for (int i = 0; i < root->childCount(); ++i) {
+    if (QAccessibleInterface* found = FindAccessible(root->child(i), name, role)) return found;
+  }
+  return nullptr;
 }
 
 // One run of the program, started and with its first activation done.
@@ -485,6 +498,112 @@ class WindowsTest : public QObject {
     QCOMPARE(Entries(run.alap.tantargybox), QStringList{"Math"});
   }
 
+  void everyControlIsFoundByItsAccessibleName() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    QTest::mouseClick(Day(alap, 24), Qt::LeftButton);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&alap);
+    QVERIFY(window);
+
+    const struct {
+      QString name;
+      QAccessible::Role role;
+      QWidget* control;
+    } controls[] = {
+        {"Subject", QAccessible::ComboBox, alap.tantargybox},
+        {"Year", QAccessible::ComboBox, alap.ComboBox1},
+        {"Month", QAccessible::ComboBox, alap.ComboBox2},
+        {"Preparation days", QAccessible::EditableText, alap.Edit1},
+        {"Change preparation days", QAccessible::SpinBox, alap.UpDown1},
+        {"Previous month", QAccessible::Button, alap.Button3},
+        {"Next month", QAccessible::Button, alap.Button2},
+        {"Generate!", QAccessible::Button, alap.Button4},
+        {"24 January 2003, marked", QAccessible::Button, Day(alap, 24)},
+        {"31 January 2003", QAccessible::Button, Day(alap, 31)},
+    };
+    for (const auto& control : controls) {
+      QAccessibleInterface* found = FindAccessible(window, control.name, control.role);
+      QVERIFY2(found && found->object() == control.control, qPrintable(control.name));
+    }
+    for (int day = 1; day <= 31; ++day) {
+      const QString name = QString("%1 January 2003").arg(day) + (day == 24 ? ", marked" : "");
+      QCOMPARE(QAccessible::queryAccessibleInterface(Day(alap, day))->text(QAccessible::Name),
+               name);
+    }
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(alap.Edit1);
+    const auto labels = box->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty() && labels.first().first->object() == alap.Label4);
+    for (const char* menuItem : {"File", "New", "Save", "Load", "Exit", "Settings", "About"}) {
+      QVERIFY2(FindAccessible(window, menuItem, QAccessible::MenuItem), menuItem);
+    }
+    const struct {
+      QWidget* control;
+      QString name;
+    } others[] = {
+        {run.settings.Memo1, "Subject names"},
+        {run.settings.Edit1, "Output file name"},
+        {run.program.Form4.StringGrid1, "Schedules"},
+        {run.program.Form3.Image1, "Dorvena"},
+    };
+    for (const auto& other : others) {
+      QCOMPARE(QAccessible::queryAccessibleInterface(other.control)->text(QAccessible::Name),
+               other.name);
+    }
+    QVERIFY(!QAccessible::queryAccessibleInterface(run.program.Form3.Image1)
+                 ->text(QAccessible::Description)
+                 .isEmpty());
+
+    // The spin control's actions are the arrows.
+    QAccessibleInterface* spin =
+        FindAccessible(window, "Change preparation days", QAccessible::SpinBox);
+    spin->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(alap.Edit1->text(), QString("8"));
+    spin->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(alap.Edit1->text(), QString("7"));
+  }
+
+  void pickingThroughTheAccessibilityInterfaceRunsTheHandlers() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    auto pick = [](QWidget* dropDown, const QString& entry) {
+      QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dropDown)->child(0);
+      QAccessibleInterface* item = FindAccessible(list, entry, QAccessible::ListItem);
+      if (!item) return false;
+      item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCoreApplication::processEvents();
+      return bool(item->state().selected);
+    };
+    QVERIFY(pick(alap.ComboBox2, "March"));
+    QCOMPARE(alap.ComboBox2->itemIndex(), 2);
+    QCOMPARE(Caption(alap, 1), QString("3/1/03"));
+    QVERIFY(pick(alap.ComboBox1, "2005"));
+    QCOMPARE(Caption(alap, 1), QString("3/1/05"));
+    TypeInto(alap.Edit1, "9");
+    QVERIFY(pick(alap.tantargybox, "Physics"));
+    QCOMPARE(run.program.plan.currentSubject(), 2);
+    QCOMPARE(run.program.plan.prepDays(1), 9);
+    QCOMPARE(alap.Edit1->text(), QString("0"));
+
+    // A menu command that opens a dialog lets the reader's call return first.
+    QAccessibleInterface* load =
+        FindAccessible(QAccessible::queryAccessibleInterface(&alap), "Load", QAccessible::MenuItem);
+    QVERIFY(load);
+    load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!QApplication::activeModalWidget());
+    bool dialogShown = false;
+    WhenModalActive([&dialogShown](QWidget* dialog) {
+      dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    QCoreApplication::processEvents();
+    QVERIFY(dialogShown);
+    QVERIFY(FocusBack(alap));
+  }
+
   void closingModalWindowsKeepsTheMainWindowAsItWas() {
     Run run;
     QVERIFY(run.Start());
@@ -775,7 +894,7 @@ class WindowsTest : public QObject {
     TypeInto(alap.Edit1, "7");
 
     TForm4& results = run.program.Form4;
-    QStringList cells;
+    QStringList cells, headers;
     int width = -1;
     int messagesBefore = -1;
     WhenShown(results, [&] {
@@ -789,6 +908,9 @@ class WindowsTest : public QObject {
         cells.append(line.join('|'));
       }
       width = results.StringGrid1->width();
+      QAccessibleTableInterface* table =
+          QAccessible::queryAccessibleInterface(results.StringGrid1)->tableInterface();
+      if (table) headers = {table->columnDescription(0), table->columnDescription(1)};
     });
     QTest::mouseClick(alap.Button4, Qt::LeftButton);
 
@@ -796,6 +918,7 @@ class WindowsTest : public QObject {
     QCOMPARE(messagesBefore, 1);  // the message came first
     QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
     QCOMPARE(width, 150);
+    QCOMPARE(headers, (QStringList{"Math", "Physics"}));  // for screen readers
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));
     QCOMPARE(alap.solutionCounter, 3);
