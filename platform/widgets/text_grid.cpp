@@ -56,11 +56,24 @@ bool TextGrid::HasFixedColumn() const { return model()->columnCount(rootIndex())
 
 void TextGrid::FitColumnToTexts(int column, const QStringList& texts) {
   const QFontMetrics metrics(font());
-  int widest = 0;
-  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
-  // The cell's text margins on both sides, the fixed cell's bevel and the grid line.
-  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  setColumnWidth(column, std::max(kDefaultColumnWidth, widest + 2 * margin + 2 + 1));
+  const QString* widest = nullptr;
+  for (const QString& text : texts) {
+    if (!widest || metrics.horizontalAdvance(text) > metrics.horizontalAdvance(*widest)) {
+      widest = &text;
+    }
+  }
+  int width = kDefaultColumnWidth;
+  if (widest) {
+    // The room the cell's painter takes for the text and its margins, plus a
+    // fixed cell's bevel on both sides, the grid line and a pixel to spare.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = *widest;
+    const int cell = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).width();
+    width = std::max(width, cell + 4);
+  }
+  setColumnWidth(column, width);
 }
 
 int TextGrid::WidthForAllColumns() const {

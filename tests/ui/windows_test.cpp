@@ -955,9 +955,12 @@ class WindowsTest : public QObject {
       for (int column = 0; column < cells->columnCount(); ++column) {
         for (int row = 0; row < cells->rowCount(); ++row) {
           const QString text = cells->index(row, column).data().toString();
+          // A grid line to the right, and a fixed cell's bevel on both sides.
+          const int frame = row == 0 || column == 0 ? 3 : 1;
           const int needed = grid->itemDelegate()
                                  ->sizeHint(QStyleOptionViewItem(), cells->index(row, column))
-                                 .width();
+                                 .width() +
+                             frame;
           if (grid->columnWidth(column) < std::max(64, metrics.horizontalAdvance(text) + 6) ||
               grid->columnWidth(column) < needed) {
             cut.append(text);
