@@ -1,3 +1,5 @@
+#include <QIcon>
+
 #include "app/program.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/widgets/application.h"
@@ -5,6 +7,9 @@
 
 int main(int argc, char** argv) {
   dorvena::Application app(argc, argv);
+  // The installed menu entry and icon, so desktops match the windows to them.
+  QGuiApplication::setDesktopFileName("org.example.Dorvena");
+  QApplication::setWindowIcon(QIcon::fromTheme("org.example.Dorvena"));
   dorvena::MessageBoxes messages;
   dorvena::Program program(dorvena::SystemFormatSettings(), messages,
                            dorvena::SystemFormatSettings);

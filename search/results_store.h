@@ -40,6 +40,9 @@ class ResultsStore final : public ScheduleObserver {
   int ScheduleCount() const { return scheduleCount_; }
   // Empty outside the counts.
   const std::string& Cell(int column, int row) const;
+  // Row 0's text and every date text the column's rows can show.
+  const std::string& Name(int column) const { return names_[column]; }
+  const std::vector<std::string>& CandidateTexts(int column) const { return texts_[column]; }
   // Subject column + 1's candidate position in schedule `row` (from 1).
   int Choice(int column, int row) const;
   // Bytes per subject in a stored schedule: 1, 2 or 4.

@@ -48,9 +48,8 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
       results_(results),
       settings_(settings),
       model_(plan, settings, messages, [this](int day, const DayCell& cell) {
-        DayButton* button = ButtonForDay(day);
-        button->setCaption(Text(cell.caption));
-        button->setEnabled(cell.enabled);
+        ShowCaption(ButtonForDay(day), cell.caption);
+        ButtonForDay(day)->setEnabled(cell.enabled);
       }) {
   setWindowTitle("Dorvena");
   auto* client = new QWidget(this);
@@ -59,19 +58,32 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   Label1 = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
   Label2 = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
   Label3 = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
-  Label4 = MakeLabel(client, QString::fromUtf8("Felk. idő"), 392, 8);
+  // The month box is wider than designed, so "September" shows whole; what
+  // stands right of it moves along.
+  Label4 = MakeLabel(client, QString::fromUtf8("Felk. idő"), 410, 8);
   Button3 = MakeButton(client, "<<==", 56, 32, 49, 25);
   tantargybox = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
   ComboBox1 = MakeDropDown(client, 248, 57, YearEntries(), "2003");
-  ComboBox2 = MakeDropDown(client, 312, 73,
+  ComboBox2 = MakeDropDown(client, 312, 93,
                            {"January", "February", "March", "April", "May", "June", "July",
                             "August", "September", "October", "November", "December"},
                            "Month");
-  Edit1 = MakeEdit(client, "7", 384, 32, 25, 21);
+  Edit1 = MakeEdit(client, "7", 412, 32, 25, 21);
   UpDown1 = new SpinArrows(client);
-  UpDown1->setGeometry(408, 32, 17, 25);
-  Button2 = MakeButton(client, "==>>", 432, 32, 49, 25);
+  UpDown1->setGeometry(436, 32, 17, 25);
+  Button2 = MakeButton(client, "==>>", 460, 32, 49, 25);
   Button4 = MakeButton(client, "Generate!", 232, 368, 75, 25);
+  // What screen readers call the controls; each label speaks for its control.
+  const std::pair<QWidget*, const char*> spoken[] = {
+      {Button3, "Previous month"}, {tantargybox, "Subject"},
+      {ComboBox1, "Year"},         {ComboBox2, "Month"},
+      {Edit1, "Preparation days"}, {UpDown1, "Change preparation days"},
+      {Button2, "Next month"}};
+  for (const auto& [control, name] : spoken) control->setAccessibleName(name);
+  Label1->setBuddy(tantargybox);
+  Label2->setBuddy(ComboBox1);
+  Label3->setBuddy(ComboBox2);
+  Label4->setBuddy(Edit1);
 
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) {
@@ -79,11 +91,16 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
     }
   }
   day31Button = new DayButton(31, client);
+  // Tab goes through the days in their order, then on to Generate.
+  QWidget* before = Button2;
   for (int day = 1; day <= 31; ++day) {
     DayButton* button = ButtonForDay(day);
     button->hide();
     connect(button, &QPushButton::clicked, this, Handler([this, button] { Gombclick(button); }));
+    setTabOrder(before, button);
+    before = button;
   }
+  setTabOrder(before, Button4);
 
   File1 = menuBar()->addMenu("&File");
   New1 = File1->addAction("&New");
@@ -104,12 +121,15 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   connect(ComboBox2, &EditableDropDown::changed, this, Handler([this] { ComboBox2Change(); }));
   connect(UpDown1, &SpinArrows::changingEx, this,
           Handler<SpinDirection>([this](SpinDirection d) { UpDown1ChangingEx(d); }));
-  connect(New1, &QAction::triggered, this, Handler([this] { New1Click(); }));
-  connect(Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }));
-  connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }));
-  connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }));
-  connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }));
-  connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }));
+  // Menu commands run once the call that chose them has returned: a screen
+  // reader choosing Load must not wait on the file dialog it opens.
+  constexpr auto kAfterwards = Qt::QueuedConnection;
+  connect(New1, &QAction::triggered, this, Handler([this] { New1Click(); }), kAfterwards);
+  connect(Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }), kAfterwards);
+  connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }), kAfterwards);
+  connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }), kAfterwards);
+  connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }), kAfterwards);
+  connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }), kAfterwards);
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -124,6 +144,13 @@ void Talap::setWindows(TForm2* form2, TForm3* form3, TForm4* form4) {
 DayButton* Talap::ButtonForDay(int day) const {
   if (day == 31) return day31Button;
   return dayButtons[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
+}
+
+// A reader hears the day's date also when the caption says "Vizsga".
+void Talap::ShowCaption(DayButton* button, const std::string& caption) {
+  button->setCaption(Text(caption));
+  button->setAccessibleName(
+      Text(DayName(model_.shownMonth(), button->day(), caption == kMarkedCaption)));
 }
 
 QLabel* Talap::label(int number) const {
@@ -206,7 +233,7 @@ void Talap::valtoz() {
 }
 
 void Talap::Gombclick(DayButton* button) {
-  Run([&] { button->setCaption(Text(model_.ClickDay(button->day(), Text(button->text())))); });
+  Run([&] { ShowCaption(button, model_.ClickDay(button->day(), Text(button->text()))); });
 }
 
 void Talap::ComboBox1Change() { valtoz(); }

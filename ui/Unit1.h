@@ -98,6 +98,7 @@ class Talap : public QMainWindow {
 
  private:
   DayButton* ButtonForDay(int day) const;
+  void ShowCaption(DayButton* button, const std::string& caption);
   // Copies the controls into the model, runs the command, and shows the
   // model again, also when the command fails part way.
   template <typename Command>

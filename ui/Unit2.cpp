@@ -27,6 +27,9 @@ TForm2::TForm2(QWidget* mainWindow, MessageSink& messages)
   resize(298, 277);
   Memo1->setGeometry(48, 16, 201, 169);
   Memo1->setPlainText(QString::fromUtf8("Tantárgynevek/Subjects"));
+  Memo1->setAccessibleName("Subject names");
+  Memo1->setAccessibleDescription("One subject per line, after the first line");
+  Edit1->setAccessibleName("Output file name");
   connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, Handler([this] { Button2Click(); }));
   connect(Button3, &QPushButton::clicked, this, Handler([this] { Button3Click(); }));

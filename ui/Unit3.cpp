@@ -21,6 +21,10 @@ TForm3::TForm3(QWidget* parent)
   resize(359, 175);
   Image1->setGeometry(8, 16, 201, 137);
   Image1->setPixmap(QPixmap(":/ui/about.jpg"));
+  Image1->setAccessibleName("Dorvena");
+  Image1->setAccessibleDescription(
+      QString::fromUtf8("The name Dorvena over the word \"vizsganaptár\" (exam calendar), "
+                        "in white on blue"));
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
 }

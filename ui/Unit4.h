@@ -19,7 +19,8 @@ class TForm4 : public QDialog {
   explicit TForm4(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Button1Click();
-  // The grid's width follows the number of subjects.
+  // Each column as wide as its texts, the grid as wide as they need and the
+  // window allows.
   void showResults();
 
   // Brackets every change of the store.
@@ -29,7 +30,12 @@ class TForm4 : public QDialog {
   TextGrid* grid() const { return StringGrid1; }
   QPushButton* okButton() const { return Button1; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void LayOut();
+
   const ResultsStore& results_;
   ResultsModel* resultsModel_;
   TextGrid* StringGrid1;  // the results grid

@@ -56,4 +56,20 @@ std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view cap
   return text;
 }
 
+std::string DayName(ShownMonth shown, int day, bool marked) {
+  static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+  const std::string number = std::to_string(day);
+  if (shown.month() < 1 || shown.month() > 12) return "Day " + number;
+  const std::string month =
+      std::string(kMonths[shown.month() - 1]) + " " + std::to_string(shown.year());
+  static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int length = kLengths[shown.month() - 1] + (shown.month() == 2 && IsLeapYear(shown.year()));
+  if (day > length) {
+    return "Day " + number + ", not in " + month;
+  }
+  return number + " " + month + (marked ? ", marked" : "");
+}
+
 }  // namespace dorvena

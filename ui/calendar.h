@@ -45,6 +45,11 @@ struct DayCell {
 void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& settings,
                      const std::function<void(int day, const DayCell& cell)>& apply);
 
+// What a screen reader says for a day button, whatever its caption shows:
+// "24 March 2005", "24 March 2005, marked", or for a day the month does not
+// have "Day 30, not in February 2003". Without a month, only "Day 30".
+std::string DayName(ShownMonth shown, int day, bool marked);
+
 // Gombclick: a button showing its date text marks the day, one showing
 // "Vizsga" unmarks it. Returns the button's new caption; fails before any
 // change when the shown month has no such date.

@@ -7,6 +7,14 @@ namespace dorvena {
 ResultsModel::ResultsModel(const ResultsStore& store, QObject* parent)
     : QAbstractTableModel(parent), store_(store) {}
 
+QStringList ResultsModel::columnTexts(int column) const {
+  QStringList texts{QString::fromStdString(store_.Name(column))};
+  for (const std::string& text : store_.CandidateTexts(column)) {
+    texts.append(QString::fromStdString(text));
+  }
+  return texts;
+}
+
 int ResultsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : store_.RowCount();
 }
@@ -18,6 +26,14 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   return QString::fromStdString(store_.Cell(index.column(), index.row()));
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || section < 0) return {};
+  if (orientation == Qt::Horizontal) {
+    return section < columnCount() ? QString::fromStdString(store_.Name(section)) : QVariant();
+  }
+  return section == 0 ? QString("Subjects") : QString("Schedule %1").arg(section);
 }
 
 }  // namespace dorvena

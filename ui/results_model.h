@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace dorvena {
 
@@ -24,9 +25,15 @@ class ResultsModel : public QAbstractTableModel {
     ResultsModel& model_;
   };
 
+  // Every text the column can show, its header first.
+  QStringList columnTexts(int column) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // The grid shows no headers; screen readers take the subject names from here.
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
 
  private:
   const ResultsStore& store_;

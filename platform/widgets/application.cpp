@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "platform/runtime/errors.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/enter_presses_buttons.h"
 #include "platform/widgets/message_box.h"
 
 namespace dorvena {
@@ -19,6 +21,8 @@ Application::Application(int& argc, char** argv)
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   setFont(font);
+  installEventFilter(new EnterPressesButtons(this));
+  InstallAccessibility();
 }
 
 void Application::RunHandler(const std::function<void()>& handler) {

@@ -35,6 +35,14 @@ void EditableDropDown::appendItem(const QString& text) {
   }
 }
 
+void EditableDropDown::pickEntry(int index) {
+  if (index < 0 || index >= count()) return;
+  hidePopup();
+  setCurrentIndex(index);
+  emit activated(index);
+  emit textActivated(itemText(index));
+}
+
 void EditableDropDown::UserEdited() {
   if (currentIndex() >= 0) {
     // Dropping the selection clears the text, so put the typed text back.

@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,40 @@ void TextGrid::setModel(QAbstractItemModel* model) { QTableView::setModel(model 
 bool TextGrid::hasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
 
 bool TextGrid::hasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
+
+void TextGrid::fitColumnToTexts(int column, const QStringList& texts) {
+  const QFontMetrics metrics(font());
+  const QString* widest = nullptr;
+  for (const QString& text : texts) {
+    if (!widest || metrics.horizontalAdvance(text) > metrics.horizontalAdvance(*widest)) {
+      widest = &text;
+    }
+  }
+  int width = kDefaultColumnWidth;
+  if (widest) {
+    // The room the cell's painter takes for the text and its margins, plus a
+    // fixed cell's bevel on both sides, the grid line and a pixel to spare.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = *widest;
+    const int cell = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).width();
+    width = std::max(width, cell + 4);
+  }
+  setColumnWidth(column, width);
+}
+
+int TextGrid::widthForAllColumns() const {
+  int width = 2 * frameWidth();
+  const int columns = model()->columnCount(rootIndex());
+  for (int column = 0; column < columns; ++column) width += columnWidth(column);
+  // Rows share one height. Counted as if a horizontal scroll bar took its
+  // room too, which at worst leaves a scroll bar's width to spare.
+  const qint64 rows = model()->rowCount(rootIndex());
+  const int shown = height() - 2 * frameWidth() - horizontalScrollBar()->sizeHint().height();
+  if (rows * rowHeight(0) > shown) width += verticalScrollBar()->sizeHint().width();
+  return width;
+}
 
 int TextGrid::FixedWidth() const { return hasFixedColumn() ? columnWidth(0) : 0; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTableView>
 
 class QStandardItemModel;
@@ -22,6 +23,13 @@ class TextGrid : public QTableView {
 
   bool hasFixedRow() const;
   bool hasFixedColumn() const;
+
+  // Makes the column as wide as the widest of these texts needs, fixed cell
+  // or not, and never narrower than the default.
+  void fitColumnToTexts(int column, const QStringList& texts);
+  // The width that shows every column without scrolling sideways, with the
+  // vertical scroll bar when the rows need it at the grid's current height.
+  int widthForAllColumns() const;
 
   // Where the cells are seen: a fixed cell at its fixed place.
   QModelIndex indexAt(const QPoint& point) const override;

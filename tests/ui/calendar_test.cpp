@@ -135,6 +135,31 @@ class CalendarTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(EConvertError, ClickDay(plan, {0, -1}, 2, "Vizsga", settings_));
     QCOMPARE(plan.workCount(), 1);
   }
+
+  void dayNamesSayTheDateWhateverTheCaption_data() {
+    QTest::addColumn<int>("yearIndex");
+    QTest::addColumn<int>("monthIndex");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unmarked") << 2 << 2 << 24 << false << "24 March 2005";
+    QTest::newRow("marked") << 2 << 2 << 24 << true << "24 March 2005, marked";
+    QTest::newRow("day 31 of December") << 96 << 11 << 31 << false << "31 December 2099";
+    QTest::newRow("29 February of a leap year") << 1 << 1 << 29 << false << "29 February 2004";
+    QTest::newRow("29 February of another year")
+        << 0 << 1 << 29 << false << "Day 29, not in February 2003";
+    QTest::newRow("31 April") << 0 << 3 << 31 << false << "Day 31, not in April 2003";
+    QTest::newRow("year without selection: 2002") << -1 << 0 << 1 << false << "1 January 2002";
+    QTest::newRow("month without selection") << 0 << -1 << 5 << false << "Day 5";
+  }
+  void dayNamesSayTheDateWhateverTheCaption() {
+    QFETCH(int, yearIndex);
+    QFETCH(int, monthIndex);
+    QFETCH(int, day);
+    QFETCH(bool, marked);
+    QFETCH(QString, name);
+    QCOMPARE(QString::fromStdString(DayName({yearIndex, monthIndex}, day, marked)), name);
+  }
 };
 
 }  // namespace dorvena

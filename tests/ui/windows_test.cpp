@@ -1,4 +1,7 @@
+#include <QAccessible>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +79,7 @@ bool ClickMenu(Talap& window, QMenu* menu, QAction* action) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return false;
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  QCoreApplication::processEvents();  // the command runs after the menu's own work
   return true;
 }
 
@@ -143,10 +148,23 @@ QByteArray FileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// The first interface under root, depth first, with this name and role.
+QAccessibleInterface* FindAccessible(QAccessibleInterface* root, const QString& name,
+                                     QAccessible::Role role) {
+  if (!root) return nullptr;
+  if (root->text(QAccessible::Name) == name && root->role() == role) return root;
+  for (int i = 0; i < root->childCount(); ++i) {
+    if (QAccessibleInterface* found = FindAccessible(root->child(i), name, role)) return found;
+  }
+  return nullptr;
+}
+
 // One run of the program, started and with its first activation done.
 struct Run {
+  explicit Run(FormatSettings settings = DefaultFormatSettings())
+      : program(std::move(settings), messages) {}
   PressedBoxes messages;
-  Program program{DefaultFormatSettings(), messages};
+  Program program;
   Talap& alap = program.alap();
   TForm2& settings = program.Form2();
 
@@ -222,10 +240,10 @@ class WindowsTest : public QObject {
         {"Button3", alap.previousMonthButton(), {56, 32, 49, 25}},
         {"tantargybox", alap.subjectSelector(), {112, 32, 129, 21}},
         {"ComboBox1", alap.yearSelector(), {248, 32, 57, 21}},
-        {"ComboBox2", alap.monthSelector(), {312, 32, 73, 21}},
-        {"Edit1", alap.prepDaysBox(), {384, 32, 25, 21}},
-        {"UpDown1", alap.prepDaysArrows(), {408, 32, 17, 25}},
-        {"Button2", alap.nextMonthButton(), {432, 32, 49, 25}},
+        {"ComboBox2", alap.monthSelector(), {312, 32, 93, 21}},
+        {"Edit1", alap.prepDaysBox(), {412, 32, 25, 21}},
+        {"UpDown1", alap.prepDaysArrows(), {436, 32, 17, 25}},
+        {"Button2", alap.nextMonthButton(), {460, 32, 49, 25}},
         {"Button4", alap.generateButton(), {232, 368, 75, 25}},
         {"first day", alap.dayButton(1), {90, 60, 60, 50}},
         {"day 12", alap.dayButton(12), {390, 110, 60, 50}},
@@ -253,7 +271,7 @@ class WindowsTest : public QObject {
         {"Label1", alap.label(1), {104, 8}, 13},
         {"Label2", alap.label(2), {240, 8}, 13},
         {"Label3", alap.label(3), {304, 8}, 13},
-        {"Label4", alap.label(4), {392, 8}, 11},
+        {"Label4", alap.label(4), {410, 8}, 11},
         {"Készítette", about.madeByLabel(), {240, 16}, 19},
     };
     for (const auto& label : labels) {
@@ -275,6 +293,27 @@ class WindowsTest : public QObject {
     QCOMPARE(results.grid()->model()->rowCount(), 5);
     QCOMPARE(results.grid()->columnWidth(0), 64);
     QCOMPARE(results.grid()->rowHeight(0), 24);
+  }
+
+  void topRowCaptionsReadInFull() {
+    Run run;
+    QVERIFY(run.Start());
+    Talap& alap = run.alap;
+    // Qt's own measure of the room the longest entry needs, "September" here.
+    alap.monthSelector()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QVERIFY(alap.monthSelector()->sizeHint().width() <= alap.monthSelector()->width());
+    alap.monthSelector()->showPopup();
+    QAbstractItemView* list = alap.monthSelector()->view();
+    QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
+    QVERIFY(list->sizeHintForColumn(0) <= list->viewport()->width());
+    alap.monthSelector()->hidePopup();
+
+    const QLabel* labels[] = {alap.label(1), alap.label(2), alap.label(3), alap.label(4)};
+    for (const QLabel* label : labels) QVERIFY(label->width() >= label->sizeHint().width());
+    for (int i = 0; i + 1 < 4; ++i) {
+      QVERIFY2(labels[i]->geometry().right() + 4 < labels[i + 1]->x(),
+               qPrintable(labels[i]->text() + " runs into " + labels[i + 1]->text()));
+    }
   }
 
   void settingsTakeTurnsWithTheMainWindow() {
@@ -389,6 +428,69 @@ class WindowsTest : public QObject {
     QCOMPARE(run.settings.namesBox()->lines().size(), 2);
   }
 
+  void keyboardPressesButtonsInEveryWindow() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    TForm2& settings = run.settings;
+    TypeNames(settings, {"Math"});
+    settings.fileNameBox()->setText("out.txt");
+    settings.namesBox()->setFocus();
+    QWidget* reached[3] = {};
+    for (QWidget*& widget : reached) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      widget = QApplication::focusWidget();
+    }
+    QCOMPARE(reached[0], settings.fileNameBox());
+    QCOMPARE(reached[1], settings.browseButton());
+    QCOMPARE(reached[2], settings.okButton());
+    QTest::keyClick(settings.okButton(), Qt::Key_Return);  // Ok
+    QVERIFY(QTest::qWaitForWindowActive(&run.alap));
+    QCOMPARE(Entries(run.alap.subjectSelector()), QStringList{"Math"});
+
+    Talap& alap = run.alap;
+    alap.nextMonthButton()->setFocus();
+    QTest::keyClick(alap.nextMonthButton(), Qt::Key_Return);
+    QCOMPARE(alap.monthSelector()->text(), QString("February"));
+    Day(alap, 3)->setFocus();
+    QTest::keyClick(Day(alap, 3), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Caption(alap, 3), QString("Vizsga"));
+    QTest::keyClick(Day(alap, 3), Qt::Key_Space);
+    QCOMPARE(Caption(alap, 3), QString("2/3/03"));
+    alap.nextMonthButton()->setFocus();
+    QTest::keyClick(alap.nextMonthButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(alap, 1));
+    QTest::keyClick(Day(alap, 1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(alap, 2));
+
+    // The modal windows: Enter on Ok, and Escape, each close them.
+    struct Closing {
+      const char* name;
+      QDialog* window;
+      QWidget* focus;
+      Qt::Key key;
+    };
+    const Closing closings[] = {
+        {"About by Enter on Ok", &run.program.Form3(), run.program.Form3().okButton(),
+         Qt::Key_Return},
+        {"About by Escape", &run.program.Form3(), run.program.Form3().okButton(), Qt::Key_Escape},
+        {"results by Enter on Ok", &run.program.Form4(), run.program.Form4().okButton(),
+         Qt::Key_Return},
+        {"results by Escape", &run.program.Form4(), run.program.Form4().grid(), Qt::Key_Escape},
+    };
+    for (const Closing& closing : closings) {
+      bool closedByKey = false;
+      WhenModalActive([&closing, &closedByKey](QWidget* modal) {
+        closing.focus->setFocus();
+        QTest::keyClick(closing.focus, closing.key);
+        closedByKey = !modal->isVisible();
+      });
+      closing.window->exec();
+      QVERIFY2(closedByKey, closing.name);
+      QVERIFY(FocusBack(alap));
+    }
+  }
+
   void editedHeaderStaysAndIsNeverASubject() {
     Run run;
     QVERIFY(run.Start());
@@ -399,6 +501,112 @@ class WindowsTest : public QObject {
     QCOMPARE(run.settings.namesBox()->toPlainText(), QString("Names:"));
     QVERIFY(run.Press(run.settings.cancelButton()));
     QCOMPARE(Entries(run.alap.subjectSelector()), QStringList{"Math"});
+  }
+
+  void everyControlIsFoundByItsAccessibleName() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    QTest::mouseClick(Day(alap, 24), Qt::LeftButton);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&alap);
+    QVERIFY(window);
+
+    const struct {
+      QString name;
+      QAccessible::Role role;
+      QWidget* control;
+    } controls[] = {
+        {"Subject", QAccessible::ComboBox, alap.subjectSelector()},
+        {"Year", QAccessible::ComboBox, alap.yearSelector()},
+        {"Month", QAccessible::ComboBox, alap.monthSelector()},
+        {"Preparation days", QAccessible::EditableText, alap.prepDaysBox()},
+        {"Change preparation days", QAccessible::SpinBox, alap.prepDaysArrows()},
+        {"Previous month", QAccessible::Button, alap.previousMonthButton()},
+        {"Next month", QAccessible::Button, alap.nextMonthButton()},
+        {"Generate!", QAccessible::Button, alap.generateButton()},
+        {"24 January 2003, marked", QAccessible::Button, Day(alap, 24)},
+        {"31 January 2003", QAccessible::Button, Day(alap, 31)},
+    };
+    for (const auto& control : controls) {
+      QAccessibleInterface* found = FindAccessible(window, control.name, control.role);
+      QVERIFY2(found && found->object() == control.control, qPrintable(control.name));
+    }
+    for (int day = 1; day <= 31; ++day) {
+      const QString name = QString("%1 January 2003").arg(day) + (day == 24 ? ", marked" : "");
+      QCOMPARE(QAccessible::queryAccessibleInterface(Day(alap, day))->text(QAccessible::Name),
+               name);
+    }
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(alap.prepDaysBox());
+    const auto labels = box->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty() && labels.first().first->object() == alap.label(4));
+    for (const char* menuItem : {"File", "New", "Save", "Load", "Exit", "Settings", "About"}) {
+      QVERIFY2(FindAccessible(window, menuItem, QAccessible::MenuItem), menuItem);
+    }
+    const struct {
+      QWidget* control;
+      QString name;
+    } others[] = {
+        {run.settings.namesBox(), "Subject names"},
+        {run.settings.fileNameBox(), "Output file name"},
+        {run.program.Form4().grid(), "Schedules"},
+        {run.program.Form3().picture(), "Dorvena"},
+    };
+    for (const auto& other : others) {
+      QCOMPARE(QAccessible::queryAccessibleInterface(other.control)->text(QAccessible::Name),
+               other.name);
+    }
+    QVERIFY(!QAccessible::queryAccessibleInterface(run.program.Form3().picture())
+                 ->text(QAccessible::Description)
+                 .isEmpty());
+
+    // The spin control's actions are the arrows.
+    QAccessibleInterface* spin =
+        FindAccessible(window, "Change preparation days", QAccessible::SpinBox);
+    spin->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(alap.prepDaysBox()->text(), QString("8"));
+    spin->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(alap.prepDaysBox()->text(), QString("7"));
+  }
+
+  void pickingThroughTheAccessibilityInterfaceRunsTheHandlers() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    Talap& alap = run.alap;
+    auto pick = [](QWidget* dropDown, const QString& entry) {
+      QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dropDown)->child(0);
+      QAccessibleInterface* item = FindAccessible(list, entry, QAccessible::ListItem);
+      if (!item) return false;
+      item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCoreApplication::processEvents();
+      return bool(item->state().selected);
+    };
+    QVERIFY(pick(alap.monthSelector(), "March"));
+    QCOMPARE(alap.monthSelector()->itemIndex(), 2);
+    QCOMPARE(Caption(alap, 1), QString("3/1/03"));
+    QVERIFY(pick(alap.yearSelector(), "2005"));
+    QCOMPARE(Caption(alap, 1), QString("3/1/05"));
+    TypeInto(alap.prepDaysBox(), "9");
+    QVERIFY(pick(alap.subjectSelector(), "Physics"));
+    QCOMPARE(run.program.plan().currentSubject(), 2);
+    QCOMPARE(run.program.plan().prepDays(1), 9);
+    QCOMPARE(alap.prepDaysBox()->text(), QString("0"));
+
+    // A menu command that opens a dialog lets the reader's call return first.
+    QAccessibleInterface* load =
+        FindAccessible(QAccessible::queryAccessibleInterface(&alap), "Load", QAccessible::MenuItem);
+    QVERIFY(load);
+    load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!QApplication::activeModalWidget());
+    bool dialogShown = false;
+    WhenModalActive([&dialogShown](QWidget* dialog) {
+      dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    QCoreApplication::processEvents();
+    QVERIFY(dialogShown);
+    QVERIFY(FocusBack(alap));
   }
 
   void closingModalWindowsKeepsTheMainWindowAsItWas() {
@@ -694,7 +902,7 @@ class WindowsTest : public QObject {
     TypeInto(alap.prepDaysBox(), "7");
 
     TForm4& results = run.program.Form4();
-    QStringList cells;
+    QStringList cells, headers;
     int width = -1;
     int messagesBefore = -1;
     WhenShown(results, [&] {
@@ -708,6 +916,9 @@ class WindowsTest : public QObject {
         cells.append(line.join('|'));
       }
       width = results.grid()->width();
+      QAccessibleTableInterface* table =
+          QAccessible::queryAccessibleInterface(results.grid())->tableInterface();
+      if (table) headers = {table->columnDescription(0), table->columnDescription(1)};
     });
     QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
 
@@ -715,9 +926,74 @@ class WindowsTest : public QObject {
     QCOMPARE(messagesBefore, 1);  // the message came first
     QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
     QCOMPARE(width, 150);
+    QCOMPARE(headers, (QStringList{"Math", "Physics"}));  // for screen readers
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));
     QCOMPARE(alap.solutionCounter(), 3);
+  }
+
+  void resultsShowEveryCellOfManyLongColumns() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    FormatSettings hungarian = DefaultFormatSettings();
+    hungarian.ShortDateFormat = "yyyy. mm. dd.";
+    hungarian.DateSeparator = ".";
+    Run run(hungarian);
+    QVERIFY(run.Start());
+    QStringList names;
+    for (int i = 1; i <= 20; ++i) names.append(QString("Subject %1").arg(i));
+    names[7] = "Mathematics and Statistics";
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    Talap& alap = run.alap;
+    alap.prepDaysBox()->setText("0");
+    for (int subject = 0; subject < 20; ++subject) {
+      QVERIFY(PickFromList(alap.subjectSelector(), subject));
+      QTest::mouseClick(Day(alap, subject + 1), Qt::LeftButton);
+    }
+    QTest::mouseClick(Day(alap, 31), Qt::LeftButton);  // two schedules
+
+    TForm4& results = run.program.Form4();
+    TextGrid* grid = results.grid();
+    QStringList cut;
+    QRect gridPlace, lastColumn, fixedColumn, grownPlace;
+    int viewportWidth = 0;
+    WhenShown(results, [&] {
+      QAbstractItemModel* cells = grid->model();
+      const QFontMetrics metrics(grid->font());
+      for (int column = 0; column < cells->columnCount(); ++column) {
+        for (int row = 0; row < cells->rowCount(); ++row) {
+          const QString text = cells->index(row, column).data().toString();
+          // A grid line to the right, and a fixed cell's bevel on both sides.
+          const int frame = row == 0 || column == 0 ? 3 : 1;
+          const int needed = grid->itemDelegate()
+                                 ->sizeHint(QStyleOptionViewItem(), cells->index(row, column))
+                                 .width() +
+                             frame;
+          if (grid->columnWidth(column) < std::max(64, metrics.horizontalAdvance(text) + 6) ||
+              grid->columnWidth(column) < needed) {
+            cut.append(text);
+          }
+        }
+      }
+      gridPlace = grid->geometry();
+      grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+      viewportWidth = grid->viewport()->width();
+      lastColumn = grid->visualRect(cells->index(1, 19));
+      fixedColumn = grid->visualRect(cells->index(1, 0));
+      results.showMaximized();
+      QTest::qWait(50);
+      grownPlace = grid->geometry();
+    });
+    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+
+    QCOMPARE(cut, QStringList());
+    QCOMPARE(gridPlace.topLeft(), QPoint(104, 80));
+    QCOMPARE(gridPlace.right(), results.minimumWidth() - 1 - 8);  // at the window's edge
+    QVERIFY(lastColumn.left() >= fixedColumn.right());
+    QVERIFY2(lastColumn.right() < viewportWidth, "the last column comes fully into view");
+    QCOMPARE(fixedColumn.left(), 0);
+    QVERIFY(grownPlace.width() > gridPlace.width());
+    QVERIFY(grownPlace.height() > gridPlace.height());
   }
 
   void generateWithoutScheduleOpensNoResults() {

@@ -1,0 +1,23 @@
+# Installs the build into a stage folder under /usr and checks that every
+# file a desktop looks for stands in its usual place.
+file(REMOVE_RECURSE "${STAGE}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
+                        ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr
+                RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+set(expected
+    bin/dorvena
+    bin/dorvena-generate
+    share/applications/org.example.Dorvena.desktop
+    share/metainfo/org.example.Dorvena.metainfo.xml
+    share/icons/hicolor/scalable/apps/org.example.Dorvena.svg)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.Dorvena.png)
+endforeach()
+foreach(path IN LISTS expected)
+  if(NOT EXISTS "${STAGE}/usr/${path}")
+    message(FATAL_ERROR "not installed: /usr/${path}")
+  endif()
+endforeach()
