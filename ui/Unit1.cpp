@@ -32,14 +32,14 @@ EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStri
   return box;
 }
 
-QStringList YearEntries() {
-  QStringList years;
-  for (int year = 2003; year <= 2020; ++year) years.append(QString::number(year));
-  return years;
-}
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 std::string Text(const QString& text) { return text.toStdString(); }
+
+QStringList YearEntries() {
+  QStringList years;
+  for (const std::string& year : MainWindowModel::YearEntries()) years.append(Text(year));
+  return years;
+}
 }  // namespace
 
 Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,

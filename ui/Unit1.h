@@ -112,7 +112,7 @@ class Talap : public QMainWindow {
   QLabel* Label4;                 // "Felk. idő": preparation time
   QPushButton* Button3;           // "<<==": previous month
   EditableDropDown* tantargybox;  // the subject selector
-  EditableDropDown* ComboBox1;    // the year selector, "2003" ... "2020"
+  EditableDropDown* ComboBox1;    // the year selector, "2003" ... "2099"
   EditableDropDown* ComboBox2;    // the month selector, "January" ... "December"
   QLineEdit* Edit1;               // the preparation-days box
   SpinArrows* UpDown1;            // the preparation-days spin arrows

@@ -17,7 +17,8 @@ inline constexpr std::string_view kMarkedCaption = "Vizsga";
 struct ShownMonth {
   int yearIndex;
   int monthIndex;
-  int year() const { return 2003 + yearIndex; }
+  static constexpr int kFirstYear = 2003;
+  int year() const { return kFirstYear + yearIndex; }
   int month() const { return monthIndex + 1; }
 };
 

@@ -23,6 +23,12 @@ MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, Mes
                                  ShowDay showDay)
     : plan_(plan), settings_(settings), messages_(messages), showDay_(std::move(showDay)) {}
 
+std::vector<std::string> MainWindowModel::YearEntries() {
+  std::vector<std::string> years;
+  for (int year = kFirstYear; year <= kLastYear; ++year) years.push_back(std::to_string(year));
+  return years;
+}
+
 void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
                                const std::string& settingsFileName) {
   outputFileName =

@@ -34,7 +34,11 @@ struct DropDownState {
 // where it happens, as it would end the handler itself.
 class MainWindowModel {
  public:
-  static constexpr int kYearCount = 18;  // "2003" ... "2020"
+  // The year selector lists kFirstYear ... kLastYear; the year is
+  // kFirstYear + the selected index.
+  static constexpr int kFirstYear = ShownMonth::kFirstYear;
+  static constexpr int kLastYear = 2099;
+  static constexpr int kYearCount = kLastYear - kFirstYear + 1;
   static constexpr int kMonthCount = 12;
   static constexpr char kDefaultOutputFileName[] = "dorvena.txt";
 
@@ -52,6 +56,8 @@ class MainWindowModel {
   std::string outputFileName;
 
   ShownMonth shownMonth() const { return {yearIndex, monthIndex}; }
+  // The year selector's entries, "2003" ... "2099".
+  static std::vector<std::string> YearEntries();
 
   // FormActivate. settingsLines are the settings window's name lines as it
   // displays them, the header first; settingsFileName is its file-name box.

@@ -156,7 +156,10 @@ TEST_F(MainWindowModelTest, MonthSteps) {
       {"before January 2003: no year selected (2002)", false, 0, 0, -1, 11},
       {"again before January: still none", false, -1, 0, -1, 11},
       {"after December 2002: 2003", true, -1, 11, 0, 0},
-      {"after December 2020: the year stays", true, 17, 11, 17, 0},
+      {"after December 2020: January 2021", true, 17, 11, 18, 0},
+      {"after December 2098: January 2099", true, 95, 11, 96, 0},
+      {"after December 2099, the last year: the year stays", true, 96, 11, 96, 0},
+      {"before January 2099: December 2098", false, 96, 0, 95, 11},
       {"a typed month, next: January", true, 3, -1, 3, 0},
   };
   for (const Case& c : cases) {
@@ -169,6 +172,39 @@ TEST_F(MainWindowModelTest, MonthSteps) {
     EXPECT_EQ(model.monthIndex, c.expectedMonth);
     EXPECT_EQ(shown.size(), 31u);
   }
+}
+
+TEST_F(MainWindowModelTest, YearListRunsFrom2003To2099) {
+  const std::vector<std::string> years = MainWindowModel::YearEntries();
+  ASSERT_EQ(years.size(), 97u);
+  struct Case {
+    const char* name;
+    int index;
+    std::string entry;
+    int year;
+  } cases[] = {
+      {"first entry", 0, "2003", 2003},
+      {"the old last entry", 17, "2020", 2020},
+      {"a year of this decade", 24, "2027", 2027},
+      {"last entry", 96, "2099", 2099},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(years[static_cast<std::size_t>(c.index)], c.entry);
+    model.yearIndex = c.index;
+    EXPECT_EQ(model.shownMonth().year(), c.year);
+  }
+  // Activation still starts at the first entry, January.
+  model.yearIndex = 96;
+  model.monthIndex = 11;
+  StartWith({"Math"});
+  EXPECT_EQ(model.yearIndex, 0);
+  EXPECT_EQ(model.monthIndex, 0);
+  // The calendar of the last month there is.
+  model.yearIndex = 96;
+  model.monthIndex = 11;
+  model.Refresh();
+  EXPECT_EQ(shown[31].caption, DateToStr(EncodeDate(2099, 12, 31), settings));
 }
 
 TEST_F(MainWindowModelTest, ATypedMonthStaysUnselectedBackwardsAndFailsToShow) {

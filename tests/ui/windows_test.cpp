@@ -679,6 +679,8 @@ class WindowsTest : public QObject {
     QTest::newRow("February 2003") << 0 << 1 << 28;
     QTest::newRow("April 2003") << 0 << 3 << 30;
     QTest::newRow("December 2020") << 17 << 11 << 31;
+    QTest::newRow("February 2028, a leap year") << 25 << 1 << 29;
+    QTest::newRow("December 2099, the last entry") << 96 << 11 << 31;
   }
   void calendarFollowsTheSelectors() {
     QFETCH(int, year);
@@ -739,10 +741,14 @@ class WindowsTest : public QObject {
                                                          << ""
                                                          << "December"
                                                          << "12/1/02";
-    QTest::newRow("next past 2020 keeps 2020") << 17 << 11 << "next"
-                                               << "2020"
+    QTest::newRow("next from December 2020") << 17 << 11 << "next"
+                                             << "2021"
+                                             << "January"
+                                             << "1/1/21";
+    QTest::newRow("next past 2099 keeps 2099") << 96 << 11 << "next"
+                                               << "2099"
                                                << "January"
-                                               << "1/1/20";
+                                               << "1/1/99";
   }
   void nextAndPreviousMonth() {
     QFETCH(int, yearFrom);
