@@ -31,6 +31,16 @@ std::vector<std::string> MainWindowModel::YearEntries() {
 
 void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
                                const std::string& settingsFileName) {
+  // The subject being worked on keeps its marks and the days in its box
+  // before the first subject becomes current again. A box without an integer
+  // keeps the old days, without a word: the user only visited the settings.
+  const bool subjectWasCurrent = plan_.currentSubject() >= 1;
+  if (subjectWasCurrent) {
+    plan_.CommitDates();
+    if (const auto days = TryStrToInt(prepDaysText))
+      plan_.SetPrepDays(plan_.currentSubject(), *days);
+    plan_.CommitCount();
+  }
   outputFileName =
       settingsFileName == kOutputFileNamePlaceholder ? kDefaultOutputFileName : settingsFileName;
   yearIndex = 0;
@@ -39,9 +49,10 @@ void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
   for (std::size_t i = 1; i < settingsLines.size(); ++i) {
     subjects.entries.push_back(settingsLines[i]);
   }
-  // No commit: marks made on the previous subject since its last commit are lost.
   subjects.Select(0);
   plan_.Restore(subjects.index + 1);
+  // On the first visit the box is left alone: its 7 is for the first subject.
+  if (subjectWasCurrent) prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
   Refresh();
 }
 

@@ -59,7 +59,8 @@ class MainWindowModel {
   // The year selector's entries, "2003" ... "2099".
   static std::vector<std::string> YearEntries();
 
-  // FormActivate. settingsLines are the settings window's name lines as it
+  // FormActivate: the current subject, if any, is committed first and the
+  // next one's days are shown. settingsLines are the settings window's name lines as it
   // displays them, the header first; settingsFileName is its file-name box.
   void Activate(const std::vector<std::string>& settingsLines, const std::string& settingsFileName);
   // valtoz, also the whole of a year or month change by the user.

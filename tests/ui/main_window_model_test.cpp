@@ -82,18 +82,68 @@ TEST_F(MainWindowModelTest, ActivationTakesTheSettingsNamesAndOutputName) {
   }
 }
 
-TEST_F(MainWindowModelTest, ActivationAgainAddsAfterTheOldNamesAndLosesUncommittedMarks) {
-  StartWith({"Math", "Physics"});
-  Pick(1);  // Physics
-  model.Refresh();
-  plan.Mark(EncodeDate(2003, 1, 5));
+TEST_F(MainWindowModelTest, ActivationAgainAddsAfterTheOldNamesAndKeepsTheCurrentSubjectsWork) {
+  StartWith({"A", "B"});
+  model.prepDaysText = "5";
+  Pick(1);  // B
+  const DaySerial first = EncodeDate(2003, 1, 5), second = EncodeDate(2003, 1, 20);
+  model.ClickDay(5, shown[5].caption);
+  model.ClickDay(20, shown[20].caption);
+  model.prepDaysText = "9";
   model.yearIndex = 4;
-  StartWith({"Chemistry"});
-  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"Math", "Physics", "Chemistry"}));
-  EXPECT_EQ(model.subjects.text, "Math");
+  StartWith({"C"});
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(model.subjects.text, "A");
   EXPECT_EQ(plan.currentSubject(), 1);
   EXPECT_EQ(model.yearIndex, 0);
-  EXPECT_EQ(plan.candidateCount(2), 0);
+  EXPECT_EQ(plan.candidateDates(2), (std::vector<DaySerial>{first, second}));
+  EXPECT_EQ(plan.prepDays(2), 9);
+  EXPECT_EQ(model.prepDaysText, "5");  // A's days, A being current again
+  EXPECT_EQ(shown[5].caption, DateToStr(first, settings));
+
+  Pick(1);  // back to B
+  EXPECT_EQ(model.prepDaysText, "9");
+  EXPECT_EQ(shown[5].caption, "Vizsga");
+  EXPECT_EQ(shown[20].caption, "Vizsga");
+  EXPECT_EQ(plan.prepDays(1), 5);
+}
+
+TEST_F(MainWindowModelTest, ActivationCommitsTheBoxOnlyWhenItHoldsAnInteger) {
+  struct Case {
+    const char* name;
+    bool subjectCurrent;
+    std::string box;
+    int storedDays;         // the current subject's days afterwards, when there is one
+    std::string shownText;  // the box after the step
+  } cases[] = {
+      {"first visit: the box's 7 stays for the first subject", false, "7", 0, "7"},
+      {"first visit with another text: left alone", false, "x", 0, "x"},
+      {"an integer is stored and shown again", true, "12", 12, "12"},
+      {"hex is an integer", true, "$10", 16, "16"},
+      {"no integer: the old days stay, no message", true, "abc", 3, "3"},
+      {"an empty box: the old days stay", true, "", 3, "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plan = Plan();
+    model.subjects = {};
+    messages.messages.clear();
+    if (c.subjectCurrent) {
+      StartWith({"A"});
+      plan.SetPrepDays(1, 3);
+      plan.Mark(EncodeDate(2003, 1, 2));
+    }
+    model.prepDaysText = c.box;
+    StartWith({"Z"});
+    EXPECT_EQ(model.prepDaysText, c.shownText);
+    EXPECT_TRUE(messages.messages.empty());
+    if (c.subjectCurrent) {
+      EXPECT_EQ(plan.prepDays(1), c.storedDays);
+      EXPECT_EQ(plan.candidateCount(1), 1);  // the dates were committed whatever the box
+    } else {
+      EXPECT_EQ(plan.prepDays(1), 0);
+    }
+  }
 }
 
 TEST_F(MainWindowModelTest, SwitchStoresTheBoxAndShowsTheNewSubjectsDays) {

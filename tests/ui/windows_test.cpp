@@ -336,9 +336,11 @@ class WindowsTest : public QObject {
     QCOMPARE(run.alap.outputFileName(), std::string("plan.txt"));
     QVERIFY(run.messages.texts.isEmpty());
 
-    // Marks on Physics never committed are lost by the next activation.
+    // The next activation keeps the marks and days of Physics, the subject
+    // current when the settings were opened, and shows Math's days.
     QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
     QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
+    TypeInto(run.alap.prepDaysBox(), "9");
     QVERIFY(run.OpenSettings());
     QCOMPARE(run.settings.namesBox()->lines(),
              QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
@@ -347,8 +349,11 @@ class WindowsTest : public QObject {
     QVERIFY(run.Press(run.settings.cancelButton()));
     QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics", "Chemistry"}));
     QCOMPARE(run.program.plan().currentSubject(), 1);
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("7"));
     QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
+    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
+    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
+    QCOMPARE(run.alap.prepDaysBox()->text(), QString("9"));
   }
 
   void settingsCloseWaysAndTheirChecks_data() {
