@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    dorvena::RefuseOutputOverPlan(argv[1], argv[2]);
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::PlanFileContents contents = dorvena::ReadPlanFile(argv[1], settings);
     dorvena::Plan& plan = contents.plan;
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", dorvena::ErrorBoxText(e.what()).c_str());
+    const std::string text = dorvena::ErrorBoxText(dorvena::MessageOf(e)) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
   }
   return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ class TextReader;
 // before it can make the reader run long or allocate much.
 inline constexpr int kMaxPlanSubjects = 10000;
 inline constexpr int kMaxSubjectDates = 10000;
+inline constexpr int kMaxPlanDates = 1000000;
+// What the limits allow, with room: a million date lines of up to 32 bytes and
+// ten thousand names of up to a kilobyte stay well under it.
+inline constexpr std::size_t kMaxPlanFileBytes = std::size_t{64} << 20;
 
-// A count in the file above kMaxPlanSubjects or kMaxSubjectDates.
+// A count in the file above kMaxPlanSubjects or kMaxSubjectDates, more than
+// kMaxPlanDates dates in all, or a file longer than kMaxPlanFileBytes.
 class PlanFileLimitError : public Exception {
  public:
   using Exception::Exception;
@@ -40,5 +46,14 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings,
 // complete, so a failure leaves an existing file as it was.
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
                    const FormatSettings& settings);
+
+namespace detail {
+// For tests: write under a hidden name as where the filesystem has no unnamed files.
+extern bool forceNamedTemporary;
+}  // namespace detail
+
+// Throws when writing outputPath would overwrite the plan file itself (the
+// same file by device and inode, whatever the names), before either is opened.
+void RefuseOutputOverPlan(const std::string& planPath, const std::string& outputPath);
 
 }  // namespace dorvena

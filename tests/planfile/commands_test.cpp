@@ -172,27 +172,22 @@ TEST(Save, ThroughASymbolicLinkReplacesTheTarget) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
+TEST(Save, ThroughADanglingLinkCreatesTheTargetInTheLinksFolder) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("sub"));
+  std::filesystem::create_symlink("new.txt", folder.File("sub/link.txt"));
+  PlanState state;
+  RecordingSink sink;
+  SavePlan(state.plan, state.names, "1", folder.File("sub/link.txt"), DottedSettings(), sink);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("sub/link.txt")));
+  EXPECT_EQ(ReadBytes(folder.File("sub/new.txt")), "0\r\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sub"});
+}
+
 // Each failure must leave the old file whole and no temporary file behind.
 TEST(Save, FailureKeepsTheOldFile) {
   const std::string oldBytes = "1\r\nOld\r\n0\r\n0\r\n3\r\n";
 
-  {
-    SCOPED_TRACE("folder not writable");
-    ScratchFolder folder;
-    const std::string path = folder.File("plan.txt");
-    WriteBytes(path, oldBytes);
-    chmod(path.c_str(), 0666);  // writable in place; only the folder says no
-    chmod(folder.path().c_str(), 0555);
-    const std::string message = testing::MessageThrownUnprivileged([&] {
-      PlanState state = SomePlan();
-      RecordingSink sink;
-      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
-    });
-    chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(message, "File access denied");
-    EXPECT_EQ(ReadBytes(path), oldBytes);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
-  }
   {
     SCOPED_TRACE("write fails midway");
     ScratchFolder folder;
@@ -242,6 +237,31 @@ TEST(Save, FailureKeepsTheOldFile) {
       EXPECT_STREQ(e.what(), "File access denied");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("plan.txt")));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+// Where the file could be written but not replaced, it is written in place.
+TEST(Save, WritesInPlaceWhereOnlyTheFileIsWritable) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+  } cases[] = {{"folder not writable", 0555}, {"sticky folder, another's file", 01777}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, "old");
+    chmod(path.c_str(), 0666);
+    chmod(folder.path().c_str(), c.folderMode);
+    const std::string message = testing::MessageThrownUnprivileged([&] {
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+    });
+    chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(ReadBytes(path).substr(0, 3), "3\r\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
   }
 }
