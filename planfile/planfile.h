@@ -42,8 +42,11 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings,
                           const Clock& clock = SystemClock());
 
 // Writes sections 1 to 5 for subjects 1..names.size() (the tables as they stand).
-// The file is written under a temporary name beside it and renamed over it once
-// complete, so a failure leaves an existing file as it was.
+// The file is written unnamed in its folder (or under a hidden temporary name
+// where the filesystem cannot), with its final mode from the start, and
+// renamed over the old one once complete, so a failure leaves an existing file
+// as it was. A file that may be written but not replaced (its folder is not
+// writable, or sticky and the file another's) is written in place.
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
                    const FormatSettings& settings);
 
