@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -263,6 +264,43 @@ TEST(Save, WritesInPlaceWhereOnlyTheFileIsWritable) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(ReadBytes(path).substr(0, 3), "3\r\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+// A Save killed at its first write: an unnamed file leaves nothing behind, and
+// a named one already has the old file's mode, so no byte was readable to others.
+TEST(Save, KilledMidwayLeavesNothingReadable) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, "old");
+    chmod(path.c_str(), 0600);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      detail::forceNamedTemporary = named;
+      // The default action of SIGXFSZ kills the process at the write.
+      const rlimit limit{1, 1};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBytes(path), "old");
+    const auto entries = folder.Entries();
+    if (!named) {
+      EXPECT_EQ(entries, std::vector<std::string>{"plan.txt"});
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].starts_with(".dorvena-"));
+    struct stat st;
+    ASSERT_EQ(stat(folder.File(entries[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
   }
 }
 
