@@ -1,7 +1,7 @@
 // DateToStr with any pattern and separator on any day: it must only produce text.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 

@@ -2,8 +2,8 @@
 // messages. A crash, a hang or an allocation past the limits is a finding.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_settings.h"
@@ -14,7 +14,8 @@
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 [[noreturn]] void Unexpected(const std::string& message) {
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Unexpected("more subjects than the limit");
     }
   } catch (const PlanFileLimitError& e) {
-    if (e.Message().rfind("Line ", 0) != 0 || e.Message().find(" is more than the limit of ") == std::string::npos) {
+    if (e.Message().rfind("Line ", 0) != 0 ||
+        e.Message().find(" is more than the limit of ") == std::string::npos) {
       Unexpected(e.Message());
     }
   } catch (const EInOutError& e) {

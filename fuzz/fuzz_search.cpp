@@ -24,7 +24,8 @@ struct Report {
 class Recorder final : public dorvena::SearchReports {
  public:
   void Schedule(int number, std::span<const int> choice) override {
-    if (reports.size() < kMaxReports) reports.push_back({number, {choice.begin(), choice.end()}, false});
+    if (reports.size() < kMaxReports)
+      reports.push_back({number, {choice.begin(), choice.end()}, false});
   }
   void End(int pass) override { reports.push_back({pass, {}, true}); }
   static constexpr std::size_t kMaxReports = 100000;

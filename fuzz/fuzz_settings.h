@@ -14,11 +14,11 @@ inline std::array<FormatSettings, 5> LocaleSettings() {
     const char* pattern;
     const char* separator;
   } kLocales[] = {
-      {"m/d/yy", "/"},           // C
-      {"yyyy. mm. dd.", "."},    // hu_HU
-      {"dd.mm.yy", "."},         // de_DE
-      {"dd-mm-yyyy", "-"},       // nl_NL
-      {"m/d/yy", "/"},           // en_US
+      {"m/d/yy", "/"},         // C
+      {"yyyy. mm. dd.", "."},  // hu_HU
+      {"dd.mm.yy", "."},       // de_DE
+      {"dd-mm-yyyy", "-"},     // nl_NL
+      {"m/d/yy", "/"},         // en_US
   };
   std::array<FormatSettings, 5> settings;
   for (std::size_t i = 0; i < settings.size(); ++i) {

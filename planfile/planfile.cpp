@@ -87,8 +87,8 @@ Temporary CreateTemporaryBeside(const std::string& target, std::optional<mode_t>
   const mode_t createMode = mode ? 0600 : 0666;
   Temporary temporary;
   if (!detail::forceNamedTemporary) {
-    temporary.fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                        createMode);
+    temporary.fd =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
     if (temporary.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       throw EInOutError::FromErrno(errno);
     }
@@ -209,8 +209,8 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
     return WriteInPlace(target, plan, names, settings);
   }
 
-  Temporary temporary =
-      CreateTemporaryBeside(target, exists ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt);
+  Temporary temporary = CreateTemporaryBeside(
+      target, exists ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt);
   try {
     const int writerFd = dup(temporary.fd);
     if (writerFd < 0) throw EInOutError::FromErrno(errno);

@@ -63,8 +63,8 @@ void ExpectTheNextCommandsWork(PlanState state, const ScratchFolder& folder) {
   const std::string box = IntToStr(state.plan.prepDays(state.plan.currentSubject()));
   SavePlan(state.plan, state.names, box, folder.File("next.txt"), DottedSettings(), sink);
   PlanState loaded;
-  ASSERT_TRUE(LoadPlan(loaded.plan, loaded.names, box, folder.File("next.txt"), DottedSettings(),
-                       kClock));
+  ASSERT_TRUE(
+      LoadPlan(loaded.plan, loaded.names, box, folder.File("next.txt"), DottedSettings(), kClock));
   EXPECT_EQ(loaded.names, state.names);
   ResultsStore results;
   Generate(loaded.plan, loaded.names, box, folder.File("next-out.txt"), DottedSettings(), sink,
@@ -162,7 +162,7 @@ std::vector<std::pair<char, std::string>> SectionedLines(const std::string& save
   sections += std::string(plan.names.size(), 'T') + std::string(plan.names.size(), 'N');
   for (int k = 1; k <= 3; ++k) {
     sections += plan.plan.candidateCount(k) == 0 ? std::string("0")
-                                                  : std::string(plan.plan.candidateCount(k), 'D');
+                                                 : std::string(plan.plan.candidateCount(k), 'D');
   }
   sections += std::string(plan.names.size(), 'N');
   std::size_t at = 0;
@@ -195,7 +195,8 @@ TEST(LoadFaults, ALetterInEveryNumericPositionAndABadDateInEveryDatePosition) {
       for (std::size_t c = 0; c < text.size(); ++c) {
         std::string edited = text;
         edited[c] = 'q';
-        edits.push_back({edited, section == '0' ? whole : LoadOutcome{"Invalid numeric input", ""}});
+        edits.push_back(
+            {edited, section == '0' ? whole : LoadOutcome{"Invalid numeric input", ""}});
       }
     } else if (section == 'D') {
       edits.push_back({"2003.02.30.", {"'2003.02.30.' is not a valid date", ""}});
@@ -373,8 +374,8 @@ TEST(GenerateFaults, OutputThatCannotBeWritten) {
     PlanState state = SavedPlan();
     RecordingSink sink;
     ResultsStore results;
-    Generate(state.plan, state.names, "12", folder.File("readonly/out.txt"), DottedSettings(),
-             sink, results);
+    Generate(state.plan, state.names, "12", folder.File("readonly/out.txt"), DottedSettings(), sink,
+             results);
   });
   EXPECT_EQ(message, "File access denied");
   EXPECT_TRUE(std::filesystem::is_empty(folder.File("readonly")));

@@ -68,8 +68,7 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
   using namespace std::string_literals;
   const fs::path plan = Write("plan.txt", kPlan);
   const fs::path badDate = Write("bad.txt", "1\r\nMath\r\n1\r\nsoon\r\n0\r\n");
-  const fs::path nulDate =
-      Write("nul.txt", "1\r\nMath\r\n1\r\n3/1\0/03\r\n0\r\n"s);
+  const fs::path nulDate = Write("nul.txt", "1\r\nMath\r\n1\r\n3/1\0/03\r\n0\r\n"s);
   struct Case {
     const char* name;
     std::string arguments;
