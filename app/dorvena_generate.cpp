@@ -11,6 +11,7 @@
 
 #include "plan/plan.h"
 #include "planfile/commands.h"
+#include "planfile/planfile.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/messages.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    dorvena::RefuseOutputOverPlan(argv[1], argv[2]);
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", dorvena::ErrorBoxText(e.what()).c_str());
+    const std::string text = dorvena::ErrorBoxText(dorvena::MessageOf(e)) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
   }
   return 1;
 }

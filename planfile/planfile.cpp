@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
 
 namespace dorvena {
+
+namespace detail {
+bool forceNamedTemporary = false;
+}  // namespace detail
 
 namespace {
 
@@ -36,41 +42,98 @@ void WriteSections(TextWriter& out, const Plan& plan, const std::vector<std::str
   for (int k = 1; k <= n; ++k) out.WriteLine(IntToStr(plan.prepDays(k)));
 }
 
-// Replacing a symbolic link's target, not the link, is what writing through
-// the name would have done.
-std::string ResolvedTarget(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      std::string target(real);
-      std::free(real);
-      return target;
-    }
-  }
-  return path;
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Creates an empty file in the target's folder that did not exist before.
-// Its mode is what a plainly created file gets (0666 less the umask). The
-// name is short, so that any name the folder takes works for the target.
-std::string CreateTemporaryBeside(const std::string& target) {
+// Writing through a symbolic link writes its target, and creates it when it
+// does not exist; so Save replaces or creates the target and the link stays.
+// A relative link is read from the link's own folder.
+std::string ResolvedTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.starts_with('/') ? link : FolderOf(path) + link;
+  }
+  return path;  // a loop; opening it reports ELOOP
+}
+
+std::string RandomTemporaryName(const std::string& folder) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::random_device seed;
-  std::mt19937 rng(seed() ^ static_cast<unsigned>(getpid()));
+  static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(getpid()));
   std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
+  std::string name = folder + ".dorvena-";
+  for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
+  return name;
+}
+
+// A file being written under no name in the target's folder, or where the
+// filesystem cannot do that, under a short hidden one (short, so that any
+// name the folder takes works for the target).
+struct Temporary {
+  int fd = -1;
+  std::string name;  // empty while it has none
+};
+
+Temporary CreateTemporaryBeside(const std::string& target, std::optional<mode_t> mode) {
+  const std::string folder = FolderOf(target);
+  // Made 0600 when the final mode is another's: the umask must not widen it,
+  // and no other user may read a byte before fchmod gives the final one.
+  const mode_t createMode = mode ? 0600 : 0666;
+  Temporary temporary;
+  if (!detail::forceNamedTemporary) {
+    temporary.fd =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    if (temporary.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      throw EInOutError::FromErrno(errno);
+    }
+  }
+  for (int attempt = 0; temporary.fd < 0 && attempt < 100; ++attempt) {
+    temporary.name = RandomTemporaryName(folder);
+    temporary.fd =
+        open(temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+    if (temporary.fd < 0 && errno != EEXIST) throw EInOutError::FromErrno(errno);
+  }
+  if (temporary.fd < 0) throw EInOutError::FromErrno(EEXIST);
+  if (mode && fchmod(temporary.fd, *mode) != 0) {
+    const int err = errno;
+    close(temporary.fd);
+    if (!temporary.name.empty()) unlink(temporary.name.c_str());
+    throw EInOutError::FromErrno(err);
+  }
+  return temporary;
+}
+
+// Gives the unnamed file a name in the folder, only to rename it at once.
+void NameTemporary(Temporary& temporary, const std::string& target) {
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder + ".dorvena-";
-    for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      close(fd);
-      return name;
+    const std::string name = RandomTemporaryName(FolderOf(target));
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary.name = name;
+      return;
     }
     if (errno != EEXIST) throw EInOutError::FromErrno(errno);
   }
-  throw EInOutError::FromErrno(errno);
+  throw EInOutError::FromErrno(EEXIST);
+}
+
+// A file another user owns in a sticky folder cannot be renamed over, and
+// neither can any in a folder we may not write; both can still be written.
+bool OnlyWritableInPlace(const std::string& target, const struct stat& file) {
+  const std::string folder = FolderOf(target);
+  struct stat dir;
+  if (stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return false;
+  const bool folderWritable = access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+  const uid_t me = geteuid();
+  const bool stickyAndNotOurs =
+      (dir.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && dir.st_uid != me;
+  return !folderWritable || stickyAndNotOurs;
 }
 
 void WriteInPlace(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
@@ -92,12 +155,17 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings, co
   for (int k = 1; k <= n; ++k) contents.names.push_back(reader.ReadLine());
 
   Plan& plan = contents.plan;
+  int total = 0;
   for (int k = 1; k <= n; ++k) {
     const int count = reader.ReadInt();
     reader.ReadLn();
     if (count > kMaxSubjectDates) {
       throw PlanFileLimitError(
           LimitMessage(1 + n + k, count, "dates for one subject", kMaxSubjectDates));
+    }
+    total += std::max(count, 0);
+    if (total > kMaxPlanDates) {
+      throw PlanFileLimitError(LimitMessage(1 + n + k, total, "dates in all", kMaxPlanDates));
     }
     plan.SetCandidateCount(k, count);
   }
@@ -118,8 +186,12 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings, co
 
 PlanFileContents ReadPlanFile(const std::string& path, const FormatSettings& settings,
                               const Clock& clock) {
-  TextReader reader(path);
-  return ReadPlan(reader, settings, clock);
+  try {
+    TextReader reader(path, kMaxPlanFileBytes);
+    return ReadPlan(reader, settings, clock);
+  } catch (const TextFileTooLargeError& e) {
+    throw PlanFileLimitError(e.Message());
+  }
 }
 
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
@@ -133,19 +205,35 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
   if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, plan, names, settings);
   // The rename would not ask the old file's own protection.
   if (exists && access(target.c_str(), W_OK) != 0) throw EInOutError::FromErrno(errno);
+  if (exists && OnlyWritableInPlace(target, old)) {
+    return WriteInPlace(target, plan, names, settings);
+  }
 
-  const std::string temporary = CreateTemporaryBeside(target);
+  Temporary temporary = CreateTemporaryBeside(
+      target, exists ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt);
   try {
+    const int writerFd = dup(temporary.fd);
+    if (writerFd < 0) throw EInOutError::FromErrno(errno);
     {
-      TextWriter out(temporary);
+      TextWriter out(writerFd);
       WriteSections(out, plan, names, settings);
       out.Close(/*durable=*/true);
     }
-    if (exists) chmod(temporary.c_str(), old.st_mode & 07777);
-    if (rename(temporary.c_str(), target.c_str()) != 0) throw EInOutError::FromErrno(errno);
+    if (temporary.name.empty()) NameTemporary(temporary, target);
+    if (rename(temporary.name.c_str(), target.c_str()) != 0) throw EInOutError::FromErrno(errno);
+    close(temporary.fd);
   } catch (...) {
-    unlink(temporary.c_str());
+    close(temporary.fd);
+    if (!temporary.name.empty()) unlink(temporary.name.c_str());
     throw;
+  }
+}
+
+void RefuseOutputOverPlan(const std::string& planPath, const std::string& outputPath) {
+  struct stat plan, output;
+  if (stat(planPath.c_str(), &plan) != 0 || stat(outputPath.c_str(), &output) != 0) return;
+  if (plan.st_dev == output.st_dev && plan.st_ino == output.st_ino) {
+    throw Exception("The output file is the plan file");
   }
 }
 

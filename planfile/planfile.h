@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ class TextReader;
 // before it can make the reader run long or allocate much.
 inline constexpr int kMaxPlanSubjects = 10000;
 inline constexpr int kMaxSubjectDates = 10000;
+inline constexpr int kMaxPlanDates = 1000000;
+// What the limits allow, with room: a million date lines of up to 32 bytes and
+// ten thousand names of up to a kilobyte stay well under it.
+inline constexpr std::size_t kMaxPlanFileBytes = std::size_t{64} << 20;
 
-// A count in the file above kMaxPlanSubjects or kMaxSubjectDates.
+// A count in the file above kMaxPlanSubjects or kMaxSubjectDates, more than
+// kMaxPlanDates dates in all, or a file longer than kMaxPlanFileBytes.
 class PlanFileLimitError : public Exception {
  public:
   using Exception::Exception;
@@ -36,9 +42,21 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings,
                           const Clock& clock = SystemClock());
 
 // Writes sections 1 to 5 for subjects 1..names.size() (the tables as they stand).
-// The file is written under a temporary name beside it and renamed over it once
-// complete, so a failure leaves an existing file as it was.
+// The file is written unnamed in its folder (or under a hidden temporary name
+// where the filesystem cannot), with its final mode from the start, and
+// renamed over the old one once complete, so a failure leaves an existing file
+// as it was. A file that may be written but not replaced (its folder is not
+// writable, or sticky and the file another's) is written in place.
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
                    const FormatSettings& settings);
+
+namespace detail {
+// For tests: write under a hidden name as where the filesystem has no unnamed files.
+extern bool forceNamedTemporary;
+}  // namespace detail
+
+// Throws when writing outputPath would overwrite the plan file itself (the
+// same file by device and inode, whatever the names), before either is opened.
+void RefuseOutputOverPlan(const std::string& planPath, const std::string& outputPath);
 
 }  // namespace dorvena

@@ -120,7 +120,8 @@ DateOrder OrderOfPattern(std::string_view pattern) {
 // The year in [current - 50, current + 49] that ends in the given two digits.
 int WindowedYear(int twoDigits, int currentYear) {
   const int first = currentYear - 50;
-  int year = first - first % 100 + twoDigits;
+  // Rounded down to the hundred also below year 0, where % is negative.
+  int year = first - ((first % 100) + 100) % 100 + twoDigits;
   if (year < first) year += 100;
   return year;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace dorvena {
 
@@ -30,7 +31,8 @@ std::optional<int> NamedCode(int err) {
 
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), code_(code) {}
 
-EInOutError::EInOutError(int code, std::string message) : Exception(message), code_(code) {}
+EInOutError::EInOutError(int code, std::string message)
+    : Exception(std::move(message)), code_(code) {}
 
 EInOutError EInOutError::FromErrno(int err) {
   if (const auto named = NamedCode(err)) return EInOutError(*named);
@@ -52,6 +54,11 @@ std::string InOutErrorMessage(int code) {
     default:
       return "I/O error " + std::to_string(code);
   }
+}
+
+std::string MessageOf(const std::exception& failure) {
+  if (const auto* ours = dynamic_cast<const Exception*>(&failure)) return ours->Message();
+  return failure.what();
 }
 
 std::string ErrorBoxText(std::string_view message) {

@@ -3,15 +3,25 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dorvena {
 
 // The runtime's failures. A handler lets them escape; the application object
-// turns each into the error box.
+// turns each into the error box. The message is kept whole: what() stops at a
+// NUL byte, and a plan file's text can hold one.
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(std::string message)
+      : std::runtime_error(message), message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
+
+// The whole message of a failure: Message() for ours, what() for the others.
+std::string MessageOf(const std::exception& failure);
 
 // Conversion failures: "'x' is not a valid integer value", "'x' is not a valid
 // date", "Invalid argument to date encode".

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
@@ -20,8 +21,7 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kMaxNumberText = 32;
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 // The errno of the failed write, or 0.
 int WriteAll(int fd, const char* data, std::size_t size) {
@@ -116,6 +116,11 @@ TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mod
   }
 }
 
+TextWriter::TextWriter(int fd, std::size_t bufferSize)
+    : fd_(fd),
+      bufferSize_(std::max<std::size_t>(bufferSize, 1)),
+      buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)} {}
+
 TextWriter::~TextWriter() {
   if (fd_ < 0) return;
   try {
@@ -140,7 +145,8 @@ void TextWriter::WriteAcross(std::string_view text) {
 }
 
 void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
+  // An empty view may have no data at all, which memcpy must not see.
+  if (!text.empty()) Write(text);
   Write("\r\n");
 }
 
@@ -171,64 +177,102 @@ void TextWriter::Close(bool durable) {
   if (::close(fd) != 0 && errno != EINTR) throw EInOutError::FromErrno(errno);
 }
 
-TextReader::TextReader(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EInOutError::FromErrno(errno);
+TextReader::TextReader(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw EInOutError::FromErrno(errno);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    data_.reserve(static_cast<std::size_t>(info.st_size));
+  // Linux opens a folder for reading; reading it is what fails.
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    throw EInOutError(kFileAccessDenied);
   }
-  char chunk[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      throw EInOutError::FromErrno(err);
-    }
-    data_.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (const std::size_t end = data_.find(kCtrlZ); end != std::string::npos) data_.resize(end);
 }
 
 TextReader TextReader::FromBytes(std::string bytes) {
   TextReader reader;
-  reader.data_ = std::move(bytes);
-  if (const std::size_t end = reader.data_.find(kCtrlZ); end != std::string::npos) {
-    reader.data_.resize(end);
-  }
+  if (const std::size_t end = bytes.find(kCtrlZ); end != std::string::npos) bytes.resize(end);
+  reader.buffer_ = std::move(bytes);
   return reader;
 }
 
-int TextReader::ReadInt() {
-  while (pos_ < data_.size() && IsBlankOrControl(data_[pos_])) ++pos_;
-  if (pos_ >= data_.size()) return 0;
-  const std::size_t start = pos_;
-  while (pos_ < data_.size() && pos_ - start < kMaxNumberText && !IsBlankOrControl(data_[pos_])) {
-    ++pos_;
+TextReader::TextReader(TextReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      pos_(other.pos_),
+      taken_(other.taken_),
+      maxBytes_(other.maxBytes_) {}
+
+TextReader::~TextReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// Reads the next chunk into the buffer. A Ctrl-Z ends the data there and then:
+// what follows it is never read, so a pipe that stays open cannot stall us.
+bool TextReader::Fill() {
+  if (fd_ < 0) return false;
+  buffer_.resize(kReadChunk);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data(), kReadChunk);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const int err = errno;
+    buffer_.clear();
+    throw EInOutError::FromErrno(err);
   }
-  const std::optional<int> value = TryStrToInt(std::string_view(data_).substr(start, pos_ - start));
+  buffer_.resize(static_cast<std::size_t>(n));
+  pos_ = 0;
+  const std::size_t end = buffer_.find(kCtrlZ);
+  if (end != std::string::npos) buffer_.resize(end);
+  if (n == 0 || end != std::string::npos) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  taken_ += buffer_.size();
+  if (taken_ > maxBytes_) {
+    buffer_.clear();
+    throw TextFileTooLargeError("The file is larger than the limit of " +
+                                std::to_string(maxBytes_) + " bytes");
+  }
+  return !buffer_.empty();
+}
+
+int TextReader::Peek() {
+  while (pos_ >= buffer_.size()) {
+    if (!Fill()) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int TextReader::ReadInt() {
+  for (int c; (c = Peek()) >= 0 && c <= 0x20;) ++pos_;
+  std::string text;
+  for (int c; text.size() < kMaxNumberText && (c = Peek()) > 0x20; ++pos_) {
+    text += static_cast<char>(c);
+  }
+  if (text.empty()) return 0;
+  const std::optional<int> value = TryStrToInt(text);
   if (!value) throw EInOutError(kInvalidNumericInput);
   return *value;
 }
 
 void TextReader::ReadLn() {
-  while (pos_ < data_.size() && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-  if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
-  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  for (int c; (c = Peek()) >= 0 && c != '\r' && c != '\n';) ++pos_;
+  if (Peek() == '\r') ++pos_;
+  if (Peek() == '\n') ++pos_;
 }
 
 std::string TextReader::ReadLine() {
-  const std::size_t start = pos_;
-  while (pos_ < data_.size() && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-  std::string line = data_.substr(start, pos_ - start);
+  std::string line;
+  for (int c; (c = Peek()) >= 0 && c != '\r' && c != '\n';) {
+    const std::size_t start = pos_;
+    while (pos_ < buffer_.size() && buffer_[pos_] != '\r' && buffer_[pos_] != '\n') ++pos_;
+    line.append(buffer_, start, pos_ - start);
+  }
   ReadLn();
   return line;
 }
 
-bool TextReader::Eof() const { return pos_ >= data_.size(); }
+bool TextReader::Eof() { return Peek() < 0; }
 
 }  // namespace dorvena

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/errors.h"
+
 namespace dorvena {
 
 // A text file being written: created or emptied at construction, lines ended
@@ -23,13 +25,15 @@ class TextWriter {
 
   explicit TextWriter(const std::string& path, std::size_t bufferSize = kDefaultBufferSize,
                       Mode mode = Mode::Direct);
+  // Writes to a file already open for writing, and closes it.
+  explicit TextWriter(int fd, std::size_t bufferSize = kDefaultBufferSize);
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   // Closes a file that a failure left open; a failure there is swallowed.
   ~TextWriter();
 
   // A plain copy while the text fits: the schedule output comes through here
-  // a line at a time, over a gigabyte of them.
+  // a line at a time, over a gigabyte of them. text.data() must not be null.
   void Write(std::string_view text) {
     if (text.size() <= bufferSize_ - buffer_.size) {
       std::memcpy(buffer_.bytes.get() + buffer_.size, text.data(), text.size());
@@ -58,14 +62,27 @@ class TextWriter {
   std::unique_ptr<Behind> behind_;
 };
 
+// A file read as text ended before Ctrl-Z or its end.
+class TextFileTooLargeError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A text file being read, with the tolerant rules that hand-edited plan files
 // need: a line ends at CR LF, CR or LF; Ctrl-Z or the end of the data ends the
-// file; past the end a number reads 0 and a line reads empty.
+// file; past the end a number reads 0 and a line reads empty. The file is read
+// as a stream, never past a Ctrl-Z, so a pipe or a device works like a file.
 class TextReader {
  public:
-  // Reads the whole file; throws EInOutError when it cannot be opened or read.
-  explicit TextReader(const std::string& path);
+  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+  // Throws EInOutError when the file cannot be opened or read, and
+  // TextFileTooLargeError once more than maxBytes come before the end.
+  explicit TextReader(const std::string& path, std::size_t maxBytes = kNoLimit);
   static TextReader FromBytes(std::string bytes);
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&&) = delete;
+  ~TextReader();
 
   // Passes over bytes up to and including the blank, then takes at most 32
   // bytes above it as the number's text. Throws EInOutError with code 106
@@ -75,13 +92,19 @@ class TextReader {
   void ReadLn();
   // The rest of the current line, blanks kept; then skips the line end.
   std::string ReadLine();
-  bool Eof() const;
+  bool Eof();
 
  private:
   TextReader() = default;
+  // The next byte, or -1 at the end.
+  int Peek();
+  bool Fill();
 
-  std::string data_;  // cut at the first Ctrl-Z
+  int fd_ = -1;
+  std::string buffer_;  // never holds a Ctrl-Z
   std::size_t pos_ = 0;
+  std::size_t taken_ = 0;
+  std::size_t maxBytes_ = kNoLimit;
 };
 
 }  // namespace dorvena

@@ -45,7 +45,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::showFailure(const std::exception& failure) {
-  errorBox_(QString::fromStdString(ErrorBoxText(failure.what())));
+  errorBox_(QString::fromStdString(ErrorBoxText(MessageOf(failure))));
 }
 
 }  // namespace dorvena

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -172,27 +173,22 @@ TEST(Save, ThroughASymbolicLinkReplacesTheTarget) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
+TEST(Save, ThroughADanglingLinkCreatesTheTargetInTheLinksFolder) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("sub"));
+  std::filesystem::create_symlink("new.txt", folder.File("sub/link.txt"));
+  PlanState state;
+  RecordingSink sink;
+  SavePlan(state.plan, state.names, "1", folder.File("sub/link.txt"), DottedSettings(), sink);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("sub/link.txt")));
+  EXPECT_EQ(ReadBytes(folder.File("sub/new.txt")), "0\r\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sub"});
+}
+
 // Each failure must leave the old file whole and no temporary file behind.
 TEST(Save, FailureKeepsTheOldFile) {
   const std::string oldBytes = "1\r\nOld\r\n0\r\n0\r\n3\r\n";
 
-  {
-    SCOPED_TRACE("folder not writable");
-    ScratchFolder folder;
-    const std::string path = folder.File("plan.txt");
-    WriteBytes(path, oldBytes);
-    chmod(path.c_str(), 0666);  // writable in place; only the folder says no
-    chmod(folder.path().c_str(), 0555);
-    const std::string message = testing::MessageThrownUnprivileged([&] {
-      PlanState state = SomePlan();
-      RecordingSink sink;
-      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
-    });
-    chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(message, "File access denied");
-    EXPECT_EQ(ReadBytes(path), oldBytes);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
-  }
   {
     SCOPED_TRACE("write fails midway");
     ScratchFolder folder;
@@ -243,6 +239,68 @@ TEST(Save, FailureKeepsTheOldFile) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("plan.txt")));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+// Where the file could be written but not replaced, it is written in place.
+TEST(Save, WritesInPlaceWhereOnlyTheFileIsWritable) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+  } cases[] = {{"folder not writable", 0555}, {"sticky folder, another's file", 01777}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, "old");
+    chmod(path.c_str(), 0666);
+    chmod(folder.path().c_str(), c.folderMode);
+    const std::string message = testing::MessageThrownUnprivileged([&] {
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+    });
+    chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(ReadBytes(path).substr(0, 3), "3\r\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.txt"});
+  }
+}
+
+// A Save killed at its first write: an unnamed file leaves nothing behind, and
+// a named one already has the old file's mode, so no byte was readable to others.
+TEST(Save, KilledMidwayLeavesNothingReadable) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+    ScratchFolder folder;
+    const std::string path = folder.File("plan.txt");
+    WriteBytes(path, "old");
+    chmod(path.c_str(), 0600);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      detail::forceNamedTemporary = named;
+      // The default action of SIGXFSZ kills the process at the write.
+      const rlimit limit{1, 1};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      PlanState state = SomePlan();
+      RecordingSink sink;
+      SavePlan(state.plan, state.names, "1", path, DottedSettings(), sink);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBytes(path), "old");
+    const auto entries = folder.Entries();
+    if (!named) {
+      EXPECT_EQ(entries, std::vector<std::string>{"plan.txt"});
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].starts_with(".dorvena-"));
+    struct stat st;
+    ASSERT_EQ(stat(folder.File(entries[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
   }
 }
 

@@ -201,6 +201,10 @@ TEST(StrToDate, WindowMovesWithTheClock) {
   EXPECT_EQ(StrToDate("1/1/49", settings, FixedClock(2000)), EncodeDate(2049, 1, 1));
   EXPECT_EQ(StrToDate("1/1/50", settings, FixedClock(2100)), EncodeDate(2050, 1, 1));
   EXPECT_EQ(StrToDate("1/1/49", settings, FixedClock(2100)), EncodeDate(2149, 1, 1));
+  // Year 1: the window is -49 ... 50, so 49 is year 49 and 60 would be year -40.
+  EXPECT_EQ(StrToDate("2/2/49", settings, FixedClock(1)), EncodeDate(49, 2, 2));
+  EXPECT_EQ(StrToDate("2/2/50", settings, FixedClock(1)), EncodeDate(50, 2, 2));
+  EXPECT_THROW(StrToDate("2/2/60", settings, FixedClock(1)), EConvertError);
 }
 
 TEST(StrToDate, RejectsTextsThatAreNotDates) {

@@ -128,6 +128,11 @@ TEST_F(TextFileTest, AccessDeniedForAnUnprivilegedUser) {
 }
 
 TEST_F(TextFileTest, TooManyOpenFiles) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer runtime cannot run without a free descriptor";
+#endif
+#endif
   const std::string file = PathOf("file.txt");
   Put(file, "x");
   // In a child process, so the lowered limit ends with it.

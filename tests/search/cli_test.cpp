@@ -64,8 +64,10 @@ TEST_F(CommandLine, WritesTheOutputAsTheWindowWould) {
 }
 
 TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
+  using namespace std::string_literals;
   const fs::path plan = Write("plan.txt", kPlan);
   const fs::path badDate = Write("bad.txt", "1\r\nMath\r\n1\r\nsoon\r\n0\r\n");
+  const fs::path nulDate = Write("nul.txt", "1\r\nMath\r\n1\r\n3/1\0/03\r\n0\r\n"s);
   struct Case {
     const char* name;
     std::string arguments;
@@ -78,6 +80,10 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
       {"output in a missing folder", Quoted(plan) + " " + Quoted(dir_ / "no" / "out.txt"),
        "File not found.\n"},
       {"empty output name", Quoted(plan) + " ''", "I/O error 105.\n"},
+      {"output onto the plan itself", Quoted(plan) + " " + Quoted(plan),
+       "The output file is the plan file.\n"},
+      {"a NUL byte in a date is kept", Quoted(nulDate) + " " + Quoted(dir_ / "out.txt"),
+       "'3/1\0/03' is not a valid date.\n"s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +92,7 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
+  EXPECT_EQ(Bytes(plan), kPlan);
 }
 
 TEST_F(CommandLine, WrongArgumentsAreBadUsage) {

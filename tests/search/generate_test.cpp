@@ -270,6 +270,11 @@ TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
 }
 
 TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer's own memory does not fit under a data limit";
+#endif
+#endif
   // 12 million schedules need about 100 MB; the child gets far less.
   const std::string message = dorvena::testing::MessageThrownUnprivileged([] {
     bench::Workload w = bench::W1();

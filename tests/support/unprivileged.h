@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/errors.h"
+
 namespace dorvena::testing {
 
 inline constexpr uid_t kNobody = 65534;
@@ -28,7 +30,7 @@ inline std::string MessageThrownUnprivileged(const std::function<void()>& fn) {
     try {
       fn();
     } catch (const std::exception& e) {
-      message = e.what();
+      message = MessageOf(e);
       if (message.empty()) message = "(empty message)";
     }
     if (write(fds[1], message.data(), message.size()) < 0) _exit(3);
