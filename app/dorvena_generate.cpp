@@ -1,12 +1,14 @@
 // dorvena-generate PLAN OUTPUT: Generate on a saved plan, as the window would
 // run it just after loading the plan: the first subject current and the box
 // holding its days. The messages go to standard output, a failure's error
-// box text to standard error.
+// box text to standard error. The options are in generate_arguments.h.
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "app/generate_arguments.h"
+#include "app/generate_choices.h"
 #include "planfile/planfile.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/runtime/errors.h"
@@ -29,19 +31,22 @@ class StandardOutput final : public dorvena::MessageSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dorvena-generate PLAN OUTPUT\n");
+  const auto arguments = dorvena::ParseGenerateArguments(argc, argv);
+  if (!arguments) {
+    std::fputs(dorvena::kGenerateUsage, stderr);
     return 2;
   }
   try {
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
-    dorvena::PlanFileContents contents = dorvena::ReadPlanFile(argv[1], settings);
+    dorvena::PlanFileContents contents = dorvena::ReadPlanFile(arguments->plan, settings);
     dorvena::Plan& plan = contents.plan;
     plan.Restore(contents.names.empty() ? 0 : 1);
+    if (arguments->explain) return dorvena::ExplainPlan(plan, contents.names, settings);
     const std::string box = dorvena::IntToStr(plan.prepDays(plan.currentSubject()));
     StandardOutput messages;
     dorvena::ResultsStore results;
-    dorvena::Generate(plan, contents.names, box, argv[2], settings, messages, results);
+    dorvena::Generate(plan, contents.names, box, arguments->output, settings, messages, results);
+    dorvena::WriteChosenOutputs(*arguments, plan, results);
     return 0;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");
