@@ -221,8 +221,8 @@ std::string Unblocking(const BlockingSet& set, const std::vector<std::string>& n
   if (set.days.empty()) return {};
   std::vector<std::string> stretches;
   for (const DayStretch& s : set.days) stretches.push_back(Stretch(s, settings));
-  std::string text = " A day for " + Label(names, set.subjects.back()) + " " +
-                     Listed(stretches, " or ");
+  std::string text =
+      " A day for " + Label(names, set.subjects.back()) + " " + Listed(stretches, " or ");
   if (set.fewerPrepDays >= 0) {
     text += stretches.size() > 1 ? ", or" : " or";
     text += " fewer preparation days (" + IntToStr(set.fewerPrepDays) + ")";
@@ -253,10 +253,10 @@ std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
   }
   for (const BlockingSet& pair : diagnosis.pairs) {
     const int later = pair.subjects.back();
-    std::string apart = pair.widestGap == 0   ? "their days all fall on one day"
-                        : pair.widestGap == 1 ? "their days are at most 1 day apart"
-                                              : "their days are at most " +
-                                                    IntToStr(pair.widestGap) + " days apart";
+    std::string apart = pair.widestGap == 0 ? "their days all fall on one day"
+                        : pair.widestGap == 1
+                            ? "their days are at most 1 day apart"
+                            : "their days are at most " + IntToStr(pair.widestGap) + " days apart";
     lines.push_back(SubjectList(names, pair.subjects) + ": " + apart + "; " + Label(names, later) +
                     " needs " + IntToStr(pair.needs) + "." + Unblocking(pair, names, settings));
   }

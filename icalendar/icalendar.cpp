@@ -72,8 +72,7 @@ std::string EscapeText(std::string_view text) {
         break;
       default:
         // Other control characters are not allowed in a text value.
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-        else if (c == '\t') out += c;
+        if (c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) out += c;
     }
   }
   return out;

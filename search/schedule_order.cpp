@@ -38,17 +38,19 @@ class SpacingReader {
       }
     }
     widest_ = high >= low ? static_cast<int>(high - low) : 0;
-    bits_ = widest_ < 64;
+    bits_ = widest_ < 64 && bytesPerChoice_ == 1 &&
+            std::all_of(dates.begin(), dates.begin() + n_,
+                        [](const std::vector<DaySerial>& list) { return list.size() < 256; });
     offsets_.resize(n_);
-    masks_.resize(n_);
+    // One row of 256 masks a subject, indexed by the stored byte.
+    if (bits_) masks_.assign(static_cast<std::size_t>(n_) * 256, 0);
     for (int k = 0; k < n_; ++k) {
       // Position 0 never occurs; it keeps the stored positions as indices.
       offsets_[k].push_back(0);
-      masks_[k].push_back(0);
       for (DaySerial d : dates[k]) {
         const int offset = static_cast<int>(d - low);
         offsets_[k].push_back(offset);
-        masks_[k].push_back(bits_ ? std::uint64_t{1} << offset : 0);
+        if (bits_) masks_[k * 256 + offsets_[k].size() - 1] = std::uint64_t{1} << offset;
       }
     }
     exams_.resize(n_);
@@ -59,9 +61,10 @@ class SpacingReader {
 
   ScheduleSpacing Read(const std::uint8_t* row) {
     if (n_ < 2) return {};
-    if (bits_ && bytesPerChoice_ == 1) {
+    if (bits_) {
       std::uint64_t days = 0;
-      for (int k = 0; k < n_; ++k) days |= masks_[k][row[k]];
+      const std::uint64_t* masks = masks_.data();
+      for (int k = 0; k < n_; ++k, masks += 256) days |= masks[row[k]];
       const int span = 63 - std::countl_zero(days) - std::countr_zero(days);
       if (std::popcount(days) < n_) return {0, span};
       int gap = 1;
@@ -98,7 +101,7 @@ class SpacingReader {
   int widest_ = 0;
   bool bits_ = false;
   std::vector<std::vector<int>> offsets_;
-  std::vector<std::vector<std::uint64_t>> masks_;
+  std::vector<std::uint64_t> masks_;
   std::vector<int> exams_;
 };
 

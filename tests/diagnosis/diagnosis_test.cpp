@@ -151,7 +151,8 @@ TEST(Diagnosis, TablesOfPlans) {
         "it."}},
       // Two days for three subjects a day apart: any two fit, all three never.
       {"a blocking triple where every pair can be placed",
-       {{{Day2005(6, 1), Day2005(6, 2)}, 5}, {{Day2005(6, 1), Day2005(6, 2)}, 1},
+       {{{Day2005(6, 1), Day2005(6, 2)}, 5},
+        {{Day2005(6, 1), Day2005(6, 2)}, 1},
         {{Day2005(6, 1), Day2005(6, 2)}, 1}},
        {"Matek", "Fizika", "Kémia"},
        Diagnosis::Verdict::Blocked,
@@ -161,8 +162,10 @@ TEST(Diagnosis, TablesOfPlans) {
       // Subject 1 on day 0 or 10 and subject 2 on the other; subject 3 needs 4
       // days from both, so it fits only halfway, between 4 and 6.
       {"a set whose last subject fits in a stretch between the others",
-       {{{Day2005(6, 1), Day2005(6, 11)}, 0}, {{Day2005(6, 11), Day2005(6, 1)}, 10},
-        {{Day2005(6, 3), Day2005(6, 9)}, 4}, {{Day2005(6, 20)}, 0}},
+       {{{Day2005(6, 1), Day2005(6, 11)}, 0},
+        {{Day2005(6, 11), Day2005(6, 1)}, 10},
+        {{Day2005(6, 3), Day2005(6, 9)}, 4},
+        {{Day2005(6, 20)}, 0}},
        {"A", "B", "C", "D"},
        Diagnosis::Verdict::Blocked,
        {"A, B and C cannot all be placed, though without any one of them the others can. A day "
@@ -190,9 +193,10 @@ TEST(Diagnosis, TablesOfPlans) {
 }
 
 TEST(Diagnosis, PastTheTimeLimitItSaysSoAndKeepsTheSetThatCannotBePlaced) {
-  const std::vector<Subject> subjects = {
-      {{Day2005(6, 1), Day2005(6, 2)}, 0}, {{Day2005(6, 1), Day2005(6, 2)}, 1},
-      {{Day2005(6, 20)}, 0}, {{Day2005(6, 1), Day2005(6, 2)}, 1}};
+  const std::vector<Subject> subjects = {{{Day2005(6, 1), Day2005(6, 2)}, 0},
+                                         {{Day2005(6, 1), Day2005(6, 2)}, 1},
+                                         {{Day2005(6, 20)}, 0},
+                                         {{Day2005(6, 1), Day2005(6, 2)}, 1}};
   const Plan plan = PlanOf(subjects);
   const Diagnosis d = Diagnose(plan, 4, {std::chrono::milliseconds(0)});
   EXPECT_EQ(d.verdict, Diagnosis::Verdict::Undecided);

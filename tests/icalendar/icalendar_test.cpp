@@ -87,12 +87,12 @@ TEST(Calendar, FoldingAt75OctetsNeverInsideACharacter) {
   } cases[] = {
       {"75 octets stay on one line", a75, a75 + "\r\n"},
       {"the 76th goes on a continuation line", a75 + "b", a75 + "\r\n b\r\n"},
-      {"continuation lines carry 74 octets after the blank",
-       a75 + std::string(74, 'c') + "d", a75 + "\r\n " + std::string(74, 'c') + "\r\n d\r\n"},
-      {"a two-octet character across the limit moves whole",
-       std::string(74, 'a') + "é" + "x", std::string(74, 'a') + "\r\n éx\r\n"},
-      {"a three-octet character across the limit moves whole",
-       std::string(73, 'a') + "€x", std::string(73, 'a') + "\r\n €x\r\n"},
+      {"continuation lines carry 74 octets after the blank", a75 + std::string(74, 'c') + "d",
+       a75 + "\r\n " + std::string(74, 'c') + "\r\n d\r\n"},
+      {"a two-octet character across the limit moves whole", std::string(74, 'a') + "é" + "x",
+       std::string(74, 'a') + "\r\n éx\r\n"},
+      {"a three-octet character across the limit moves whole", std::string(73, 'a') + "€x",
+       std::string(73, 'a') + "\r\n €x\r\n"},
       {"empty", "", "\r\n"},
   };
   for (const auto& c : cases) {

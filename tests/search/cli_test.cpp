@@ -124,7 +124,8 @@ TEST_F(CommandLine, OrderWritesTheScheduleLinesInThatOrder) {
     EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\n" + c.lines);
   }
   // Without schedules the end line stays as it is.
-  const fs::path none = Write("none.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/1/03\r\n3/2/03\r\n0\r\n7\r\n");
+  const fs::path none =
+      Write("none.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/1/03\r\n3/2/03\r\n0\r\n7\r\n");
   EXPECT_EQ(Generate("--order gap " + Quoted(none) + " " + Quoted(dir_ / "out.txt")).exitCode, 0);
   EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\nSajnos nincs megoldása a feladatnak");
 }

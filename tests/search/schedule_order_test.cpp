@@ -88,9 +88,9 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
         auto& list = dates[k];
         const auto at = std::find(list.begin(), list.end(), March(row[k]));
         if (at == list.end()) list.push_back(March(row[k]));
-        choice.push_back(static_cast<int>(std::find(list.begin(), list.end(), March(row[k])) -
-                                          list.begin()) +
-                         1);
+        choice.push_back(
+            static_cast<int>(std::find(list.begin(), list.end(), March(row[k])) - list.begin()) +
+            1);
       }
       choices.push_back(choice);
     }
@@ -120,8 +120,7 @@ TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
   ResultsStore none;
   Fill(none, {});
   none.AddSchedule({});
-  EXPECT_EQ(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan),
-            std::vector<std::uint32_t>{1});
+  EXPECT_EQ(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan), std::vector<std::uint32_t>{1});
 }
 
 // Random plans, thousands of schedules in all, against a stable sort on keys
