@@ -12,7 +12,8 @@ class Plan;
 class ResultsStore;
 
 // --explain: prints the diagnosis of the committed plan; 0 when a schedule
-// exists, 1 when none does or it could not be decided.
+// exists, 1 when none does (also when the blocking set was not narrowed down
+// in time: the plan as a whole is known to have none by then).
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
                 const FormatSettings& settings);
 

@@ -50,7 +50,8 @@ struct DiagnosisOptions {
 
 // Why subjects 1..subjectCount of the committed tables have no schedule, by
 // the search's own rule; a plan with a schedule reports nothing. Each check
-// is one run of the search, and the time limit is looked at between runs.
+// is one run of the search, stopped at its first schedule; the time limit is
+// looked at between runs, since a run that finds none cannot be stopped.
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options = {});
 
 // The diagnosis as sentences for the user, one per line. names[k - 1] names
