@@ -54,6 +54,8 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
     if (arguments.calendarRow > static_cast<int>(rows.size())) {
       throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
     }
+    // A calendar file must hold at least one event.
+    if (n == 0) throw Exception("Schedule 1 has no exams");
     const int row = static_cast<int>(rows[arguments.calendarRow - 1]);
     std::vector<CalendarExam> exams;
     for (int k = 0; k < n; ++k) {

@@ -217,9 +217,13 @@ std::string Stretch(const DayStretch& s, const FormatSettings& settings) {
   return "from " + DateToStr(s.first, settings) + " to " + DateToStr(s.last, settings);
 }
 
+std::string Seconds(std::chrono::milliseconds limit);
+
 std::string Unblocking(const BlockingSet& set, const std::vector<std::string>& names,
-                       const FormatSettings& settings) {
-  if (set.days.empty()) return {};
+                       const FormatSettings& settings, std::chrono::milliseconds limit) {
+  if (set.days.empty()) {
+    return " What would unblock them could not be worked out within " + Seconds(limit) + ".";
+  }
   std::vector<std::string> stretches;
   for (const DayStretch& s : set.days) stretches.push_back(Stretch(s, settings));
   std::string text =
@@ -259,7 +263,8 @@ std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
                             ? "their days are at most 1 day apart"
                             : "their days are at most " + IntToStr(pair.widestGap) + " days apart";
     lines.push_back(SubjectList(names, pair.subjects) + ": " + apart + "; " + Label(names, later) +
-                    " needs " + IntToStr(pair.needs) + "." + Unblocking(pair, names, settings));
+                    " needs " + IntToStr(pair.needs) + "." +
+                    Unblocking(pair, names, settings, diagnosis.timeLimit));
   }
   for (const BlockingSet& set : diagnosis.sets) {
     const std::string members = SubjectList(names, set.subjects);
@@ -268,7 +273,7 @@ std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
                       Seconds(diagnosis.timeLimit) + " which of them block each other.");
     } else {
       lines.push_back(members + " cannot all be placed, though without any one of them the " +
-                      "others can." + Unblocking(set, names, settings));
+                      "others can." + Unblocking(set, names, settings, diagnosis.timeLimit));
     }
   }
   return lines;

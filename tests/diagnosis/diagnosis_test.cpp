@@ -207,6 +207,16 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSoAndKeepsTheSetThatCannotBePlaced) {
                                      "0 s which of them block each other."});
   EXPECT_EQ(Diagnose(plan, 4, {std::chrono::milliseconds(1500)}).verdict,
             Diagnosis::Verdict::Blocked);
+
+  // A set found in time whose unblocking was not worked out says so.
+  Diagnosis late;
+  late.verdict = Diagnosis::Verdict::Blocked;
+  late.timeLimit = std::chrono::milliseconds(2500);
+  late.sets.emplace_back().subjects = {1, 2, 4};
+  EXPECT_EQ(DescribeDiagnosis(late, {"A", "B", "C", "D"}, Hungarian()),
+            std::vector<std::string>{"A, B and D cannot all be placed, though without any one of "
+                                     "them the others can. What would unblock them could not be "
+                                     "worked out within 2.5 s."});
 }
 
 // Small random plans, many without a schedule: whatever the diagnosis says is

@@ -172,6 +172,12 @@ TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
   const Finished past = Generate("--ics 5 " + Quoted(ics) + out);
   EXPECT_EQ(past.exitCode, 1);
   EXPECT_EQ(past.err, "There is no schedule 5.\n");
+  // No subjects: one empty schedule, and no event to write.
+  const Finished empty =
+      Generate("--ics 1 " + Quoted(ics) + " " + Quoted(Write("empty.txt", "0\r\n")) + " " +
+               Quoted(dir_ / "out.txt"));
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.err, "Schedule 1 has no exams.\n");
 }
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
