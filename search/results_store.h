@@ -44,6 +44,20 @@ class ResultsStore final : public ScheduleObserver {
   int Choice(int column, int row) const;
   // Bytes per subject in a stored schedule: 1, 2 or 4.
   int BytesPerChoice() const { return bytesPerChoice_; }
+  // f(row, bytes) for every schedule row in order, bytes holding its positions
+  // as BytesPerChoice-byte native integers: for passes over millions of rows.
+  template <class F>
+  void ForEachRow(F&& f) const {
+    int row = 1;
+    for (const auto& chunk : chunks_) {
+      const std::uint8_t* bytes = chunk.get();
+      for (std::size_t i = 0; i < rowsPerChunk_ && row <= scheduleCount_; ++i, ++row) {
+        f(row, bytes);
+        bytes += rowBytes_;
+      }
+    }
+    for (; row <= scheduleCount_; ++row) f(row, nullptr);  // rows without subjects
+  }
 
  private:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
