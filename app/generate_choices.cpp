@@ -1,8 +1,6 @@
 #include "app/generate_choices.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "diagnosis/diagnosis.h"
 #include "icalendar/icalendar.h"
@@ -13,25 +11,11 @@
 
 namespace dorvena {
 
-namespace {
-
-// SOURCE_DATE_EPOCH, where set, makes the file reproducible.
-std::int64_t StampSeconds() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*epoch != '\0' && *end == '\0') return seconds;
-  }
-  return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-}  // namespace
-
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
                 const FormatSettings& settings) {
   const Diagnosis diagnosis = Diagnose(plan, static_cast<int>(names.size()));
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) {
-    std::printf("A schedule exists.\n");
+    std::printf("%s\n", kScheduleExistsSentence);
     return 0;
   }
   for (const std::string& line : DescribeDiagnosis(diagnosis, names, settings)) {
@@ -61,7 +45,7 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
     for (int k = 0; k < n; ++k) {
       exams.push_back({results.Cell(k, 0), dates[k][results.Choice(k, row) - 1]});
     }
-    WriteCalendarFile(arguments.calendarFile, exams, StampSeconds());
+    WriteCalendarFile(arguments.calendarFile, exams, CalendarStampNow());
   }
 }
 

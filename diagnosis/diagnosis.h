@@ -54,6 +54,9 @@ struct DiagnosisOptions {
 // looked at between runs, since a run that finds none cannot be stopped.
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options = {});
 
+// What a plan with a schedule is told.
+inline constexpr const char* kScheduleExistsSentence = "A schedule exists.";
+
 // The diagnosis as sentences for the user, one per line. names[k - 1] names
 // subject k; dates are written in the user's date text.
 std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,

@@ -1,6 +1,8 @@
 #include "icalendar/icalendar.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/runtime/textfile.h"
 
@@ -120,6 +122,15 @@ std::string CalendarText(const std::vector<CalendarExam>& exams, std::int64_t st
   }
   line("END:VCALENDAR");
   return text;
+}
+
+std::int64_t CalendarStampNow() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*epoch != '\0' && *end == '\0') return seconds;
+  }
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 void WriteCalendarFile(const std::string& path, const std::vector<CalendarExam>& exams,

@@ -27,6 +27,10 @@ std::string EscapeText(std::string_view text);
 // never inside a UTF-8 sequence, each ended by CR LF.
 std::string FoldLine(std::string_view line);
 
+// The time stamp for a file written now: SOURCE_DATE_EPOCH where set, which
+// makes the file reproducible, else the clock.
+std::int64_t CalendarStampNow();
+
 // Writes the file; throws EInOutError as the other files do.
 void WriteCalendarFile(const std::string& path, const std::vector<CalendarExam>& exams,
                        std::int64_t stampSeconds);

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include "platform/widgets/file_dialog.h"
 #include "ui/results_model.h"
+#include "ui/results_view.h"
 
+class QComboBox;
 class QPushButton;
 
 namespace dorvena {
@@ -19,6 +22,9 @@ class TForm4 : public QDialog {
   explicit TForm4(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Button1Click();
+  // The order selector's choice, then Export.
+  void OrderBoxChange();
+  void ExportButtonClick();
   // The grid's width follows the number of subjects.
   void showResults();
 
@@ -28,12 +34,19 @@ class TForm4 : public QDialog {
   // For the window tests.
   TextGrid* grid() const { return StringGrid1; }
   QPushButton* okButton() const { return Button1; }
+  QComboBox* orderSelector() const { return orderBox_; }
+  QPushButton* exportButton() const { return exportButton_; }
+  FileDialog& exportDialog() { return exportDialog_; }
 
  private:
   const ResultsStore& results_;
+  ResultsView view_;
   ResultsModel* resultsModel_;
   TextGrid* StringGrid1;  // the results grid
   QPushButton* Button1;   // "Ok"
+  QComboBox* orderBox_;
+  QPushButton* exportButton_;
+  FileDialog exportDialog_{this, FileDialog::Kind::Save};
 };
 
 }  // namespace dorvena
