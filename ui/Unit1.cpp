@@ -119,10 +119,10 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
 }
 
 void Talap::setWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5) {
-  Form5 = form5;
   Form2 = form2;
   Form3 = form3;
   Form4 = form4;
+  Form5 = form5;
 }
 
 DayButton* Talap::ButtonForDay(int day) const {
