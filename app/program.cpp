@@ -12,8 +12,9 @@ Program::Program(FormatSettings formatSettings, MessageSink& messages,
       Form2_(std::make_unique<TForm2>(alap_.get(), messages)),
       Form3_(new TForm3(alap_.get())),
       Form4_(new TForm4(results_, alap_.get())),
+      Form5_(new TForm5(alap_.get())),
       regionalSettings_(std::move(regionalSettings)) {
-  alap_->setWindows(Form2_.get(), Form3_, Form4_);
+  alap_->setWindows(Form2_.get(), Form3_, Form4_, Form5_);
   activation_.registerWindow(alap_.get(), [this] { alap_->FormActivate(); });
   activation_.registerWindow(Form2_.get(), [this] { Form2_->FormActivate(); });
   QObject::connect(alap_.get(), &Talap::closed, QCoreApplication::instance(),

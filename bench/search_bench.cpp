@@ -1,6 +1,7 @@
 // Generate and the search on the four workloads, each against the baseline in
 // the same run, and W1's output against the disk: the same number of bytes
-// written in 8 MiB writes to the same folder.
+// written in 8 MiB writes to the same folder. Also the two schedule orders
+// over W1's 12 million rows, and the diagnosis of W3, which has no schedule.
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -20,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/diagnosis.h"
 #include "platform/runtime/messages.h"
 #include "reference/reference_search.h"
 #include "reference/workloads.h"
 #include "search/generate.h"
 #include "search/results_store.h"
+#include "search/schedule_order.h"
 #include "search/search.h"
 
 namespace dorvena::bench {
@@ -140,6 +143,50 @@ void TimeDisk(benchmark::State& state, const Workload& w) {
   state.SetBytesProcessed(static_cast<std::int64_t>(total) * state.iterations());
 }
 
+class StoreFiller final : public SearchReports {
+ public:
+  explicit StoreFiller(ResultsStore& store) : store_(store) {}
+  void Schedule(int, std::span<const int> choice) override { store_.AddSchedule(choice); }
+  void End(int) override {}
+
+ private:
+  ResultsStore& store_;
+};
+
+// Ordering the rows of the results store, as the results window would.
+void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) {
+  const int n = static_cast<int>(w.names.size());
+  ResultsStore results;
+  results.Start(w.names);
+  std::vector<std::vector<DaySerial>> dates(n);
+  std::vector<std::vector<std::string>> texts(n);
+  for (int k = 0; k < n; ++k) {
+    dates[k] = w.plan.candidateDates(k + 1);
+    texts[k].assign(dates[k].size(), "");
+  }
+  results.SetCandidateTexts(texts);
+  StoreFiller filler(results);
+  SearchState searchState;
+  RunSearch(w.plan, n, searchState, filler);
+  if (results.ScheduleCount() != w.expectedSchedules) state.SkipWithError("wrong number of rows");
+  for (auto _ : state) {
+    const std::vector<std::uint32_t> rows = OrderSchedules(results, dates, order);
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(results.ScheduleCount()) * state.iterations());
+}
+
+void TimeDiagnose(benchmark::State& state, const Workload& w) {
+  const int n = static_cast<int>(w.names.size());
+  for (auto _ : state) {
+    const Diagnosis d = Diagnose(w.plan, n);
+    if ((d.verdict == Diagnosis::Verdict::Placeable) != (w.expectedSchedules > 0)) {
+      state.SkipWithError("wrong verdict");
+    }
+    benchmark::DoNotOptimize(d.sets.data());
+  }
+}
+
 void WarmUp() {
   const std::string block(std::size_t{8} << 20, '.');
   const std::string path = (g_dir / "warm-up.txt").string();
@@ -198,6 +245,11 @@ void PrintRatios(const Collector& c, const std::vector<Workload>& workloads) {
                     Best(*base) / Best(*fast));
       }
       std::printf("\n");
+    }
+  }
+  for (const auto& [name, seconds] : c.seconds) {
+    if (name.rfind("Order/", 0) == 0 || name.rfind("Diagnose/", 0) == 0) {
+      std::printf("%-18s %.6g [%s]\n", name.c_str(), Best(seconds), Spread(seconds).c_str());
     }
   }
   for (const Workload& w : workloads) {
@@ -266,6 +318,24 @@ int main(int argc, char** argv) {
     auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
                                                     TimeSearch, w, &FastSearch);
     fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);
+  }
+
+  for (const Workload& w : workloads) {
+    if (w.name == "W1") {
+      const std::pair<const char*, dorvena::ScheduleOrder> orders[] = {
+          {"gap", dorvena::ScheduleOrder::WidestGap},
+          {"span", dorvena::ScheduleOrder::ShortestSpan}};
+      for (const auto& [name, order] : orders) {
+        benchmark::RegisterBenchmark(("Order/" + w.name + "/" + name).c_str(), TimeOrder, w, order)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+    }
+    if (w.name == "W3") {
+      benchmark::RegisterBenchmark(("Diagnose/" + w.name).c_str(), TimeDiagnose, w)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
 
   if (warmUp) WarmUp();

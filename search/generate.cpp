@@ -150,7 +150,12 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
         lineTexts[k].push_back(cellTexts[k].back() + " ");
       }
     }
-    if (request.keep) request.keep->SetCandidateTexts(std::move(cellTexts));
+    if (request.keep) {
+      std::vector<std::vector<DaySerial>> dates(n);
+      for (int k = 0; k < n; ++k) dates[k] = plan.candidateDates(k + 1);
+      request.keep->SetCandidateDates(std::move(dates));
+      request.keep->SetCandidateTexts(std::move(cellTexts));
+    }
 
     ScheduleOutput output(out, messages, request.keep);
     engine.Search(plan, request, lineTexts, output, outcome.search);

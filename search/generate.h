@@ -32,6 +32,8 @@ class ScheduleObserver {
   virtual void Start(std::vector<std::string> names) = 0;
   // Once the plan is committed: texts[k] are subject k + 1's date texts.
   virtual void SetCandidateTexts(std::vector<std::vector<std::string>> texts) = 0;
+  // Just before the texts: dates[k] are subject k + 1's candidate days.
+  virtual void SetCandidateDates(std::vector<std::vector<DaySerial>> /*dates*/) {}
   // choice[k] is subject k + 1's 1-based candidate position.
   virtual void AddSchedule(std::span<const int> choice) = 0;
 };

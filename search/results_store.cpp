@@ -12,6 +12,7 @@ const std::string kEmpty;
 
 void ResultsStore::Start(std::vector<std::string> names) {
   names_ = std::move(names);
+  dates_.clear();
   SetCandidateTexts({});
 }
 

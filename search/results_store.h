@@ -30,6 +30,9 @@ class ResultsStore final : public ScheduleObserver {
   // texts[k] are subject k + 1's date texts in list order. Starts the
   // schedules afresh.
   void SetCandidateTexts(std::vector<std::vector<std::string>> texts) override;
+  void SetCandidateDates(std::vector<std::vector<DaySerial>> dates) override {
+    dates_ = std::move(dates);
+  }
   // choice[k] is subject k + 1's 1-based candidate position. Throws
   // OutOfMemoryError when memory runs out.
   void AddSchedule(std::span<const int> choice) override;
@@ -46,13 +49,30 @@ class ResultsStore final : public ScheduleObserver {
   // Subject column + 1's candidate position in schedule `row` (from 1).
   int Choice(int column, int row) const;
   // Bytes per subject in a stored schedule: 1, 2 or 4.
+  // dates[k][j - 1] is subject k + 1's candidate j, as Choice counts it.
+  const std::vector<std::vector<DaySerial>>& candidateDates() const { return dates_; }
   int BytesPerChoice() const { return bytesPerChoice_; }
+  // f(row, bytes) for every schedule row in order, bytes holding its positions
+  // as BytesPerChoice-byte native integers: for passes over millions of rows.
+  template <class F>
+  void ForEachRow(F&& f) const {
+    int row = 1;
+    for (const auto& chunk : chunks_) {
+      const std::uint8_t* bytes = chunk.get();
+      for (std::size_t i = 0; i < rowsPerChunk_ && row <= scheduleCount_; ++i, ++row) {
+        f(row, bytes);
+        bytes += rowBytes_;
+      }
+    }
+    for (; row <= scheduleCount_; ++row) f(row, nullptr);  // rows without subjects
+  }
 
  private:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
   std::vector<std::string> names_;
   std::vector<std::vector<std::string>> texts_;
+  std::vector<std::vector<DaySerial>> dates_;
   int bytesPerChoice_ = 1;
   std::size_t rowBytes_ = 0;
   std::size_t rowsPerChunk_ = 1;

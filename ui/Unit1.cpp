@@ -16,6 +16,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 namespace dorvena {
 
@@ -109,6 +110,7 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   Exit1 = File1->addAction("E&xit");
   Options1 = menuBar()->addMenu("&Options");
   Settings1 = Options1->addAction("&Settings");
+  CheckPlan1 = Options1->addAction(QString::fromUtf8("Check plan…"));
   Help1 = menuBar()->addMenu("&Help");
   About1 = Help1->addAction("&About");
   Help2 = Help1->addAction("&Help");
@@ -129,16 +131,18 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   connect(Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }), kAfterwards);
   connect(Exit1, &QAction::triggered, this, Handler([this] { Exit1Click(); }), kAfterwards);
   connect(Settings1, &QAction::triggered, this, Handler([this] { Settings1Click(); }), kAfterwards);
+  connect(CheckPlan1, &QAction::triggered, this, Handler([this] { CheckPlan1Click(); }), kAfterwards);
   connect(About1, &QAction::triggered, this, Handler([this] { About1Click(); }), kAfterwards);
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-void Talap::setWindows(TForm2* form2, TForm3* form3, TForm4* form4) {
+void Talap::setWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5) {
   Form2 = form2;
   Form3 = form3;
   Form4 = form4;
+  Form5 = form5;
 }
 
 DayButton* Talap::ButtonForDay(int day) const {
@@ -263,6 +267,16 @@ void Talap::Settings1Click() {
   Form2->activateWindow();
   hide();
   setEnabled(false);
+}
+
+// The check runs the search, up to its time limit, on this thread.
+void Talap::CheckPlan1Click() {
+  std::vector<std::string> sentences;
+  {
+    WaitCursor wait;
+    Run([&] { sentences = model_.CheckPlan(); });
+  }
+  Form5->showDiagnosis(sentences);
 }
 
 void Talap::About1Click() { Form3->exec(); }

@@ -26,6 +26,7 @@ class ResultsStore;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
 
 // The main window: the selectors along the top, the month calendar, Generate
 // and the menu bar. What it does is MainWindowModel's; the handlers copy the
@@ -41,8 +42,8 @@ class Talap : public QMainWindow {
   Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings, MessageSink& messages,
         QWidget* parent = nullptr);
 
-  // The other three windows, created after this one.
-  void setWindows(TForm2* form2, TForm3* form3, TForm4* form4);
+  // The other windows, created after this one.
+  void setWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5);
 
   void FormActivate();
   void valtoz();
@@ -56,6 +57,7 @@ class Talap : public QMainWindow {
   void tantargyboxChange();
   void UpDown1ChangingEx(SpinDirection direction);
   void Settings1Click();
+  void CheckPlan1Click();
   void About1Click();
   void Exit1Click();
 
@@ -86,6 +88,7 @@ class Talap : public QMainWindow {
   QAction* loadAction() const { return Load1; }
   QAction* exitAction() const { return Exit1; }
   QAction* settingsAction() const { return Settings1; }
+  QAction* checkPlanAction() const { return CheckPlan1; }
   QAction* aboutAction() const { return About1; }
   FileDialog& saveDialog() { return SaveDialog1; }
   FileDialog& openDialog() { return OpenDialog1; }
@@ -119,16 +122,17 @@ class Talap : public QMainWindow {
   QPushButton* Button2;           // "==>>": next month
   QPushButton* Button4;           // "Generate!"
 
-  QMenu* File1;        // "&File"
-  QAction* New1;       // File -> "&New"
-  QAction* Save1;      // File -> "&Save"
-  QAction* Load1;      // File -> "&Load"
-  QAction* Exit1;      // File -> "E&xit"
-  QMenu* Options1;     // "&Options"
-  QAction* Settings1;  // Options -> "&Settings"
-  QMenu* Help1;        // "&Help"
-  QAction* About1;     // Help -> "&About"
-  QAction* Help2;      // Help -> "&Help", which does nothing
+  QMenu* File1;         // "&File"
+  QAction* New1;        // File -> "&New"
+  QAction* Save1;       // File -> "&Save"
+  QAction* Load1;       // File -> "&Load"
+  QAction* Exit1;       // File -> "E&xit"
+  QMenu* Options1;      // "&Options"
+  QAction* Settings1;   // Options -> "&Settings"
+  QAction* CheckPlan1;  // Options -> "Check plan…"
+  QMenu* Help1;         // "&Help"
+  QAction* About1;      // Help -> "&About"
+  QAction* Help2;       // Help -> "&Help", which does nothing
 
   // dayButtons[column][row], both from 1, as the calendar numbers them.
   std::array<std::array<DayButton*, 6>, 7> dayButtons{};
@@ -140,6 +144,7 @@ class Talap : public QMainWindow {
   TForm2* Form2 = nullptr;  // the settings window
   TForm3* Form3 = nullptr;  // the About window
   TForm4* Form4 = nullptr;  // the results window
+  TForm5* Form5 = nullptr;  // the Check plan window
 
   ResultsStore& results_;
   const FormatSettings& settings_;

@@ -1,5 +1,6 @@
 #include "ui/Unit4.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -14,9 +15,12 @@ namespace dorvena {
 TForm4::TForm4(const ResultsStore& results, QWidget* parent)
     : QDialog(parent),
       results_(results),
-      resultsModel_(new ResultsModel(results, this)),
+      view_(results),
+      resultsModel_(new ResultsModel(results, view_, this)),
       StringGrid1(new TextGrid(this)),
-      Button1(MakeButton(this, "Ok", 224, 240, 75, 25)) {
+      Button1(MakeButton(this, "Ok", 224, 240, 75, 25)),
+      orderBox_(new QComboBox(this)),
+      exportButton_(MakeButton(this, QString::fromUtf8("Export…"), 304, 240, 75, 25)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -28,13 +32,36 @@ TForm4::TForm4(const ResultsStore& results, QWidget* parent)
   StringGrid1->setAccessibleName("Schedules");
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, Handler([this] { Button1Click(); }));
+
+  // Above the grid, clear of its top and of the Ok row however they move.
+  orderBox_->setGeometry(104, 48, 160, 24);
+  orderBox_->setAccessibleName("Order");
+  for (const char* name : ResultsView::kOrderNames) orderBox_->addItem(name);
+  exportButton_->setAccessibleName(exportButton_->text());
+  exportButton_->setAutoDefault(false);
+  connect(orderBox_, &QComboBox::activated, this, Handler([this] { OrderBoxChange(); }));
+  connect(exportButton_, &QPushButton::clicked, this, Handler([this] { ExportButtonClick(); }));
 }
 
 void TForm4::Button1Click() { accept(); }
 
+void TForm4::OrderBoxChange() {
+  WaitCursor wait;
+  ResultsModel::Update update(*resultsModel_);
+  view_.setOrder(static_cast<ScheduleOrder>(orderBox_->currentIndex()));
+}
+
+void TForm4::ExportButtonClick() {
+  const QModelIndexList picked = StringGrid1->selectionModel()->selectedIndexes();
+  const int row = picked.isEmpty() ? 0 : picked.first().row();
+  if (exportDialog_.Execute()) view_.Export(row, exportDialog_.fileName().toStdString());
+}
+
 void TForm4::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (StringGrid1->model() != resultsModel_) StringGrid1->setModel(resultsModel_);
+  // A new Generate starts in found order; the selector's choice comes back.
+  if (orderBox_->currentIndex() > 0) OrderBoxChange();
   for (int column = 0; column < resultsModel_->columnCount(); ++column) {
     StringGrid1->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
@@ -54,6 +81,7 @@ void TForm4::LayOut() {
   layout = LayOutResults(width(), height(), results_.Width(), StringGrid1->widthForAllColumns());
   StringGrid1->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
   Button1->move(layout.okLeft, layout.okTop);
+  exportButton_->move(layout.okLeft + 80, layout.okTop);
 }
 
 }  // namespace dorvena

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include "platform/widgets/file_dialog.h"
 #include "ui/results_model.h"
+#include "ui/results_view.h"
 
+class QComboBox;
 class QPushButton;
 
 namespace dorvena {
@@ -19,6 +22,9 @@ class TForm4 : public QDialog {
   explicit TForm4(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Button1Click();
+  // The order selector's choice, then Export.
+  void OrderBoxChange();
+  void ExportButtonClick();
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
@@ -29,6 +35,9 @@ class TForm4 : public QDialog {
   // For the window tests.
   TextGrid* grid() const { return StringGrid1; }
   QPushButton* okButton() const { return Button1; }
+  QComboBox* orderSelector() const { return orderBox_; }
+  QPushButton* exportButton() const { return exportButton_; }
+  FileDialog& exportDialog() { return exportDialog_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -37,9 +46,13 @@ class TForm4 : public QDialog {
   void LayOut();
 
   const ResultsStore& results_;
+  ResultsView view_;
   ResultsModel* resultsModel_;
   TextGrid* StringGrid1;  // the results grid
   QPushButton* Button1;   // "Ok"
+  QComboBox* orderBox_;
+  QPushButton* exportButton_;
+  FileDialog exportDialog_{this, FileDialog::Kind::Save};
 };
 
 }  // namespace dorvena

@@ -114,6 +114,15 @@ GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep) {
       plan_, {subjects.entries, prepDaysText, outputFileName, settings_, &messages_, keep});
 }
 
+std::vector<std::string> MainWindowModel::CheckPlan(const DiagnosisOptions& options) {
+  StorePrepDaysFromBox(plan_, prepDaysText, messages_);
+  plan_.CommitDates();
+  plan_.CommitCount();
+  const Diagnosis diagnosis = Diagnose(plan_, static_cast<int>(subjects.entries.size()), options);
+  if (diagnosis.verdict == Diagnosis::Verdict::Placeable) return {kScheduleExistsSentence};
+  return DescribeDiagnosis(diagnosis, subjects.entries, settings_);
+}
+
 // The preparation-days box and the shown month stay as they are.
 void MainWindowModel::New() {
   plan_.Reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/diagnosis.h"
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "search/generate.h"
@@ -75,6 +76,9 @@ class MainWindowModel {
   std::string ClickDay(int day, const std::string& caption);
   // keep, when given, keeps the schedules for the results window.
   GenerateOutcome Generate(ScheduleObserver* keep);
+  // "Check plan...": commits the current subject as Generate does, then says
+  // why the plan has no schedule, one sentence a line.
+  std::vector<std::string> CheckPlan(const DiagnosisOptions& options = {});
   void New();
   // std::nullopt is a cancelled dialog.
   void Save(const std::optional<std::string>& fileName);

@@ -1,11 +1,17 @@
 #include "ui/results_model.h"
 
 #include "search/results_store.h"
+#include "ui/results_view.h"
 
 namespace dorvena {
 
-ResultsModel::ResultsModel(const ResultsStore& store, QObject* parent)
-    : QAbstractTableModel(parent), store_(store) {}
+ResultsModel::ResultsModel(const ResultsStore& store, ResultsView& view, QObject* parent)
+    : QAbstractTableModel(parent), store_(store), view_(view) {}
+
+ResultsModel::Update::Update(ResultsModel& model) : model_(model) {
+  model_.beginResetModel();
+  model_.view_.Clear();
+}
 
 QStringList ResultsModel::columnTexts(int column) const {
   QStringList texts{QString::fromStdString(store_.Name(column))};
@@ -25,7 +31,7 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return QString::fromStdString(store_.Cell(index.column(), index.row()));
+  return QString::fromStdString(store_.Cell(index.column(), view_.StoreRow(index.row())));
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -6,17 +6,20 @@
 namespace dorvena {
 
 class ResultsStore;
+class ResultsView;
 
 // The results grid's cells, read from the store when the view paints them:
 // millions of schedules never become millions of cell strings.
 class ResultsModel : public QAbstractTableModel {
  public:
-  explicit ResultsModel(const ResultsStore& store, QObject* parent = nullptr);
+  // Rows are shown in the view's order.
+  ResultsModel(const ResultsStore& store, ResultsView& view, QObject* parent = nullptr);
 
-  // Brackets a change of the store, also one that a failure cuts short.
+  // Brackets a change of the store or of the order, also one that a failure
+  // cuts short. The order goes back to found order at the start.
   class Update {
    public:
-    explicit Update(ResultsModel& model) : model_(model) { model_.beginResetModel(); }
+    explicit Update(ResultsModel& model);
     ~Update() { model_.endResetModel(); }
     Update(const Update&) = delete;
     Update& operator=(const Update&) = delete;
@@ -37,6 +40,7 @@ class ResultsModel : public QAbstractTableModel {
 
  private:
   const ResultsStore& store_;
+  ResultsView& view_;
 };
 
 }  // namespace dorvena

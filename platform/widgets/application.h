@@ -41,4 +41,14 @@ auto Handler(F handler) {
   };
 }
 
+// The wait cursor while a long command runs on the event loop's thread, taken
+// down however the command ends.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace dorvena

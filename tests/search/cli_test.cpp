@@ -96,9 +96,124 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
 }
 
 TEST_F(CommandLine, WrongArgumentsAreBadUsage) {
-  for (const std::string arguments : {"", "one", "one two three"}) {
+  for (const std::string arguments :
+       {"", "one", "one two three", "--order", "--order width one two", "--order gap",
+        "--order gap --order span one two", "--ics 0 f.ics one two", "--ics x f.ics one two",
+        "--ics 1 f.ics", "--explain", "--explain one two", "--explain --order gap one",
+        "--explain --ics 1 f.ics one", "--verbose one two"}) {
     EXPECT_EQ(this->Generate(arguments).exitCode, 2) << arguments;
   }
+}
+
+// Math on 1 or 10 March, Physics on 5 or 20 March, no preparation days: four
+// schedules, with gaps 4, 19, 5 and 10 days.
+constexpr const char* kFourSchedules =
+    "2\r\nMath\r\nPhysics\r\n2\r\n2\r\n3/1/03\r\n3/10/03\r\n3/5/03\r\n3/20/03\r\n0\r\n0\r\n";
+
+TEST_F(CommandLine, OrderWritesTheScheduleLinesInThatOrder) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  struct {
+    const char* option;
+    std::string lines;
+  } cases[] = {
+      {"", "3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 \r\n"},
+      {"--order gap ",
+       "3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 \r\n"},
+      {"--order span ",
+       "3/1/03 3/5/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 \r\n3/1/03 3/20/03 \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const Finished run = Generate(c.option + Quoted(plan) + " " + Quoted(dir_ / "out.txt"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "4 megoldást találtam!\n");
+    EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\n" + c.lines);
+  }
+  // Without schedules the end line stays as it is.
+  const fs::path none =
+      Write("none.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/1/03\r\n3/2/03\r\n0\r\n7\r\n");
+  EXPECT_EQ(Generate("--order gap " + Quoted(none) + " " + Quoted(dir_ / "out.txt")).exitCode, 0);
+  EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\nSajnos nincs megoldása a feladatnak");
+}
+
+TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string out = " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt");
+  const fs::path ics = dir_ / "exams.ics";
+  struct {
+    const char* options;
+    const char* math;
+    const char* physics;
+  } cases[] = {
+      {"--ics 2 ICS", "20030301", "20030320"},
+      {"--order gap --ics 2 ICS", "20030310", "20030320"},
+      {"--ics 1 ICS --order span", "20030301", "20030305"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string options = c.options;
+    options.replace(options.find("ICS"), 3, Quoted(ics));
+    fs::remove(ics);
+    const Finished run = Generate(options + out);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = Bytes(ics);
+    EXPECT_NE(text.find("SUMMARY:Math\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("DTSTART;VALUE=DATE:") + c.math + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("DTSTART;VALUE=DATE:") + c.physics + "\r\n"),
+              std::string::npos);
+  }
+  // SOURCE_DATE_EPOCH fixes the stamp, so the same schedule gives the same file.
+  const std::string fixed = "SOURCE_DATE_EPOCH=1109664000 ";
+  ASSERT_EQ(std::system((fixed + "'" DORVENA_GENERATE "' --ics 1 " + Quoted(dir_ / "a.ics") + out +
+                         " >/dev/null")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system((fixed + "'" DORVENA_GENERATE "' --ics 1 " + Quoted(dir_ / "b.ics") + out +
+                         " >/dev/null")
+                            .c_str()),
+            0);
+  EXPECT_EQ(Bytes(dir_ / "a.ics"), Bytes(dir_ / "b.ics"));
+  EXPECT_NE(Bytes(dir_ / "a.ics").find("DTSTAMP:20050301T080000Z\r\n"), std::string::npos);
+
+  const Finished past = Generate("--ics 5 " + Quoted(ics) + out);
+  EXPECT_EQ(past.exitCode, 1);
+  EXPECT_EQ(past.err, "There is no schedule 5.\n");
+  // No subjects: one empty schedule, and no event to write.
+  const Finished empty =
+      Generate("--ics 1 " + Quoted(ics) + " " + Quoted(Write("empty.txt", "0\r\n")) + " " +
+               Quoted(dir_ / "out.txt"));
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.err, "Schedule 1 has no exams.\n");
+}
+
+TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
+  struct {
+    const char* name;
+    std::string plan;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {"a schedule exists", kPlan, 0, "A schedule exists.\n"},
+      {"a blocking pair", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n7\r\n", 1,
+       "Math and Physics: their days are at most 2 days apart; Physics needs 7. A day for "
+       "Physics on or before 2/24/03 or on or after 3/10/03, or fewer preparation days (2) would "
+       "allow it.\n"},
+      {"a subject without days", "2\r\nMath\r\nPhysics\r\n1\r\n0\r\n3/3/03\r\n0\r\n7\r\n", 1,
+       "Physics has no days. Any day for Physics would allow it.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path plan = Write("plan.txt", c.plan);
+    const Finished run = Generate("--explain " + Quoted(plan));
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  // Explaining writes no file: only the plan and the captured streams are there.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+  const Finished missing = Generate("--explain " + Quoted(dir_ / "none.txt"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "File not found.\n");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
 #include "search/results_store.h"
-#include "tests/search/search_reports.h"
+#include "tests/support/search_reports.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"

@@ -8,7 +8,7 @@
 
 #include "reference/reference_search.h"
 #include "reference/workloads.h"
-#include "tests/search/search_reports.h"
+#include "tests/support/search_reports.h"
 
 namespace dorvena {
 namespace {

@@ -351,5 +351,26 @@ TEST(DropDownState, SelectFollowsTheList) {
   EXPECT_EQ(box.text, "");
 }
 
+// Check plan sees what Generate would: the current subject's marks and box.
+TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
+  StartWith({"Matek", "Fizika"});
+  plan.Mark(EncodeDate(2003, 1, 1));
+  model.prepDaysText = "2";
+  Pick(1);
+  plan.Mark(EncodeDate(2003, 1, 4));
+  model.prepDaysText = "x";
+  EXPECT_EQ(model.CheckPlan(),
+            std::vector<std::string>{"Matek and Fizika: their days are at most 3 days apart; "
+                                     "Fizika needs 7. A day for Fizika on or before 2002.12.25. "
+                                     "or on or after 2003.01.08., or fewer preparation days "
+                                     "(3) would allow it."});
+  EXPECT_EQ(messages.messages, std::vector<std::string>{"Napnak egész számnak kell lennie!"});
+  EXPECT_EQ(plan.candidateCount(2), 1);
+  EXPECT_EQ(plan.prepDays(2), 7);
+
+  model.prepDaysText = "3";
+  EXPECT_EQ(model.CheckPlan(), std::vector<std::string>{"A schedule exists."});
+}
+
 }  // namespace
 }  // namespace dorvena

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include "app/program.h"
+#include "icalendar/icalendar.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
@@ -27,6 +29,7 @@
 #include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 namespace dorvena {
 
@@ -141,6 +144,28 @@ void WhenShown(QWidget& window, std::function<void()> fn) {
     window.close();
   });
   timer->start(10);
+}
+
+// The grid's schedule rows as "date|date|...", header row left out.
+QStringList ScheduleRows(const TForm4& results) {
+  QAbstractItemModel* grid = results.grid()->model();
+  QStringList rows;
+  for (int row = 1; row < grid->rowCount(); ++row) {
+    QStringList line;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      line.append(grid->index(row, column).data().toString());
+    }
+    rows.append(line.join('|'));
+  }
+  return rows;
+}
+
+// Picks entry `index` of the order selector from the keyboard, as a user would.
+void ChooseOrder(TForm4& results, int index) {
+  QComboBox* box = results.orderSelector();
+  box->setFocus();
+  while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+  while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -1005,6 +1030,118 @@ class WindowsTest : public QObject {
     QCOMPARE(fixedColumn.left(), 0);
     QVERIFY(grownPlace.width() > gridPlace.width());
     QVERIFY(grownPlace.height() > gridPlace.height());
+  }
+
+  // Math on 1, 10 or 15 January, Physics on 5 or 20 with a day to prepare:
+  // six schedules, two pairs of them tied in both gap and span.
+  static bool PlanWithTies(Run& run, const QString& output) {
+    if (!run.AddSubjectsWritingTo({"Math", "Physics"}, output)) return false;
+    Talap& alap = run.alap;
+    for (int day : {1, 10, 15}) QTest::mouseClick(Day(alap, day), Qt::LeftButton);
+    if (!PickFromList(alap.subjectSelector(), 1)) return false;
+    for (int day : {5, 20}) QTest::mouseClick(Day(alap, day), Qt::LeftButton);
+    TypeInto(alap.prepDaysBox(), "1");
+    return true;
+  }
+
+  void orderSelectorReordersTheGrid() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    TForm4& results = run.program.Form4();
+    QStringList found, gap, span, again, header;
+    QString selectorName;
+    WhenShown(results, [&] {
+      selectorName = results.orderSelector()->accessibleName();
+      found = ScheduleRows(results);
+      ChooseOrder(results, 1);
+      gap = ScheduleRows(results);
+      ChooseOrder(results, 2);
+      span = ScheduleRows(results);
+      ChooseOrder(results, 0);
+      again = ScheduleRows(results);
+      header.append(results.grid()->model()->index(0, 1).data().toString());
+      header.append(
+          QString::number(results.grid()->hasFixedRow() && results.grid()->hasFixedColumn()));
+    });
+    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
+    QCOMPARE(selectorName, QString("Order"));
+    QCOMPARE(found, (QStringList{"1/1/03|1/5/03", "1/1/03|1/20/03", "1/10/03|1/5/03",
+                                 "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"}));
+    // Gaps 19, 10, 10, 5, 5, 4; the tied pairs keep their found order.
+    QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                               "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"}));
+    // Spans 4, 5, 5, 10, 10, 19.
+    QCOMPARE(span, (QStringList{"1/1/03|1/5/03", "1/10/03|1/5/03", "1/15/03|1/20/03",
+                                "1/10/03|1/20/03", "1/15/03|1/5/03", "1/1/03|1/20/03"}));
+    QCOMPARE(again, found);
+    QCOMPARE(header, (QStringList{"Physics", "1"}));
+  }
+
+  void exportWritesTheSelectedRowsCalendarFile() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    TForm4& results = run.program.Form4();
+    const QString picked = folder.filePath("picked.ics");
+    const QString first = folder.filePath("first.ics");
+    QString buttonName;
+    WhenShown(results, [&] {
+      buttonName = results.exportButton()->accessibleName();
+      ChooseOrder(results, 1);
+      results.grid()->clearSelection();
+      ChooseFile(first);
+      QTest::mouseClick(results.exportButton(), Qt::LeftButton);
+      TextGrid* grid = results.grid();
+      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      ChooseFile(picked);
+      QTest::mouseClick(results.exportButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    QCOMPARE(buttonName, QString::fromUtf8("Export…"));
+    auto calendar = [](int mathDay, int physicsDay) {
+      return QByteArray::fromStdString(CalendarText(
+          {{"Math", EncodeDate(2003, 1, mathDay)}, {"Physics", EncodeDate(2003, 1, physicsDay)}},
+          1104537600));
+    };
+    // Row 2 in the widest-gap order; with no row selected, its first row.
+    QCOMPARE(FileBytes(picked), calendar(10, 20));
+    QCOMPARE(FileBytes(first), calendar(1, 20));
+  }
+
+  void checkPlanCommitsTheSubjectThenShowsTheBlockingPair() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Matek", "Fizika"}));
+    Talap& alap = run.alap;
+    QTest::mouseClick(Day(alap, 1), Qt::LeftButton);
+    QVERIFY(PickFromList(alap.subjectSelector(), 1));
+    QTest::mouseClick(Day(alap, 4), Qt::LeftButton);  // not committed until the check
+    TypeInto(alap.prepDaysBox(), "7");
+    QString title, text;
+    WhenModalActive([&](QWidget* modal) {
+      auto* check = static_cast<TForm5*>(modal);
+      title = check->windowTitle();
+      text = check->diagnosisText()->toPlainText();
+      QVERIFY(check->diagnosisText()->isReadOnly());
+      QTest::mouseClick(check->okButton(), Qt::LeftButton);
+    });
+    QVERIFY(ClickMenu(alap, alap.optionsMenu(), alap.checkPlanAction()));
+    QVERIFY(QTest::qWaitFor([&] { return !text.isEmpty(); }));
+    QCOMPARE(title, QString("Check plan"));
+    QCOMPARE(text, QString("Matek and Fizika: their days are at most 3 days apart; Fizika needs "
+                           "7. A day for Fizika on or before 12/25/02 or on or after 1/8/03, or "
+                           "fewer preparation days (3) would allow it."));
+    QCOMPARE(run.program.plan().candidateCount(2), 1);
+    QCOMPARE(run.program.plan().prepDays(2), 7);
+    QVERIFY(!run.program.Form5().isVisible());
   }
 
   void generateWithoutScheduleOpensNoResults() {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "icalendar/icalendar.h"
+#include "search/schedule_order.h"
+
+namespace dorvena {
+
+class ResultsStore;
+
+// What the results window does beyond showing the store: the order its rows
+// are shown in, and the schedule Export writes. The order is a permutation of
+// the store's rows, 4 bytes a row, which the grid reads through.
+class ResultsView {
+ public:
+  // The order selector's entries, as ScheduleOrder counts them.
+  static constexpr std::array<const char*, 3> kOrderNames = {"Found order", "Widest smallest gap",
+                                                             "Shortest period"};
+
+  explicit ResultsView(const ResultsStore& store) : store_(store) {}
+
+  ScheduleOrder order() const { return order_; }
+  // Orders the store's rows as they are now.
+  void setOrder(ScheduleOrder order);
+  // Back to found order, which needs no permutation: while the store changes.
+  void Clear();
+
+  // The store's row shown as row `row`; row 0 is the subjects' names.
+  int StoreRow(int row) const {
+    return row < 1 || static_cast<std::size_t>(row) > rows_.size() ? row : rows_[row - 1];
+  }
+  // The schedule shown in row `row`, or the first one when row is none.
+  std::vector<CalendarExam> ExamsOf(int row) const;
+  // Writes ExamsOf(row) as a calendar file.
+  void Export(int row, const std::string& fileName) const;
+
+ private:
+  const ResultsStore& store_;
+  ScheduleOrder order_ = ScheduleOrder::Found;
+  std::vector<std::uint32_t> rows_;  // empty in found order
+};
+
+}  // namespace dorvena
