@@ -63,12 +63,12 @@ class StopCheck {
 class Reporter {
  public:
   Reporter(int n, SearchReports& reports, const std::atomic<bool>* stop)
-      : choice_(n, 0), reports_(reports), stop_(stop, 1) {}
+      : choice_(n, 0), reports_(reports), stop_(stop, 1), stopFlag_(stop ? stop : &kNever) {}
 
   // A stop requested from inside the report takes effect before the next one.
   void Schedule() {
     reports_.Schedule(counter_++, choice_);
-    stop_.Now();
+    if (stopFlag_->load(std::memory_order_relaxed)) throw StopRequested{};
   }
   int& choice(int k) { return choice_[k]; }
   void CheckStop() const { stop_.Now(); }
@@ -84,10 +84,12 @@ class Reporter {
   }
 
  private:
+  static constexpr std::atomic<bool> kNever{false};
   std::vector<int> choice_;
   int counter_ = 1;
   SearchReports& reports_;
   StopCheck stop_;
+  const std::atomic<bool>* stopFlag_;  // never null, for one test a schedule
 };
 
 // Tests every earlier subject as the enumeration meets it; for plans whose
@@ -274,7 +276,12 @@ class BitsetSearch {
   bool PacksWhereItPays(int depth) {
     return WhereItPays(sampling_[depth], [&] { return Packs(depth); });
   }
+  // Where the spacing test runs it already counts dates for all of them; the
+  // matching's subsets did not pay for their cost there on the plans
+  // measured, so past the root it runs where a later subject with days <= 0
+  // has switched the spacing test off.
   bool MatchesWhereItPays(int depth) {
+    if (gapTable_[depth] >= 0) return true;
     return WhereItPays(matchSampling_[depth], [&] { return Matches(depth); });
   }
 
@@ -302,33 +309,34 @@ class BitsetSearch {
   // serial is so large that adding a day does not change it, that premise
   // fails, and the test is left out.
   void BuildMatching(const std::vector<double>& distinct) {
-    distinctSets_.assign(n_ + 1, {});
     matchSampling_.assign(n_ + 1, {});
+    laterApart_.assign(n_ + 1, n_);
     for (double d : distinct) {
       if (Compatible(d, d, 1)) return;
     }
-    for (int depth = 0; depth < n_; ++depth) {
-      std::vector<int>& set = distinctSets_[depth];
-      set.push_back(depth);
-      for (int m = depth + 1; m < n_; ++m) {
-        if (p_.prepDays[m] >= 1) set.push_back(m);
-      }
-      if (set.size() < 2) set.clear();
+    for (int m = n_ - 1; m >= 1; --m) {
+      if (p_.prepDays[m] >= 1) apart_.push_back(m);
+    }
+    std::reverse(apart_.begin(), apart_.end());
+    for (int depth = 0, at = 0; depth < n_; ++depth) {
+      while (at < static_cast<int>(apart_.size()) && apart_[at] <= depth) ++at;
+      laterApart_[depth] = at;
     }
   }
 
-  // Whether the subjects of distinctSets_[depth] can each have a date of its
-  // domain that none of the others has. Augmenting paths from one subject
-  // after another: once one finds none, no matching covers them all.
+  // Whether subject depth and the later subjects of apart_ can each have a
+  // date of its domain that none of the others has. Augmenting paths from
+  // one subject after another: once one finds none, no matching covers all.
   bool Matches(int depth) {
-    const std::vector<int>& set = distinctSets_[depth];
-    if (set.empty()) return true;
+    const int first = laterApart_[depth];
+    if (first >= static_cast<int>(apart_.size())) return true;
     Word* used = usedScratch_.data();
     for (int w = 0; w < W(); ++w) used[w] = 0;
-    for (int m : set) {
-      if (TakeFreeDate(depth, m)) continue;
+    TakeFreeDate(depth, depth);  // its domain is not empty
+    for (auto m = apart_.begin() + first; m != apart_.end(); ++m) {
+      if (TakeFreeDate(depth, *m)) continue;
       for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
-      if (!Augment(depth, m)) return false;
+      if (!Augment(depth, *m)) return false;
     }
     return true;
   }
@@ -423,12 +431,13 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> gapTable_;  // per depth: which next_ table, or -1 for no packing test
-  std::vector<int> next_;      // per table and date: first date at least gap later
-  std::vector<std::vector<int>> distinctSets_;  // per depth: who needs a date of its own
-  std::vector<Word> usedScratch_;               // dates taken in the matching
-  std::vector<Word> visitedScratch_;            // dates seen on one augmenting search
-  std::vector<int> owner_;                      // a taken date's subject
+  std::vector<int> gapTable_;         // per depth: which next_ table, or -1 for no packing test
+  std::vector<int> next_;             // per table and date: first date at least gap later
+  std::vector<int> apart_;            // the subjects after the first with days >= 1
+  std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
+  std::vector<Word> usedScratch_;     // dates taken in the matching
+  std::vector<Word> visitedScratch_;  // dates seen on one augmenting search
+  std::vector<int> owner_;            // a taken date's subject
   static constexpr int kSample = 256;
   static constexpr int kRest = 1 << 14;
   std::vector<Sampling> sampling_;
