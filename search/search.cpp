@@ -63,15 +63,20 @@ class StopCheck {
 class Reporter {
  public:
   Reporter(int n, SearchReports& reports, const std::atomic<bool>* stop)
-      : choice_(n, 0), reports_(reports), stop_(stop, 1), stopFlag_(stop ? stop : &kNever) {}
+      : choice_(n, 0), reports_(reports), stop_(stop != nullptr ? stop : &kNever) {}
 
-  // A stop requested from inside the report takes effect before the next one.
-  void Schedule() {
+  // A stop requested from inside the report takes effect before the next
+  // one. The caller holds the flag, so that a schedule costs one load.
+  void Schedule(const std::atomic<bool>& stop) {
     reports_.Schedule(counter_++, choice_);
-    if (stopFlag_->load(std::memory_order_relaxed)) throw StopRequested{};
+    if (stop.load(std::memory_order_relaxed)) throw StopRequested{};
   }
+  void Schedule() { Schedule(*stop_); }
+  const std::atomic<bool>& stop() const { return *stop_; }
   int& choice(int k) { return choice_[k]; }
-  void CheckStop() const { stop_.Now(); }
+  void CheckStop() const {
+    if (stop_->load(std::memory_order_relaxed)) throw StopRequested{};
+  }
 
   void Finish(SearchState& state, bool stopped) {
     if (!choice_.empty() && !stopped) reports_.End(counter_);
@@ -88,8 +93,7 @@ class Reporter {
   std::vector<int> choice_;
   int counter_ = 1;
   SearchReports& reports_;
-  StopCheck stop_;
-  const std::atomic<bool>* stopFlag_;  // never null, for one test a schedule
+  const std::atomic<bool>* stop_;  // never null
 };
 
 // Tests every earlier subject as the enumeration meets it; for plans whose
@@ -391,9 +395,10 @@ class BitsetSearch {
 
   void Place(int i) {
     if (i == n_ - 1) {
+      const std::atomic<bool>& stop = out_.stop();
       ForEachCandidate(i, [&](int j) {
         out_.choice(i) = j + 1;
-        out_.Schedule();
+        out_.Schedule(stop);
       });
     } else {
       ForEachCandidate(i, [&](int j) {
