@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -99,9 +98,8 @@ TEST(Search, StartsFromNothingWhateverTheLastSearchLeft) {
   EXPECT_EQ(state.choice, (std::vector<int>{0, 0}));
 }
 
-// Random plans of several shapes, each searched by the baseline, by the
-// bitset search and by the search without tables: the reports and the state
-// left behind must be the same.
+// Subjects that need days of their own crowded into fewer days than they
+// number, among subjects with days <= 0 that may share them.
 Plan CrowdedPlan(std::mt19937_64& rng, int& n) {
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   n = pick(3, 8);
@@ -118,6 +116,9 @@ Plan CrowdedPlan(std::mt19937_64& rng, int& n) {
   return PlanOf(subjects);
 }
 
+// Random plans of several shapes, each searched by the baseline, by the
+// bitset search and by the search without tables: the reports and the state
+// left behind must be the same.
 Plan RandomPlan(std::uint64_t seed, int& n) {
   std::mt19937_64 rng(seed);
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -139,8 +140,7 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
       maxN = 3, minCount = 60, maxCount = 80, window = 500, minPrep = 100, maxPrep = 300;
       n = pick(1, maxN);
       break;
-    default:  // crowded: subjects needing days of their own from a few, among
-              // subjects with days <= 0 that may share them
+    default:
       return CrowdedPlan(rng, n);
   }
   std::vector<Subject> subjects(n);
@@ -210,7 +210,8 @@ class StopAfter final : public SearchReports {
 TEST(Search, StopsAfterTheScheduleWhoseReportAskedForIt) {
   const bench::Workload w = bench::W4();  // 472 schedules
   const int n = static_cast<int>(w.names.size());
-  const std::vector<Report> all = Search(w.plan, n, *std::make_unique<SearchState>());
+  SearchState whole;
+  const std::vector<Report> all = Search(w.plan, n, whole);
   for (int after : {1, 2, 300, 471}) {
     for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
       std::atomic<bool> stop{false};
