@@ -1,6 +1,8 @@
-// Generate and the search on the four workloads, each against the baseline in
-// the same run, and W1's output against the disk: the same number of bytes
-// written in 8 MiB writes to the same folder.
+// Generate and the search on the workloads, each against the baseline in the
+// same run where the baseline ends in reasonable time, and W1's output against
+// the disk: the same number of bytes written in 8 MiB writes to the same
+// folder. The fast search runs with a stop flag that is never set, as the
+// program's callers give it.
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,7 +57,10 @@ class Counter final : public SearchReports {
 using SearchFn = void (*)(const Plan&, int, SearchState&, SearchReports&);
 
 void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
-  RunSearch(plan, n, state, reports);
+  static const std::atomic<bool> never{false};
+  SearchOptions options;
+  options.stop = &never;
+  RunSearch(plan, n, state, reports, options);
 }
 
 // Removes a timed file; after a big one waits for the disk to settle, so
@@ -249,20 +255,25 @@ int main(int argc, char** argv) {
   static const std::vector<Workload> workloads = AllWorkloads();
   for (const Workload& w : workloads) {
     // The big runs take seconds; one iteration each says enough.
-    const bool big = w.name != "W4";
+    const bool big = w.name == "W1" || w.name == "W2" || w.name == "W3";
+    const bool baseline = HasBaseline(w);
     auto once = [big](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (big) b->Iterations(1);
     };
     static const dorvena::reference::ReferenceEngine reference;
-    once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate, w,
-                                      &reference, std::string("baseline")));
+    if (baseline) {
+      once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate,
+                                        w, &reference, std::string("baseline")));
+    }
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
                                       nullptr, std::string("fast")));
     if (w.name == "W1")
       once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
-    once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
-                                      &dorvena::reference::RunSearch));
+    if (baseline) {
+      once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
+                                        &dorvena::reference::RunSearch));
+    }
     auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
                                                     TimeSearch, w, &FastSearch);
     fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -16,22 +17,27 @@ class SearchReports {
   // of subject k's date in its candidate list.
   virtual void Schedule(int number, std::span<const int> choice) = 0;
   // The possibilities ran out in pass `pass`, so pass - 1 schedules were found.
-  // Never reported when there are no subjects.
+  // Never reported when there are no subjects, nor after a stop.
   virtual void End(int pass) = 0;
 };
 
 // What the search leaves behind: the last choices (all 0 after an exhausted
-// search) and the pass number.
+// search) and the pass number. After a stop, solutionCounter is the pass that
+// was running, one more than the schedules reported.
 struct SearchState {
   std::vector<int> choice;  // choice[k - 1] for subject k
   int solutionCounter = 0;
   bool solutionFound = false;
+  bool stopped = false;
 };
 
 struct SearchOptions {
   // Above this the compatibility tables are not built and every pair is
   // tested as the search meets it.
   std::size_t tableBudgetBytes = std::size_t{256} << 20;
+  // When set, the search looks at it after every schedule and every few
+  // milliseconds between, and once it holds true ends without an end report.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // May subject i (the later one) take date d while an earlier subject holds e?
