@@ -46,11 +46,11 @@ class LastMessage final : public MessageSink {
 
 class Counter final : public SearchReports {
  public:
-  void Schedule(int, std::span<const int> choice) override {
+  void Schedule(std::int64_t, std::span<const int> choice) override {
     ++schedules;
     benchmark::DoNotOptimize(choice.data());
   }
-  void End(int) override {}
+  void End(std::int64_t) override {}
   long long schedules = 0;
 };
 

@@ -62,8 +62,11 @@ class StopCheck {
 
 class Reporter {
  public:
-  Reporter(int n, SearchReports& reports, const std::atomic<bool>* stop)
-      : choice_(n, 0), reports_(reports), stop_(stop != nullptr ? stop : &kNever) {}
+  Reporter(int n, SearchReports& reports, const std::atomic<bool>* stop, std::int64_t firstPass)
+      : choice_(n, 0),
+        counter_(firstPass),
+        reports_(reports),
+        stop_(stop != nullptr ? stop : &kNever) {}
 
   // A stop requested from inside the report takes effect before the next
   // one. The caller holds the flag, so that a schedule costs one load.
@@ -91,7 +94,7 @@ class Reporter {
  private:
   static constexpr std::atomic<bool> kNever{false};
   std::vector<int> choice_;
-  int counter_ = 1;
+  std::int64_t counter_;
   SearchReports& reports_;
   const std::atomic<bool>* stop_;  // never null
 };
@@ -490,7 +493,7 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
                const SearchOptions& options) {
   const int n = std::max(subjectCount, 0);
   const Problem problem = ReadProblem(plan, n);
-  Reporter reporter(n, reports, options.stop);
+  Reporter reporter(n, reports, options.stop, options.firstPass);
   bool stopped = false;
   try {
     reporter.CheckStop();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -15,10 +16,10 @@ class SearchReports {
   virtual ~SearchReports() = default;
   // Schedule `number` (the pass number); choice[k - 1] is the 1-based position
   // of subject k's date in its candidate list.
-  virtual void Schedule(int number, std::span<const int> choice) = 0;
+  virtual void Schedule(std::int64_t number, std::span<const int> choice) = 0;
   // The possibilities ran out in pass `pass`, so pass - 1 schedules were found.
   // Never reported when there are no subjects, nor after a stop.
-  virtual void End(int pass) = 0;
+  virtual void End(std::int64_t pass) = 0;
 };
 
 // What the search leaves behind: the last choices (all 0 after an exhausted
@@ -26,7 +27,7 @@ class SearchReports {
 // was running, one more than the schedules reported.
 struct SearchState {
   std::vector<int> choice;  // choice[k - 1] for subject k
-  int solutionCounter = 0;
+  std::int64_t solutionCounter = 0;
   bool solutionFound = false;
   bool stopped = false;
 };
@@ -38,6 +39,9 @@ struct SearchOptions {
   // When set, the search looks at it after every schedule and every few
   // milliseconds between, and once it holds true ends without an end report.
   const std::atomic<bool>* stop = nullptr;
+  // The first pass's number; only a test of the count near a 32-bit
+  // boundary starts elsewhere than 1.
+  std::int64_t firstPass = 1;
 };
 
 // May subject i (the later one) take date d while an earlier subject holds e?

@@ -195,11 +195,11 @@ TEST(Search, MatchesTheBaselineOnTheTypicalWorkload) {
 class StopAfter final : public SearchReports {
  public:
   StopAfter(int after, std::atomic<bool>& stop) : after_(after), stop_(stop) {}
-  void Schedule(int number, std::span<const int> choice) override {
+  void Schedule(std::int64_t number, std::span<const int> choice) override {
     recorder.Schedule(number, choice);
     if (number == after_) stop_ = true;
   }
-  void End(int pass) override { recorder.End(pass); }
+  void End(std::int64_t pass) override { recorder.End(pass); }
   Recorder recorder;
 
  private:
