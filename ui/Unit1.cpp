@@ -12,6 +12,8 @@
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
 #include "search/results_store.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -39,6 +41,14 @@ QStringList YearEntries() {
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+ProgressLines GenerateProgressLines(std::int64_t found, double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  return {QString::fromUtf8("Talált megoldások: %1").arg(found),
+          QString::fromUtf8("Eltelt idő: %1:%2")
+              .arg(whole / 60)
+              .arg(whole % 60, 2, 10, QLatin1Char('0'))};
+}
 std::string Text(const QString& text) { return text.toStdString(); }
 }  // namespace
 
@@ -246,7 +256,17 @@ void Talap::Button4Click() {
   GenerateOutcome outcome;
   {
     ResultsModel::Update update(Form4->resultsModel());
-    Run([&] { outcome = model_.Generate(&results_); });
+    // The search runs beside the event loop; the window shows its progress.
+    auto beside = [this](const std::function<void()>& generate,
+                         MainWindowModel::Progress& progress) {
+      RunWithProgress(
+          this, QString::fromUtf8(kApplicationTitle), generate,
+          [&progress](double seconds) {
+            return GenerateProgressLines(progress.found.load(std::memory_order_relaxed), seconds);
+          },
+          [&progress] { progress.stop.store(true); });
+    };
+    Run([&] { outcome = model_.Generate(&results_, beside); });
   }
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) Form4->showResults();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,6 +70,17 @@ class MainWindowModel {
   std::string ClickDay(int day, const std::string& caption);
   // keep, when given, keeps the schedules for the results window.
   GenerateOutcome Generate(ScheduleObserver* keep);
+  // What a search running elsewhere shares with whoever waits for it.
+  struct Progress {
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> found{0};
+  };
+  // Runs `generate` (which does not throw) elsewhere, returning once it has
+  // ended; sets progress.stop to end it early.
+  using Runner = std::function<void(const std::function<void()>& generate, Progress& progress)>;
+  // The same, run by runner. Its messages wait until it has ended and are
+  // then shown in order, on the caller's thread, as is a failure.
+  GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner);
   void New();
   // std::nullopt is a cancelled dialog.
   void Save(const std::optional<std::string>& fileName);
