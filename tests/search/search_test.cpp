@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -236,6 +238,19 @@ TEST(Search, AStopAfterTheLastScheduleStillEndsWithoutTheEnd) {
   RunSearch(plan, 1, state, reports, {std::size_t{256} << 20, &stop});
   EXPECT_EQ(reports.recorder.reports, (std::vector<Report>{Sched(1, {1}), Sched(2, {2})}));
   EXPECT_TRUE(state.stopped);
+}
+
+TEST(Search, CountsPastTheLargest32BitNumber) {
+  const Plan plan = PlanOf({{{March(1), March(2), March(3)}, 0}});
+  const std::int64_t first = std::numeric_limits<std::int32_t>::max();
+  Recorder recorder;
+  SearchState state;
+  SearchOptions options;
+  options.firstPass = first;
+  RunSearch(plan, 1, state, recorder, options);
+  EXPECT_EQ(recorder.reports, (std::vector<Report>{Sched(first, {1}), Sched(first + 1, {2}),
+                                                   Sched(first + 2, {3}), EndIn(first + 3)}));
+  EXPECT_EQ(state.solutionCounter, first + 3);
 }
 
 TEST(Search, AFlagNeverSetChangesNothing) {
