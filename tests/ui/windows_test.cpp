@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
 #include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
 #include "ui/Unit4.h"
@@ -141,6 +144,43 @@ void WhenShown(QWidget& window, std::function<void()> fn) {
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Counts the times a progress window is shown, anywhere in the program.
+class ProgressWindowShows : public QObject {
+ public:
+  ProgressWindowShows() { QCoreApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<ProgressWindow*>(watched)) ++count;
+    return false;
+  }
+};
+
+// Four subjects, each on the same 216 days from 1 January 2003 with no days
+// between: over two billion schedules.
+QByteArray ManySchedulesPlan() {
+  QByteArray dates;
+  for (QDate day(2003, 1, 1), end = day.addDays(216); day < end; day = day.addDays(1)) {
+    dates += QByteArray::number(day.month()) + "/" + QByteArray::number(day.day()) + "/03\r\n";
+  }
+  return "4\r\nA\r\nB\r\nC\r\nD\r\n" + QByteArray("216\r\n").repeated(4) + dates.repeated(4) +
+         QByteArray("0\r\n").repeated(4);
+}
+
+// The schedule lines after the header, or nothing when a line is cut or
+// anything follows the last line end.
+QList<QByteArray> CompleteScheduleLines(const QByteArray& bytes) {
+  if (!bytes.endsWith("\r\n")) return {};
+  QList<QByteArray> lines = bytes.chopped(1).split('\n');
+  for (QByteArray& line : lines) {
+    if (!line.endsWith('\r') || line.count(' ') != 4) return {};
+    line.chop(1);
+  }
+  lines.removeFirst();
+  return lines;
 }
 
 // One run of the program, started and with its first activation done.
@@ -709,8 +749,10 @@ class WindowsTest : public QObject {
       }
       width = results.grid()->width();
     });
+    ProgressWindowShows progress;
     QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
 
+    QCOMPARE(progress.count, 0);  // a quick search shows nothing new
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
     QCOMPARE(messagesBefore, 1);  // the message came first
     QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
@@ -732,6 +774,75 @@ class WindowsTest : public QObject {
     QVERIFY(!run.program.Form4().isVisible());
     QCOMPARE(FileBytes(output),
              QString::fromUtf8("Math \r\nSajnos nincs megoldása a feladatnak").toUtf8());
+  }
+
+  void stopInTheProgressWindowKeepsWhatWasFound() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    const QString planFile = folder.filePath("many.plan");
+    {
+      QFile file(planFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ManySchedulesPlan());
+    }
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, output));
+    Talap& alap = run.alap;
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
+    QVERIFY(FocusBack(alap));
+    QDir::setCurrent(before);
+    QVERIFY(PickFromList(alap.monthSelector(), 2));  // an activation would go back to January
+
+    QString caption;
+    QString button;
+    QString foundText;
+    bool otherWindowsBlocked = false;
+    WhenModalActive([&](QWidget* modal) {
+      auto* window = qobject_cast<ProgressWindow*>(modal);
+      if (!window) return;
+      caption = window->windowTitle();
+      button = window->stopButton()->text();
+      foundText = window->foundText();
+      otherWindowsBlocked = QApplication::activeModalWidget() == window &&
+                            window->windowModality() == Qt::ApplicationModal;
+      QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+    });
+    TForm4& results = run.program.Form4();
+    int rows = -1;
+    QByteArray lastRow;
+    WhenShown(results, [&] {
+      QAbstractItemModel* grid = results.grid()->model();
+      rows = grid->rowCount();
+      for (int column = 0; column < grid->columnCount(); ++column) {
+        lastRow += grid->index(rows - 1, column).data().toString().toUtf8() + " ";
+      }
+    });
+    ProgressWindowShows progress;
+    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+
+    QCOMPARE(progress.count, 1);
+    QCOMPARE(caption, QString::fromUtf8("Dorvena generáló"));
+    QCOMPARE(button, QString("Stop"));
+    QVERIFY2(foundText.contains(QRegularExpression("[1-9]")), qPrintable(foundText));
+    QVERIFY(otherWindowsBlocked);
+    QCOMPARE(run.messages.texts.size(), 1);
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QString::fromUtf8("^Leállítva: ([0-9]+) megoldást találtam\\.$"))
+            .match(run.messages.texts.first());
+    QVERIFY2(stopped.hasMatch(), qPrintable(run.messages.texts.first()));
+    const qint64 found = stopped.captured(1).toLongLong();
+    const QList<QByteArray> lines = CompleteScheduleLines(FileBytes(output));
+    QVERIFY(found > 0);
+    QCOMPARE(lines.size(), found);
+    QCOMPARE(rows, found + 1);
+    QCOMPARE(lastRow, lines.last());
+    QCOMPARE(alap.solutionCounter(), found + 1);
+    QCOMPARE(alap.monthSelector()->text(), QString("March"));  // no activation step ran
+    QFile::remove(output);
   }
 
   void saveNewAndLoadThroughTheFileMenu() {
