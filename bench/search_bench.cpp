@@ -1,8 +1,8 @@
 // Generate and the search on the workloads, each against the baseline in the
 // same run where the baseline ends in reasonable time, and W1's output against
 // the disk: the same number of bytes written in 8 MiB writes to the same
-// folder. The fast search runs with a stop flag that is never set, as the
-// program's callers give it.
+// folder. The fast search and Generate run with a stop flag that is never
+// set, as the program's callers give it.
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,9 +73,12 @@ void Discard(const std::string& path) {
   if (big) ::sync();
 }
 
+// With a stop flag never set and a progress count, as the window runs it.
 GenerateRequest RequestFor(const Workload& w, const std::string& path, MessageSink& messages,
                            ResultsStore& results) {
-  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results};
+  static const std::atomic<bool> never{false};
+  static std::atomic<std::int64_t> found{0};
+  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results, &never, &found};
 }
 
 // engine is null for the program's own.
