@@ -212,6 +212,12 @@ void Talap::FormActivate() {
 }
 
 void Talap::valtoz() {
+  // A locale change reaches here from the event loop, which runs while a
+  // search does; the refresh waits for the search's end.
+  if (generating_) {
+    refreshAfterGenerate_ = true;
+    return;
+  }
   Run([&] { model_.Refresh(); });
 }
 
@@ -266,7 +272,16 @@ void Talap::Button4Click() {
           },
           [&progress] { progress.stop.store(true); });
     };
+    generating_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{generating_};
     Run([&] { outcome = model_.Generate(&results_, beside); });
+  }
+  if (refreshAfterGenerate_) {
+    refreshAfterGenerate_ = false;
+    valtoz();
   }
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) Form4->showResults();

@@ -144,6 +144,8 @@ class Talap : public QMainWindow {
   const FormatSettings& settings_;
   MainWindowModel model_;
   std::int64_t solutionCounter_ = 0;
+  bool generating_ = false;
+  bool refreshAfterGenerate_ = false;
 };
 
 }  // namespace dorvena
