@@ -185,8 +185,13 @@ QList<QByteArray> CompleteScheduleLines(const QByteArray& bytes) {
 
 // One run of the program, started and with its first activation done.
 struct Run {
+  Run() = default;
+  // With the settings a locale change reads.
+  explicit Run(std::function<FormatSettings()> regional) : regional(std::move(regional)) {}
+
+  std::function<FormatSettings()> regional;
   PressedBoxes messages;
-  Program program{DefaultFormatSettings(), messages};
+  Program program{DefaultFormatSettings(), messages, regional};
   Talap& alap = program.alap();
   TForm2& settings = program.Form2();
 
@@ -787,7 +792,10 @@ class WindowsTest : public QObject {
       file.write(ManySchedulesPlan());
     }
     const QString before = QDir::currentPath();
-    Run run;
+    FormatSettings dotted = DefaultFormatSettings();
+    dotted.ShortDateFormat = "yyyy.mm.dd.";
+    dotted.DateSeparator = ".";
+    Run run([&dotted] { return dotted; });
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
     Talap& alap = run.alap;
@@ -795,12 +803,14 @@ class WindowsTest : public QObject {
     QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
     QVERIFY(FocusBack(alap));
     QDir::setCurrent(before);
-    QVERIFY(PickFromList(alap.monthSelector(), 2));  // an activation would go back to January
+    // December, where no day is marked; an activation would go back to January.
+    QVERIFY(PickFromList(alap.monthSelector(), 11));
 
     QString caption;
     QString button;
     QString foundText;
     bool otherWindowsBlocked = false;
+    QString captionDuringTheSearch;
     WhenModalActive([&](QWidget* modal) {
       auto* window = qobject_cast<ProgressWindow*>(modal);
       if (!window) return;
@@ -809,6 +819,10 @@ class WindowsTest : public QObject {
       foundText = window->foundText();
       otherWindowsBlocked = QApplication::activeModalWidget() == window &&
                             window->windowModality() == Qt::ApplicationModal;
+      // The calendar's refresh waits for the search's end.
+      QEvent change(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+      captionDuringTheSearch = Caption(alap, 3);
       QTest::mouseClick(window->stopButton(), Qt::LeftButton);
     });
     TForm4& results = run.program.Form4();
@@ -841,7 +855,9 @@ class WindowsTest : public QObject {
     QCOMPARE(rows, found + 1);
     QCOMPARE(lastRow, lines.last());
     QCOMPARE(alap.solutionCounter(), found + 1);
-    QCOMPARE(alap.monthSelector()->text(), QString("March"));  // no activation step ran
+    QCOMPARE(alap.monthSelector()->text(), QString("December"));  // no activation step ran
+    QCOMPARE(captionDuringTheSearch, QString("12/3/03"));
+    QCOMPARE(Caption(alap, 3), QString("2003.12.03."));
     QFile::remove(output);
   }
 
