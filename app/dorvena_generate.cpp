@@ -3,8 +3,12 @@
 // first subject current and puts its days in the box. Unless --order or --ics
 // needs them, no schedule is kept, so memory does not grow with their number.
 // The messages go to standard output, a failure's error box text to standard
-// error. The options are in generate_arguments.h.
+// error. The options are in generate_arguments.h. SIGINT and SIGTERM stop the
+// search as the window's Stop does; the exit status is then 128 plus the
+// signal's number, and the schedules found stay in OUTPUT in found order.
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
+#include "app/terminal_progress.h"
 #include "plan/plan.h"
 #include "planfile/commands.h"
 #include "planfile/planfile.h"
@@ -23,13 +28,36 @@
 
 namespace {
 
+std::atomic<bool> g_stop{false};
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  g_signal = signal;
+  g_stop.store(true, std::memory_order_relaxed);
+}
+
+// A second signal ends the process at once, should the stop itself hang.
+void StopOnSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 class StandardOutput final : public dorvena::MessageSink {
  public:
+  explicit StandardOutput(dorvena::TerminalProgress& progress) : progress_(progress) {}
   void ShowMessage(const std::string& text) override {
+    progress_.Clear();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+
+ private:
+  dorvena::TerminalProgress& progress_;
 };
 
 }  // namespace
@@ -41,19 +69,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    dorvena::RefuseOutputOverPlan(argv[1], argv[2]);
+    if (!arguments->explain) dorvena::RefuseOutputOverPlan(arguments->plan, arguments->output);
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;
     // The box's text at start; a file without subjects leaves it.
     const std::string box = *dorvena::LoadPlan(plan, names, "7", arguments->plan, settings);
     if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings);
-    StandardOutput messages;
+    StopOnSignals();
+    std::atomic<std::int64_t> found{0};
+    dorvena::TerminalProgress progress(found);
+    StandardOutput messages(progress);
     dorvena::ResultsStore results;
     const bool keep =
         arguments->order != dorvena::ScheduleOrder::Found || arguments->calendarRow != 0;
-    dorvena::Generate(plan, {std::move(names), box, arguments->output, settings, &messages,
-                             keep ? &results : nullptr});
+    const auto outcome =
+        dorvena::Generate(plan, {std::move(names), box, arguments->output, settings, &messages,
+                                 keep ? &results : nullptr, &g_stop, &found});
+    if (outcome.search.stopped) return 128 + g_signal;
     dorvena::WriteChosenOutputs(*arguments, plan, results);
     return 0;
   } catch (const std::bad_alloc&) {

@@ -1,7 +1,9 @@
-// Generate and the search on the four workloads, each against the baseline in
-// the same run, and W1's output against the disk: the same number of bytes
-// written in 8 MiB writes to the same folder. Also the two schedule orders
-// over W1's 12 million rows, and the diagnosis of W3, which has no schedule.
+// Generate and the search on the workloads, each against the baseline in the
+// same run where the baseline ends in reasonable time, and W1's output against
+// the disk: the same number of bytes written in 8 MiB writes to the same
+// folder. The fast search and Generate run with a stop flag that is never
+// set, as the program's callers give it. Also the two schedule orders over
+// W1's 12 million rows, and the diagnosis of W3, which has no schedule.
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -14,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,18 +50,21 @@ class LastMessage final : public MessageSink {
 
 class Counter final : public SearchReports {
  public:
-  void Schedule(int, std::span<const int> choice) override {
+  void Schedule(std::int64_t, std::span<const int> choice) override {
     ++schedules;
     benchmark::DoNotOptimize(choice.data());
   }
-  void End(int) override {}
+  void End(std::int64_t) override {}
   long long schedules = 0;
 };
 
 using SearchFn = void (*)(const Plan&, int, SearchState&, SearchReports&);
 
 void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
-  RunSearch(plan, n, state, reports);
+  static const std::atomic<bool> never{false};
+  SearchOptions options;
+  options.stop = &never;
+  RunSearch(plan, n, state, reports, options);
 }
 
 // Removes a timed file; after a big one waits for the disk to settle, so
@@ -69,9 +76,12 @@ void Discard(const std::string& path) {
   if (big) ::sync();
 }
 
+// With a stop flag never set and a progress count, as the window runs it.
 GenerateRequest RequestFor(const Workload& w, const std::string& path, MessageSink& messages,
                            ResultsStore& results) {
-  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results};
+  static const std::atomic<bool> never{false};
+  static std::atomic<std::int64_t> found{0};
+  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results, &never, &found};
 }
 
 // engine is null for the program's own.
@@ -146,8 +156,8 @@ void TimeDisk(benchmark::State& state, const Workload& w) {
 class StoreFiller final : public SearchReports {
  public:
   explicit StoreFiller(ResultsStore& store) : store_(store) {}
-  void Schedule(int, std::span<const int> choice) override { store_.AddSchedule(choice); }
-  void End(int) override {}
+  void Schedule(std::int64_t, std::span<const int> choice) override { store_.AddSchedule(choice); }
+  void End(std::int64_t) override {}
 
  private:
   ResultsStore& store_;
@@ -301,20 +311,25 @@ int main(int argc, char** argv) {
   static const std::vector<Workload> workloads = AllWorkloads();
   for (const Workload& w : workloads) {
     // The big runs take seconds; one iteration each says enough.
-    const bool big = w.name != "W4";
+    const bool big = w.name == "W1" || w.name == "W2" || w.name == "W3";
+    const bool baseline = HasBaseline(w);
     auto once = [big](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (big) b->Iterations(1);
     };
     static const dorvena::reference::ReferenceEngine reference;
-    once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate, w,
-                                      &reference, std::string("baseline")));
+    if (baseline) {
+      once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate,
+                                        w, &reference, std::string("baseline")));
+    }
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
                                       nullptr, std::string("fast")));
     if (w.name == "W1")
       once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
-    once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
-                                      &dorvena::reference::RunSearch));
+    if (baseline) {
+      once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
+                                        &dorvena::reference::RunSearch));
+    }
     auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
                                                     TimeSearch, w, &FastSearch);
     fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);

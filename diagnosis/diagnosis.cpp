@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -20,8 +21,8 @@ struct FirstSchedule {};
 // Ends the search at its first schedule.
 class StopAtFirst final : public SearchReports {
  public:
-  void Schedule(int, std::span<const int>) override { throw FirstSchedule{}; }
-  void End(int) override {}
+  void Schedule(std::int64_t, std::span<const int>) override { throw FirstSchedule{}; }
+  void End(std::int64_t) override {}
 };
 
 // A change to the last subject of a set while it is checked.

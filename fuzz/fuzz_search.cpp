@@ -15,7 +15,7 @@
 namespace {
 
 struct Report {
-  int number;
+  std::int64_t number;
   std::vector<int> choice;  // empty for the end
   bool end;
   bool operator==(const Report&) const = default;
@@ -23,11 +23,11 @@ struct Report {
 
 class Recorder final : public dorvena::SearchReports {
  public:
-  void Schedule(int number, std::span<const int> choice) override {
+  void Schedule(std::int64_t number, std::span<const int> choice) override {
     if (reports.size() < kMaxReports)
       reports.push_back({number, {choice.begin(), choice.end()}, false});
   }
-  void End(int pass) override { reports.push_back({pass, {}, true}); }
+  void End(std::int64_t pass) override { reports.push_back({pass, {}, true}); }
   static constexpr std::size_t kMaxReports = 100000;
   std::vector<Report> reports;
 };

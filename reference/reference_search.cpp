@@ -42,7 +42,7 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
     return false;
   };
 
-  int solutionCounter = 0;
+  std::int64_t solutionCounter = 0;
   bool solutionFound = false;
   int i = 1;
   do {
@@ -80,7 +80,7 @@ class Writer final : public SearchReports {
   Writer(const Plan& plan, const FormatSettings& settings, ScheduleOutput& output)
       : plan_(plan), settings_(settings), output_(output) {}
 
-  void Schedule(int, std::span<const int> choice) override {
+  void Schedule(std::int64_t, std::span<const int> choice) override {
     for (std::size_t k = 0; k < choice.size(); ++k) {
       output_.out.Write(
           DateToStr(plan_.candidateDate(static_cast<int>(k) + 1, choice[k]), settings_));
@@ -90,7 +90,7 @@ class Writer final : public SearchReports {
     if (output_.keep) output_.keep->AddSchedule(choice);
   }
 
-  void End(int pass) override { output_.End(pass); }
+  void End(std::int64_t pass) override { output_.End(pass); }
 
  private:
   const Plan& plan_;

@@ -79,7 +79,19 @@ Workload W4() {
   return Make("W4", offsets, prep, 472);
 }
 
-std::vector<Workload> AllWorkloads() { return {W1(), W2(), W3(), W4()}; }
+Workload W5(int m) {
+  std::vector<std::vector<int>> offsets(m + 1);
+  std::vector<int> prep(m + 1, 1);
+  for (auto& days : offsets) {
+    for (int j = 0; j < m - 1; ++j) days.push_back(j);
+  }
+  prep[m] = 0;
+  return Make("W5-" + IntToStr(m), offsets, prep, 0);
+}
+
+std::vector<Workload> AllWorkloads() { return {W1(), W2(), W3(), W4(), W5(15), W5(20)}; }
+
+bool HasBaseline(const Workload& w) { return w.name.rfind("W5", 0) != 0; }
 
 FormatSettings WorkloadFormat() {
   FormatSettings settings = DefaultFormatSettings();

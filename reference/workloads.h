@@ -24,7 +24,12 @@ Workload W1();  // 8 x 12, candidate j of i at i + 2j, p = 1 + i mod 3
 Workload W2();  // 20 x 20 drawn with seed 53, p = 6 for i < 10, else 3
 Workload W3();  // the same with seed 4: no schedule
 Workload W4();  // 6 x 5, candidate j of i at (5i + 6j) mod 31, p = 2 + i mod 4
+// m subjects with p = 1 and the same m - 1 consecutive days, then one with
+// p = 0 on those days: no schedule, as the m cannot all have a day.
+Workload W5(int m);
+// W1 ... W4, then W5 with m = 15 and 20; the baseline would take years on W5.
 std::vector<Workload> AllWorkloads();
+bool HasBaseline(const Workload& w);
 
 // 20 subjects x 20 candidates drawn from offsets 0..57, sorted ascending.
 std::vector<std::vector<int>> DrawOffsets(std::uint64_t seed);

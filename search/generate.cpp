@@ -25,8 +25,10 @@ constexpr std::size_t kOutputBufferBytes = std::size_t{1} << 20;
 // first changed subject is rebuilt.
 class ScheduleWriter final : public SearchReports {
  public:
-  ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& lineTexts)
+  ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& lineTexts,
+                 std::atomic<std::int64_t>* found)
       : output_(output),
+        found_(found),
         out_(output.out),
         keep_(output.keep),
         n_(lineTexts.size()),
@@ -48,7 +50,10 @@ class ScheduleWriter final : public SearchReports {
     line_.resize(longest);
   }
 
-  void Schedule(int, std::span<const int> choice) override {
+  void Schedule(std::int64_t number, std::span<const int> choice) override {
+    // Kept first, so that when keeping fails the file and the table still
+    // hold the same schedules.
+    if (keep_) keep_->AddSchedule(choice);
     std::size_t k = 0;
     if (!first_) {
       while (k < n_ && previous_[k] == choice[k]) ++k;
@@ -73,13 +78,14 @@ class ScheduleWriter final : public SearchReports {
     line[at] = '\r';
     line[at + 1] = '\n';
     out_.Write(std::string_view(line, at + 2));
-    if (keep_) keep_->AddSchedule(choice);
+    if (found_) found_->store(number, std::memory_order_relaxed);
   }
 
-  void End(int pass) override { output_.End(pass); }
+  void End(std::int64_t pass) override { output_.End(pass); }
 
  private:
   ScheduleOutput& output_;
+  std::atomic<std::int64_t>* const found_;
   TextWriter& out_;
   ScheduleObserver* const keep_;
   static constexpr std::size_t kShortText = 32;
@@ -105,21 +111,28 @@ class ProgramEngine final : public GenerateEngine {
   void Search(const Plan& plan, const GenerateRequest& request,
               const std::vector<std::vector<std::string>>& lineTexts, ScheduleOutput& output,
               SearchState& state) const override {
-    ScheduleWriter writer(output, lineTexts);
-    RunSearch(plan, static_cast<int>(request.names.size()), state, writer);
+    ScheduleWriter writer(output, lineTexts, request.found);
+    SearchOptions options;
+    options.stop = request.stop;
+    RunSearch(plan, static_cast<int>(request.names.size()), state, writer, options);
   }
 };
 
 }  // namespace
 
-void ScheduleOutput::End(int pass) {
-  const int found = pass - 1;
+void ScheduleOutput::End(std::int64_t pass) {
+  const std::int64_t found = pass - 1;
   if (found == 0) {
     messages_.ShowMessage(std::string(kNoScheduleMessage));
     out.Write(kNoScheduleLine);
   } else {
     messages_.ShowMessage(IntToStr(found) + std::string(kSchedulesFoundSuffix));
   }
+}
+
+void ScheduleOutput::Stopped(std::int64_t found) {
+  messages_.ShowMessage(std::string(kStoppedPrefix) + IntToStr(found) +
+                        std::string(kStoppedSuffix));
 }
 
 GenerateOutcome Generate(Plan& plan, const GenerateRequest& request) {
@@ -159,13 +172,15 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
 
     ScheduleOutput output(out, messages, request.keep);
     engine.Search(plan, request, lineTexts, output, outcome.search);
+    out.Close();
+    outcome.schedules = std::max<std::int64_t>(outcome.search.solutionCounter - 1, 0);
+    outcome.showResults = outcome.search.solutionCounter > 1;
+    // Once the file is whole and closed.
+    if (outcome.search.stopped) output.Stopped(outcome.schedules);
   } catch (const std::bad_alloc&) {
     // The writer's destructor still flushes and closes the file.
     throw OutOfMemoryError();
   }
-  out.Close();
-  outcome.schedules = std::max(outcome.search.solutionCounter - 1, 0);
-  outcome.showResults = outcome.search.solutionCounter > 1;
   return outcome;
 }
 

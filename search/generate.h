@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ class MessageSink;
 class Plan;
 
 struct GenerateOutcome {
-  int schedules = 0;
+  std::int64_t schedules = 0;
   // At least one schedule: the results window opens, after the message.
   bool showResults = false;
   SearchState search;
@@ -48,6 +50,11 @@ struct GenerateRequest {
   FormatSettings settings;
   MessageSink* messages = nullptr;
   ScheduleObserver* keep = nullptr;  // may be null
+  // When it holds true, the search ends after the schedule being written:
+  // the file keeps every schedule so far and gets no end line. May be null.
+  const std::atomic<bool>* stop = nullptr;
+  // The schedules written so far, for a progress display. May be null.
+  std::atomic<std::int64_t>* found = nullptr;
 };
 
 // Where the schedules of a run go: their lines to the output file, each
@@ -58,7 +65,9 @@ class ScheduleOutput {
   ScheduleOutput(TextWriter& out, MessageSink& messages, ScheduleObserver* keep)
       : out(out), keep(keep), messages_(messages) {}
   // The search's end report in pass `pass`, after pass - 1 schedules.
-  void End(int pass);
+  void End(std::int64_t pass);
+  // The search was stopped after `found` schedules.
+  void Stopped(std::int64_t found);
 
   TextWriter& out;
   ScheduleObserver* const keep;
@@ -90,5 +99,7 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
 inline constexpr std::string_view kNoScheduleMessage = "Sajnos nincs megoldasa a feladatnak.";
 inline constexpr std::string_view kNoScheduleLine = "Sajnos nincs megoldása a feladatnak";
 inline constexpr std::string_view kSchedulesFoundSuffix = " megoldást találtam!";
+inline constexpr std::string_view kStoppedPrefix = "Leállítva: ";
+inline constexpr std::string_view kStoppedSuffix = " megoldást találtam.";
 
 }  // namespace dorvena

@@ -1,5 +1,7 @@
 #include "search/results_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -32,6 +34,9 @@ void ResultsStore::SetCandidateTexts(std::vector<std::vector<std::string>> texts
 void ResultsStore::AddSchedule(std::span<const int> choice) {
   if (rowBytes_ > 0) {
     if (rowsLeftInChunk_ == 0) {
+      if ((chunks_.size() + 1) * rowsPerChunk_ * rowBytes_ > memoryCeiling_) {
+        throw OutOfMemoryError();
+      }
       try {
         chunks_.push_back(
             std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk_ * rowBytes_));
@@ -63,6 +68,14 @@ void ResultsStore::AddSchedule(std::span<const int> choice) {
     --rowsLeftInChunk_;
   }
   ++scheduleCount_;
+}
+
+std::size_t ResultsStore::DefaultMemoryCeiling() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageBytes = ::sysconf(_SC_PAGE_SIZE);
+  // Unknown: no ceiling but the allocator's.
+  if (pages <= 0 || pageBytes <= 0) return SIZE_MAX;
+  return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageBytes);
 }
 
 int ResultsStore::Choice(int column, int row) const {

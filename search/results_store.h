@@ -34,13 +34,21 @@ class ResultsStore final : public ScheduleObserver {
     dates_ = std::move(dates);
   }
   // choice[k] is subject k + 1's 1-based candidate position. Throws
-  // OutOfMemoryError when memory runs out.
+  // OutOfMemoryError when memory runs out or the schedules would pass the
+  // memory ceiling.
   void AddSchedule(std::span<const int> choice) override;
 
+  // The most bytes the stored schedules may take: a quarter of the machine's
+  // memory unless set, so that a search with billions of schedules ends with
+  // the error long before the machine starts swapping.
+  std::size_t memoryCeiling() const { return memoryCeiling_; }
+  void setMemoryCeiling(std::size_t bytes) { memoryCeiling_ = bytes; }
+  static std::size_t DefaultMemoryCeiling();
+
   int ColumnCount() const { return static_cast<int>(names_.size()); }
-  int RowCount() const { return ScheduleCount() + 1; }
+  std::int64_t RowCount() const { return ScheduleCount() + 1; }
   int Width() const { return ColumnCount() * kColumnWidth; }
-  int ScheduleCount() const { return scheduleCount_; }
+  std::int64_t ScheduleCount() const { return scheduleCount_; }
   // Empty outside the counts.
   const std::string& Cell(int column, int row) const;
   // Row 0's text and every date text the column's rows can show.
@@ -80,7 +88,8 @@ class ResultsStore final : public ScheduleObserver {
   std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
   std::size_t rowsLeftInChunk_ = 0;
   std::uint8_t* nextRow_ = nullptr;
-  int scheduleCount_ = 0;
+  std::int64_t scheduleCount_ = 0;
+  std::size_t memoryCeiling_ = DefaultMemoryCeiling();
 };
 
 }  // namespace dorvena

@@ -34,33 +34,77 @@ Problem ReadProblem(const Plan& plan, int n) {
   return problem;
 }
 
-class Reporter {
+// Thrown out of the search when a stop is requested, and caught where it began.
+struct StopRequested {};
+
+// Looks at the stop request every stepsPerLook steps of the search: often
+// enough to stop within milliseconds, seldom enough to cost nothing.
+class StopCheck {
  public:
-  Reporter(int n, SearchReports& reports) : choice_(n, 0), reports_(reports) {}
+  StopCheck(const std::atomic<bool>* stop, long stepsPerLook)
+      : stop_(stop), stepsPerLook_(std::max(stepsPerLook, 1L)), countdown_(stepsPerLook_) {}
 
-  void Schedule() { reports_.Schedule(counter_++, choice_); }
-  int& choice(int k) { return choice_[k]; }
-
-  void Finish(SearchState& state) {
-    if (!choice_.empty()) reports_.End(counter_);
-    const std::size_t n = choice_.size();
-    if (state.choice.size() < n) state.choice.resize(n);
-    std::copy(choice_.begin(), choice_.end(), state.choice.begin());
-    state.solutionCounter = counter_ - (choice_.empty() ? 1 : 0);
-    state.solutionFound = choice_.empty();
+  void Step() {
+    if (--countdown_ == 0) {
+      countdown_ = stepsPerLook_;
+      Now();
+    }
+  }
+  void Now() const {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw StopRequested{};
   }
 
  private:
+  const std::atomic<bool>* stop_;
+  long stepsPerLook_;
+  long countdown_;
+};
+
+class Reporter {
+ public:
+  Reporter(int n, SearchReports& reports, const std::atomic<bool>* stop, std::int64_t firstPass)
+      : choice_(n, 0),
+        counter_(firstPass),
+        reports_(reports),
+        stop_(stop != nullptr ? stop : &kNever) {}
+
+  // A stop requested from inside the report takes effect before the next
+  // one. The caller holds the flag, so that a schedule costs one load.
+  void Schedule(const std::atomic<bool>& stop) {
+    reports_.Schedule(counter_++, choice_);
+    if (stop.load(std::memory_order_relaxed)) throw StopRequested{};
+  }
+  void Schedule() { Schedule(*stop_); }
+  const std::atomic<bool>& stop() const { return *stop_; }
+  int& choice(int k) { return choice_[k]; }
+  void CheckStop() const {
+    if (stop_->load(std::memory_order_relaxed)) throw StopRequested{};
+  }
+
+  void Finish(SearchState& state, bool stopped) {
+    if (!choice_.empty() && !stopped) reports_.End(counter_);
+    const std::size_t n = choice_.size();
+    if (state.choice.size() < n) state.choice.resize(n);
+    std::copy(choice_.begin(), choice_.end(), state.choice.begin());
+    state.solutionCounter = counter_ - (choice_.empty() && !stopped ? 1 : 0);
+    state.solutionFound = choice_.empty() && !stopped;
+    state.stopped = stopped;
+  }
+
+ private:
+  static constexpr std::atomic<bool> kNever{false};
   std::vector<int> choice_;
-  int counter_ = 1;
+  std::int64_t counter_;
   SearchReports& reports_;
+  const std::atomic<bool>* stop_;  // never null
 };
 
 // Tests every earlier subject as the enumeration meets it; for plans whose
 // tables would not fit.
 class DirectSearch {
  public:
-  DirectSearch(const Problem& problem, Reporter& reporter) : p_(problem), out_(reporter) {}
+  DirectSearch(const Problem& problem, Reporter& reporter, const std::atomic<bool>* stop)
+      : p_(problem), out_(reporter), stop_(stop, (long{1} << 24) / std::max(problem.n, 1)) {}
 
   void Run() { Place(0); }
 
@@ -72,6 +116,7 @@ class DirectSearch {
     }
     const auto& dates = p_.dates[i];
     for (std::size_t j = 0; j < dates.size(); ++j) {
+      stop_.Step();
       if (Conflicts(i, dates[j])) continue;
       out_.choice(i) = static_cast<int>(j) + 1;
       Place(i + 1);
@@ -89,33 +134,44 @@ class DirectSearch {
 
   const Problem& p_;
   Reporter& out_;
+  StopCheck stop_;
 };
 
 // Domains are bitsets over the plan's distinct dates, kept per depth: after
 // placing subjects 0..i-1, domain(i, m) holds the dates of subject m that
 // suit all of them. A candidate is tried only when every later domain stays
-// non-empty and the later subjects still fit in their dates with the spacing
-// they need. Neither test drops a schedule or reorders them.
+// non-empty, the later subjects still fit in their dates with the spacing
+// they need, and those that cannot share a date can each have one of their
+// own. None of the tests drops a schedule or reorders them.
 // kWords is the bitset length when fixed at compile time, 0 when not.
 template <int kWords>
 class BitsetSearch {
  public:
-  BitsetSearch(const Problem& problem, const std::vector<double>& distinct, Reporter& reporter)
-      : p_(problem), n_(problem.n), out_(reporter) {
-    G_ = static_cast<int>(distinct.size());
-    words_ = kWords > 0 ? kWords : (G_ + 63) / 64;
+  BitsetSearch(const Problem& problem, const std::vector<double>& distinct, Reporter& reporter,
+               const std::atomic<bool>* stop)
+      : p_(problem),
+        n_(problem.n),
+        out_(reporter),
+        G_(static_cast<int>(distinct.size())),
+        words_(kWords > 0 ? kWords : (G_ + 63) / 64),
+        // A step is one candidate tried, whose cost grows with these.
+        stop_(stop, (long{1} << 22) / (static_cast<long>(n_) * words_ + G_)) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
     unionScratch_.assign(W(), 0);
+    usedScratch_.assign(W(), 0);
+    visitedScratch_.assign(W(), 0);
+    owner_.assign(G_, 0);
     BuildPositions(distinct);
     BuildRows(distinct);
     BuildPacking(distinct);
+    BuildMatching(distinct);
   }
 
   void Run() {
     for (int m = 0; m < n_; ++m) {
       if (Empty(Domain(0, m))) return;
     }
-    if (!Packs(0)) return;
+    if (!Packs(0) || !Matches(0)) return;
     Place(0);
   }
 
@@ -205,22 +261,38 @@ class BitsetSearch {
     return (w << 6) + std::countr_zero(word);
   }
 
-  // Where the test hardly ever fails (plans with room to spare), it costs more
+  // Where a test hardly ever fails (plans with room to spare), it costs more
   // than it saves: after a sample of tests with almost no failure it rests
   // for a while at that depth, then samples again.
-  bool PacksWhereItPays(int depth) {
-    Sampling& s = sampling_[depth];
+  struct Sampling {
+    int tested = 0;
+    int failed = 0;
+    int resting = 0;
+  };
+  template <class Test>
+  static bool WhereItPays(Sampling& s, Test&& test) {
     if (s.resting > 0) {
       --s.resting;
       return true;
     }
-    const bool packs = Packs(depth);
-    if (!packs) ++s.failed;
+    const bool passes = test();
+    if (!passes) ++s.failed;
     if (++s.tested == kSampleTests) {
       if (s.failed * kFailureShareThatPays < kSampleTests) s.resting = kRestTests;
       s.tested = s.failed = 0;
     }
-    return packs;
+    return passes;
+  }
+  bool PacksWhereItPays(int depth) {
+    return WhereItPays(sampling_[depth], [&] { return Packs(depth); });
+  }
+  // Where the spacing test runs it already counts dates for all of them; the
+  // matching's subsets did not pay for their cost there on the plans
+  // measured, so past the root it runs where a later subject with days <= 0
+  // has switched the spacing test off.
+  bool MatchesWhereItPays(int depth) {
+    if (gapTable_[depth] >= 0) return true;
+    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth); });
   }
 
   bool Packs(int depth) {
@@ -236,6 +308,76 @@ class BitsetSearch {
     int need = n_ - depth;
     for (int x = FirstSetFrom(all, 0); x < G_; x = FirstSetFrom(all, next[x])) {
       if (--need == 0) return true;
+    }
+    return false;
+  }
+
+  // Subjects m1 < m2 can share no date when prepDays[m2] >= 1, since
+  // Compatible(d, d, p) is false for p >= 1. From depth d on, subject d and
+  // every later subject with days >= 1 are therefore pairwise apart and need
+  // a date each: a matching of them into their domains' dates. When a
+  // serial is so large that adding a day does not change it, that premise
+  // fails, and the test is left out.
+  void BuildMatching(const std::vector<double>& distinct) {
+    matchSampling_.assign(n_ + 1, {});
+    laterApart_.assign(n_ + 1, n_);
+    for (double d : distinct) {
+      if (Compatible(d, d, 1)) return;
+    }
+    for (int m = n_ - 1; m >= 1; --m) {
+      if (p_.prepDays[m] >= 1) apart_.push_back(m);
+    }
+    std::reverse(apart_.begin(), apart_.end());
+    for (int depth = 0, at = 0; depth < n_; ++depth) {
+      while (at < static_cast<int>(apart_.size()) && apart_[at] <= depth) ++at;
+      laterApart_[depth] = at;
+    }
+  }
+
+  // Whether subject depth and the later subjects of apart_ can each have a
+  // date of its domain that none of the others has. Augmenting paths from
+  // one subject after another: once one finds none, no matching covers all.
+  bool Matches(int depth) {
+    const int first = laterApart_[depth];
+    if (first >= static_cast<int>(apart_.size())) return true;
+    Word* used = usedScratch_.data();
+    for (int w = 0; w < W(); ++w) used[w] = 0;
+    TakeFreeDate(depth, depth);  // its domain is not empty
+    for (auto m = apart_.begin() + first; m != apart_.end(); ++m) {
+      if (TakeFreeDate(depth, *m)) continue;
+      for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
+      if (!Augment(depth, *m)) return false;
+    }
+    return true;
+  }
+
+  bool TakeFreeDate(int depth, int m) {
+    const Word* dom = Domain(depth, m);
+    Word* used = usedScratch_.data();
+    for (int w = 0; w < W(); ++w) {
+      if (const Word free = dom[w] & ~used[w]) {
+        const int x = (w << 6) + std::countr_zero(free);
+        Set(used, x);
+        owner_[x] = m;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Augment(int depth, int m) {
+    if (TakeFreeDate(depth, m)) return true;
+    const Word* dom = Domain(depth, m);
+    Word* visited = visitedScratch_.data();
+    for (int w = 0; w < W(); ++w) {
+      for (Word left = dom[w] & ~visited[w]; left != 0; left = dom[w] & ~visited[w]) {
+        const int x = (w << 6) + std::countr_zero(left);
+        Set(visited, x);
+        if (Augment(depth, owner_[x])) {
+          owner_[x] = m;
+          return true;
+        }
+      }
     }
     return false;
   }
@@ -259,14 +401,16 @@ class BitsetSearch {
 
   void Place(int i) {
     if (i == n_ - 1) {
+      const std::atomic<bool>& stop = out_.stop();
       ForEachCandidate(i, [&](int j) {
         out_.choice(i) = j + 1;
-        out_.Schedule();
+        out_.Schedule(stop);
       });
     } else {
       ForEachCandidate(i, [&](int j) {
+        stop_.Step();
         if (!Narrow(i, j)) return;
-        if (n_ - i >= 3 && !PacksWhereItPays(i + 1)) return;
+        if (n_ - i >= 3 && (!PacksWhereItPays(i + 1) || !MatchesWhereItPays(i + 1))) return;
         out_.choice(i) = j + 1;
         Place(i + 1);
       });
@@ -290,20 +434,21 @@ class BitsetSearch {
   const Problem& p_;
   int n_;
   Reporter& out_;
-  int G_ = 0;
-  int words_ = 1;
+  int G_;
+  int words_;
+  StopCheck stop_;
   int maxC_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> gapTable_;  // per depth: which next_ table, or -1 for no packing test
-  std::vector<int> next_;      // per table and date: first date at least gap later
-  struct Sampling {
-    int tested = 0;
-    int failed = 0;
-    int resting = 0;
-  };
+  std::vector<int> gapTable_;         // per depth: which next_ table, or -1 for no packing test
+  std::vector<int> next_;             // per table and date: first date at least gap later
+  std::vector<int> apart_;            // the subjects after the first with days >= 1
+  std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
+  std::vector<Word> usedScratch_;     // dates taken in the matching
+  std::vector<Word> visitedScratch_;  // dates seen on one augmenting search
+  std::vector<int> owner_;            // a taken date's subject
   // Tests per sample: enough to see a failure rate of 1 in
   // kFailureShareThatPays a few times over.
   static constexpr int kSampleTests = 256;
@@ -316,6 +461,7 @@ class BitsetSearch {
   // where the test starts paying again gets it back.
   static constexpr int kRestTests = 1 << 14;
   std::vector<Sampling> sampling_;
+  std::vector<Sampling> matchSampling_;
 };
 
 double TableBytes(const Problem& problem, std::size_t distinct) {
@@ -326,30 +472,40 @@ double TableBytes(const Problem& problem, std::size_t distinct) {
   return (n * maxC * n + (n + 1) * n) * words * 8 + n * static_cast<double>(distinct) * 4;
 }
 
+void Search(const Problem& problem, Reporter& reporter, const SearchOptions& options) {
+  std::vector<double> distinct;
+  for (const auto& dates : problem.dates)
+    distinct.insert(distinct.end(), dates.begin(), dates.end());
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  if (TableBytes(problem, distinct.size()) > static_cast<double>(options.tableBudgetBytes)) {
+    DirectSearch(problem, reporter, options.stop).Run();
+  } else if (distinct.size() <= 64) {
+    BitsetSearch<1>(problem, distinct, reporter, options.stop).Run();
+  } else {
+    BitsetSearch<0>(problem, distinct, reporter, options.stop).Run();
+  }
+}
+
 }  // namespace
 
 void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports,
                const SearchOptions& options) {
   const int n = std::max(subjectCount, 0);
   const Problem problem = ReadProblem(plan, n);
-  Reporter reporter(n, reports);
-  if (n == 0) {
-    reporter.Schedule();
-  } else {
-    std::vector<double> distinct;
-    for (const auto& dates : problem.dates)
-      distinct.insert(distinct.end(), dates.begin(), dates.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (TableBytes(problem, distinct.size()) > static_cast<double>(options.tableBudgetBytes)) {
-      DirectSearch(problem, reporter).Run();
-    } else if (distinct.size() <= 64) {
-      BitsetSearch<1>(problem, distinct, reporter).Run();
+  Reporter reporter(n, reports, options.stop, options.firstPass);
+  bool stopped = false;
+  try {
+    reporter.CheckStop();
+    if (n == 0) {
+      reporter.Schedule();
     } else {
-      BitsetSearch<0>(problem, distinct, reporter).Run();
+      Search(problem, reporter, options);
     }
+  } catch (const StopRequested&) {
+    stopped = true;
   }
-  reporter.Finish(state);
+  reporter.Finish(state, stopped);
 }
 
 }  // namespace dorvena

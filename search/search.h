@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -14,24 +16,32 @@ class SearchReports {
   virtual ~SearchReports() = default;
   // Schedule `number` (the pass number); choice[k - 1] is the 1-based position
   // of subject k's date in its candidate list.
-  virtual void Schedule(int number, std::span<const int> choice) = 0;
+  virtual void Schedule(std::int64_t number, std::span<const int> choice) = 0;
   // The possibilities ran out in pass `pass`, so pass - 1 schedules were found.
-  // Never reported when there are no subjects.
-  virtual void End(int pass) = 0;
+  // Never reported when there are no subjects, nor after a stop.
+  virtual void End(std::int64_t pass) = 0;
 };
 
 // What the search leaves behind: the last choices (all 0 after an exhausted
-// search) and the pass number.
+// search) and the pass number. After a stop, solutionCounter is the pass that
+// was running, one more than the schedules reported.
 struct SearchState {
   std::vector<int> choice;  // choice[k - 1] for subject k
-  int solutionCounter = 0;
+  std::int64_t solutionCounter = 0;
   bool solutionFound = false;
+  bool stopped = false;
 };
 
 struct SearchOptions {
   // Above this the compatibility tables are not built and every pair is
   // tested as the search meets it.
   std::size_t tableBudgetBytes = std::size_t{256} << 20;
+  // When set, the search looks at it after every schedule and every few
+  // milliseconds between, and once it holds true ends without an end report.
+  const std::atomic<bool>* stop = nullptr;
+  // The first pass's number; only a test of the count near a 32-bit
+  // boundary starts elsewhere than 1.
+  std::int64_t firstPass = 1;
 };
 
 // May subject i (the later one) take date d while an earlier subject holds e?

@@ -12,6 +12,8 @@
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
 #include "search/results_store.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -34,6 +36,14 @@ EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStri
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+ProgressLines GenerateProgressLines(std::int64_t found, double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  return {QString::fromUtf8("Talált megoldások: %1").arg(found),
+          QString::fromUtf8("Eltelt idő: %1:%2")
+              .arg(whole / 60)
+              .arg(whole % 60, 2, 10, QLatin1Char('0'))};
+}
 std::string Text(const QString& text) { return text.toStdString(); }
 
 QStringList YearEntries() {
@@ -233,6 +243,12 @@ void Talap::FormActivate() {
 }
 
 void Talap::valtoz() {
+  // A locale change reaches here from the event loop, which runs while a
+  // search does; the refresh waits for the search's end.
+  if (generating_) {
+    refreshAfterGenerate_ = true;
+    return;
+  }
   Run([&] { model_.Refresh(); });
 }
 
@@ -287,7 +303,26 @@ void Talap::Button4Click() {
   GenerateOutcome outcome;
   {
     ResultsModel::Update update(Form4->resultsModel());
-    Run([&] { outcome = model_.Generate(&results_); });
+    // The search runs beside the event loop; the window shows its progress.
+    auto beside = [this](const std::function<void()>& generate,
+                         MainWindowModel::Progress& progress) {
+      RunWithProgress(
+          this, QString::fromUtf8(kApplicationTitle), generate,
+          [&progress](double seconds) {
+            return GenerateProgressLines(progress.found.load(std::memory_order_relaxed), seconds);
+          },
+          [&progress] { progress.stop.store(true); });
+    };
+    generating_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{generating_};
+    Run([&] { outcome = model_.Generate(&results_, beside); });
+  }
+  if (refreshAfterGenerate_) {
+    refreshAfterGenerate_ = false;
+    valtoz();
   }
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) Form4->showResults();

@@ -67,7 +67,7 @@ class Talap : public QMainWindow {
   void Load1Click();
 
   const std::string& outputFileName() const { return model_.outputFileName; }
-  int solutionCounter() const { return solutionCounter_; }
+  std::int64_t solutionCounter() const { return solutionCounter_; }
 
   // For the window tests, which drive the real controls.
   EditableDropDown* subjectSelector() const { return tantargybox; }
@@ -149,7 +149,9 @@ class Talap : public QMainWindow {
   ResultsStore& results_;
   const FormatSettings& settings_;
   MainWindowModel model_;
-  int solutionCounter_ = 0;
+  std::int64_t solutionCounter_ = 0;
+  bool generating_ = false;
+  bool refreshAfterGenerate_ = false;
 };
 
 }  // namespace dorvena

@@ -1,10 +1,13 @@
 #include "ui/main_window_model.h"
 
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "planfile/commands.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
+#include "platform/runtime/messages.h"
 
 namespace dorvena {
 
@@ -121,6 +124,42 @@ std::vector<std::string> MainWindowModel::CheckPlan(const DiagnosisOptions& opti
   const Diagnosis diagnosis = Diagnose(plan_, static_cast<int>(subjects.entries.size()), options);
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) return {kScheduleExistsSentence};
   return DescribeDiagnosis(diagnosis, subjects.entries, settings_);
+}
+
+namespace {
+// Message boxes belong to the caller's thread: what a search elsewhere says
+// waits here until it has ended.
+class DeferredMessages final : public MessageSink {
+ public:
+  void ShowMessage(const std::string& text) override { texts_.push_back(text); }
+  void ShowTo(MessageSink& sink) const {
+    for (const std::string& text : texts_) sink.ShowMessage(text);
+  }
+
+ private:
+  std::vector<std::string> texts_;
+};
+}  // namespace
+
+GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner) {
+  DeferredMessages deferred;
+  Progress progress;
+  const GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
+                                &deferred,        keep,         &progress.stop, &progress.found};
+  GenerateOutcome outcome;
+  std::exception_ptr failure;
+  runner(
+      [&] {
+        try {
+          outcome = dorvena::Generate(plan_, request);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      progress);
+  deferred.ShowTo(messages_);
+  if (failure) std::rethrow_exception(failure);
+  return outcome;
 }
 
 // The preparation-days box and the shown month stay as they are.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +78,17 @@ class MainWindowModel {
   std::string ClickDay(int day, const std::string& caption);
   // keep, when given, keeps the schedules for the results window.
   GenerateOutcome Generate(ScheduleObserver* keep);
+  // What a search running elsewhere shares with whoever waits for it.
+  struct Progress {
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> found{0};
+  };
+  // Runs `generate` (which does not throw) elsewhere, returning once it has
+  // ended; sets progress.stop to end it early.
+  using Runner = std::function<void(const std::function<void()>& generate, Progress& progress)>;
+  // The same, run by runner. Its messages wait until it has ended and are
+  // then shown in order, on the caller's thread, as is a failure.
+  GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner);
   // "Check plan...": commits the current subject as Generate does, then says
   // why the plan has no schedule, one sentence a line.
   std::vector<std::string> CheckPlan(const DiagnosisOptions& options = {});

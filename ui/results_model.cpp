@@ -1,5 +1,8 @@
 #include "ui/results_model.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "search/results_store.h"
 #include "ui/results_view.h"
 
@@ -22,7 +25,9 @@ QStringList ResultsModel::columnTexts(int column) const {
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : store_.RowCount();
+  // A view counts its rows in an int; what lies past that cannot be shown.
+  return parent.isValid() ? 0
+                          : static_cast<int>(std::min<std::int64_t>(store_.RowCount(), INT_MAX));
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {

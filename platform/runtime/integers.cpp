@@ -67,6 +67,6 @@ int StrToInt(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-std::string IntToStr(int value) { return std::to_string(value); }
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 }  // namespace dorvena

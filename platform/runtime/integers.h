@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,6 @@ namespace dorvena {
 int StrToInt(std::string_view text);
 std::optional<int> TryStrToInt(std::string_view text);
 
-std::string IntToStr(int value);
+std::string IntToStr(std::int64_t value);
 
 }  // namespace dorvena

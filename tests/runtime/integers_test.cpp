@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "platform/runtime/errors.h"
@@ -99,6 +100,9 @@ TEST(IntToStr, WritesPlainDecimal) {
     EXPECT_EQ(IntToStr(c.value), c.text) << c.name;
     EXPECT_EQ(StrToInt(IntToStr(c.value)), c.value) << c.name;
   }
+  // Schedule counts go past 32 bits.
+  EXPECT_EQ(IntToStr(std::int64_t{INT_MAX} + 1), "2147483648");
+  EXPECT_EQ(IntToStr(INT64_MAX), "9223372036854775807");
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // dorvena-generate run as a whole process, in the C locale ("m/d/yy", "/").
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/support/scratch_folder.h"
 
@@ -47,6 +53,40 @@ class CommandLine : public ::testing::Test {
   }
 
   std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+  // Starts dorvena-generate PLAN OUTPUT with stdout to a file and stderr to
+  // errFd, or to a file when it is -1.
+  pid_t Start(const fs::path& plan, const fs::path& output, int errFd = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err =
+          errFd >= 0 ? errFd : open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      setenv("LC_ALL", "C", 1);
+      execl(DORVENA_GENERATE, DORVENA_GENERATE, plan.c_str(), output.c_str(), nullptr);
+      _exit(127);
+    }
+    return pid;
+  }
+
+  // Once the output has its first block on disk, so the search is running.
+  static bool WaitForOutput(const fs::path& output) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ignored;
+    while (fs::file_size(output, ignored) == 0 || ignored) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  static int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
   fs::path dir_;
 };
@@ -93,6 +133,83 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(Bytes(plan), kPlan);
+}
+
+// Four subjects, each on the same 216 days from 1 January 2003 with no days
+// between: over two billion schedules, as many as the search can write.
+std::string ManySchedulesPlan() {
+  std::string dates;
+  const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31};
+  for (int month = 1, day = 1, count = 0; count < 216; ++count) {
+    dates += std::to_string(month) + "/" + std::to_string(day) + "/03\r\n";
+    if (++day > monthDays[month - 1]) day = 1, ++month;
+  }
+  std::string plan = "4\r\nA\r\nB\r\nC\r\nD\r\n";
+  for (int k = 0; k < 4; ++k) plan += "216\r\n";
+  for (int k = 0; k < 4; ++k) plan += dates;
+  for (int k = 0; k < 4; ++k) plan += "0\r\n";
+  return plan;
+}
+
+// Every line but the last ends in CR LF, and so does the last: no end line.
+// The count of schedule lines, or -1 when one is cut or malformed.
+long long CompleteScheduleLines(const std::string& bytes) {
+  if (bytes.rfind("A B C D \r\n", 0) != 0) return -1;
+  long long lines = 0;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) return -1;
+    // Four dates, each followed by its blank.
+    if (std::count(bytes.begin() + at, bytes.begin() + end, ' ') != 4) return -1;
+    ++lines;
+    at = end + 2;
+  }
+  return lines - 1;
+}
+
+TEST_F(CommandLine, ASignalStopsAfterTheLastCompleteSchedule) {
+  const fs::path plan = Write("many.txt", ManySchedulesPlan());
+  for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path output = dir_ / "out.txt";
+    fs::remove(output);
+    const pid_t pid = Start(plan, output);
+    ASSERT_TRUE(WaitForOutput(output));
+    kill(pid, signal);
+    EXPECT_EQ(ExitCode(pid), code);
+    const long long lines = CompleteScheduleLines(Bytes(output));
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(Bytes(dir_ / "stdout"),
+              "Leállítva: " + std::to_string(lines) + " megoldást találtam.\n");
+    EXPECT_EQ(Bytes(dir_ / "stderr"), "") << "no progress line where stderr is no terminal";
+  }
+}
+
+TEST_F(CommandLine, OnATerminalAProgressLineIsDrawnAndClearedAtTheEnd) {
+  const fs::path plan = Write("many.txt", ManySchedulesPlan());
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = Start(plan, dir_ / "out.txt", slave);
+  close(slave);
+  std::string seen;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, got);
+  });
+  ASSERT_TRUE(WaitForOutput(dir_ / "out.txt"));
+  // Long enough for a few redraws.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  kill(pid, SIGINT);
+  EXPECT_EQ(ExitCode(pid), 130);
+  reader.join();  // the terminal's last writer has gone: read ends
+  close(master);
+  const std::size_t first = seen.find(" megoldás, ");
+  ASSERT_NE(first, std::string::npos) << seen;
+  EXPECT_EQ(seen.rfind("\r", first), 0u) << "drawn from the line's start";
+  EXPECT_NE(seen.find("/s\x1b[K\r", first), std::string::npos) << "redrawn in place";
+  EXPECT_EQ(seen.substr(seen.size() - 4), "\r\x1b[K") << "cleared at the end";
 }
 
 TEST_F(CommandLine, WrongArgumentsAreBadUsage) {

@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -309,6 +312,103 @@ TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
     if (outcome.schedules != w.expectedSchedules) throw std::runtime_error("wrong count");
   });
   EXPECT_EQ(message, "");
+}
+
+// Keeps the schedules and asks for a stop while the `after`th is kept.
+class StopAt final : public ScheduleObserver {
+ public:
+  StopAt(std::int64_t after, std::atomic<bool>& stop) : after_(after), stop_(stop) {}
+  void Start(std::vector<std::string> names) override { store.Start(std::move(names)); }
+  void SetCandidateTexts(std::vector<std::vector<std::string>> texts) override {
+    store.SetCandidateTexts(std::move(texts));
+  }
+  void AddSchedule(std::span<const int> choice) override {
+    store.AddSchedule(choice);
+    if (store.ScheduleCount() == after_) stop_ = true;
+  }
+  ResultsStore store;
+
+ private:
+  std::int64_t after_;
+  std::atomic<bool>& stop_;
+};
+
+// The first `count` lines of text, each with its CR LF.
+std::string FirstLines(const std::string& text, std::int64_t count) {
+  std::size_t at = 0;
+  for (std::int64_t k = 0; k < count; ++k) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at);
+}
+
+TEST_F(GenerateTest, StopKeepsEveryScheduleSoFarAndWritesNoEndLine) {
+  const bench::Workload w = bench::W4();  // 472 schedules
+  Messages ignored;
+  {
+    Plan plan = w.plan;
+    Generate(plan, {w.names, w.prepBoxText, File("all.txt"), Dotted(), &ignored, nullptr});
+  }
+  const std::string all = Bytes(File("all.txt"));
+  // 0: asked for before the search started.
+  for (std::int64_t after : {0, 1, 100, 472}) {
+    SCOPED_TRACE(after);
+    std::atomic<bool> stop{after == 0};
+    StopAt keep(after, stop);
+    std::atomic<std::int64_t> found{-1};
+    Messages messages;
+    Plan plan = w.plan;
+    const GenerateOutcome outcome = Generate(
+        plan, {w.names, w.prepBoxText, File("out.txt"), Dotted(), &messages, &keep, &stop, &found});
+    EXPECT_EQ(Bytes(File("out.txt")), FirstLines(all, after + 1));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Leállítva: " + std::to_string(after) +
+                                                          " megoldást találtam."});
+    EXPECT_TRUE(outcome.search.stopped);
+    EXPECT_EQ(outcome.schedules, after);
+    EXPECT_EQ(outcome.showResults, after >= 1);
+    EXPECT_EQ(keep.store.ScheduleCount(), after);
+    EXPECT_EQ(found.load(), after == 0 ? -1 : after);
+  }
+}
+
+TEST_F(GenerateTest, CountsPastTheLargest32BitNumber) {
+  // Two billion schedules would take minutes; the count's path at the
+  // boundary is the same.
+  TextWriter out(File("out.txt"));
+  Messages messages;
+  ScheduleOutput output(out, messages, nullptr);
+  const std::int64_t past = std::int64_t{1} << 31;
+  output.End(past + 1);
+  output.Stopped(past);
+  output.End(std::int64_t{216} * 216 * 216 * 216 + 1);
+  EXPECT_EQ(messages.messages,
+            (std::vector<std::string>{"2147483648 megoldást találtam!",
+                                      "Leállítva: 2147483648 megoldást találtam.",
+                                      "2176782336 megoldást találtam!"}));
+}
+
+TEST_F(GenerateTest, TheMemoryCeilingEndsTheRunAsAStopWouldLeaveIt) {
+  const bench::Workload w = bench::W1();  // 12 million schedules, 8 bytes each kept
+  Plan plan = w.plan;
+  Messages messages;
+  ResultsStore results;
+  results.setMemoryCeiling(std::size_t{1} << 20);
+  try {
+    Generate(plan, {w.names, w.prepBoxText, File("out.txt"), Dotted(), &messages, &results});
+    FAIL() << "no error";
+  } catch (const OutOfMemoryError& e) {
+    EXPECT_EQ(std::string(e.what()), "Not enough memory to keep all the schedules");
+  }
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_GT(results.ScheduleCount(), 0);
+  EXPECT_LE(results.ScheduleCount() * 8, std::int64_t{1} << 20);
+  // The file holds the header and exactly the kept schedules, each whole.
+  const std::string bytes = Bytes(File("out.txt"));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), results.ScheduleCount() + 1);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const std::size_t lastLine = bytes.rfind("\r\n", bytes.size() - 3) + 2;
+  std::string kept;
+  for (int c = 0; c < 8; ++c) kept += results.Cell(c, results.ScheduleCount()) + " ";
+  EXPECT_EQ(bytes.substr(lastLine), kept + "\r\n");
 }
 
 }  // namespace

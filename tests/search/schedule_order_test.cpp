@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -36,8 +37,8 @@ TEST(ScheduleOrder, SpacingOfOneSchedule) {
 class StoreFiller final : public SearchReports {
  public:
   explicit StoreFiller(ResultsStore& store) : store_(store) {}
-  void Schedule(int, std::span<const int> choice) override { store_.AddSchedule(choice); }
-  void End(int) override {}
+  void Schedule(std::int64_t, std::span<const int> choice) override { store_.AddSchedule(choice); }
+  void End(std::int64_t) override {}
 
  private:
   ResultsStore& store_;

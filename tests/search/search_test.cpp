@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reference/reference_search.h"
@@ -95,6 +100,24 @@ TEST(Search, StartsFromNothingWhateverTheLastSearchLeft) {
   EXPECT_EQ(state.choice, (std::vector<int>{0, 0}));
 }
 
+// Subjects that need days of their own crowded into fewer days than they
+// number, among subjects with days <= 0 that may share them.
+Plan CrowdedPlan(std::mt19937_64& rng, int& n) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  n = pick(3, 8);
+  const int pool = pick(1, n - 1);
+  std::vector<Subject> subjects(n);
+  for (Subject& s : subjects) {
+    const bool crowded = pick(0, 3) != 0;
+    const int count = pick(crowded ? 1 : 0, crowded ? pool : 4);
+    for (int j = 0; j < count; ++j)
+      s.dates.push_back(March(1) + (crowded ? pick(0, pool - 1) : pick(0, 2 * n)));
+    const int days[] = {-2, 0, 0, 1, 1, 1, 2};
+    s.prepDays = days[pick(0, 6)];
+  }
+  return PlanOf(subjects);
+}
+
 // Random plans of several shapes, each searched by the baseline, by the
 // bitset search and by the search without tables: the reports and the state
 // left behind must be the same.
@@ -102,7 +125,7 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
   std::mt19937_64 rng(seed);
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int maxN, minCount, maxCount, window, minPrep, maxPrep;
-  switch (seed % 4) {
+  switch (seed % 6) {
     case 0:  // small and loose, dates repeating, days of either sign
       maxN = 5, minCount = 0, maxCount = 6, window = pick(1, 30), minPrep = -2, maxPrep = 8;
       n = pick(0, maxN);
@@ -115,9 +138,12 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
       maxN = 4, minCount = 10, maxCount = 25, window = pick(100, 400), minPrep = 30, maxPrep = 120;
       n = pick(2, maxN);
       break;
-    default:  // candidate lists longer than 64
+    case 3:  // candidate lists longer than 64
       maxN = 3, minCount = 60, maxCount = 80, window = 500, minPrep = 100, maxPrep = 300;
       n = pick(1, maxN);
+      break;
+    default:
+      return CrowdedPlan(rng, n);
   }
   std::vector<Subject> subjects(n);
   for (Subject& s : subjects) {
@@ -129,7 +155,7 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
 }
 
 TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
-  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 900; ++seed) {
     int n = 0;
     const Plan plan = RandomPlan(seed, n);
     Recorder expected;
@@ -148,7 +174,7 @@ TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
 
 TEST(Search, FindsTheBenchmarkWorkloadsCounts) {
   // Deep searches too slow for the baseline here; their counts are known.
-  for (const bench::Workload& w : {bench::W2(), bench::W3(), bench::W4()}) {
+  for (const bench::Workload& w : {bench::W2(), bench::W3(), bench::W4(), bench::W5(20)}) {
     SearchState state;
     const std::vector<Report> reports = Search(w.plan, static_cast<int>(w.names.size()), state);
     EXPECT_EQ(static_cast<long long>(reports.size()) - 1, w.expectedSchedules) << w.name;
@@ -157,13 +183,124 @@ TEST(Search, FindsTheBenchmarkWorkloadsCounts) {
 }
 
 TEST(Search, MatchesTheBaselineOnTheTypicalWorkload) {
+  for (const bench::Workload& w : {bench::W4(), bench::W5(7)}) {
+    const int n = static_cast<int>(w.names.size());
+    Recorder expected;
+    SearchState ignored;
+    reference::RunSearch(w.plan, n, ignored, expected);
+    SearchState state;
+    EXPECT_EQ(Search(w.plan, n, state), expected.reports) << w.name;
+  }
+}
+
+// Asks for a stop from inside the report of schedule `after`.
+class StopAfter final : public SearchReports {
+ public:
+  StopAfter(int after, std::atomic<bool>& stop) : after_(after), stop_(stop) {}
+  void Schedule(std::int64_t number, std::span<const int> choice) override {
+    recorder.Schedule(number, choice);
+    if (number == after_) stop_ = true;
+  }
+  void End(std::int64_t pass) override { recorder.End(pass); }
+  Recorder recorder;
+
+ private:
+  int after_;
+  std::atomic<bool>& stop_;
+};
+
+TEST(Search, StopsAfterTheScheduleWhoseReportAskedForIt) {
+  const bench::Workload w = bench::W4();  // 472 schedules
+  const int n = static_cast<int>(w.names.size());
+  SearchState whole;
+  const std::vector<Report> all = Search(w.plan, n, whole);
+  for (int after : {1, 2, 300, 471}) {
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      std::atomic<bool> stop{false};
+      StopAfter reports(after, stop);
+      SearchState state;
+      RunSearch(w.plan, n, state, reports, {budget, &stop});
+      const std::vector<Report> expected(all.begin(), all.begin() + after);
+      EXPECT_EQ(reports.recorder.reports, expected) << after << " schedules, budget " << budget;
+      EXPECT_TRUE(state.stopped);
+      EXPECT_FALSE(state.solutionFound);
+      EXPECT_EQ(state.solutionCounter, after + 1);
+      EXPECT_EQ(state.choice, all[after - 1].choice) << "the last schedule's choices";
+    }
+  }
+}
+
+TEST(Search, AStopAfterTheLastScheduleStillEndsWithoutTheEnd) {
+  const Plan plan = PlanOf({{{March(1), March(2)}, 0}});
+  std::atomic<bool> stop{false};
+  StopAfter reports(2, stop);
+  SearchState state;
+  RunSearch(plan, 1, state, reports, {std::size_t{256} << 20, &stop});
+  EXPECT_EQ(reports.recorder.reports, (std::vector<Report>{Sched(1, {1}), Sched(2, {2})}));
+  EXPECT_TRUE(state.stopped);
+}
+
+TEST(Search, CountsPastTheLargest32BitNumber) {
+  const Plan plan = PlanOf({{{March(1), March(2), March(3)}, 0}});
+  const std::int64_t first = std::numeric_limits<std::int32_t>::max();
+  Recorder recorder;
+  SearchState state;
+  SearchOptions options;
+  options.firstPass = first;
+  RunSearch(plan, 1, state, recorder, options);
+  EXPECT_EQ(recorder.reports, (std::vector<Report>{Sched(first, {1}), Sched(first + 1, {2}),
+                                                   Sched(first + 2, {3}), EndIn(first + 3)}));
+  EXPECT_EQ(state.solutionCounter, first + 3);
+}
+
+TEST(Search, AFlagNeverSetChangesNothing) {
   const bench::Workload w = bench::W4();
   const int n = static_cast<int>(w.names.size());
-  Recorder expected;
-  SearchState ignored;
-  reference::RunSearch(w.plan, n, ignored, expected);
+  SearchState plain;
+  const std::vector<Report> expected = Search(w.plan, n, plain);
+  const std::atomic<bool> stop{false};
   SearchState state;
-  EXPECT_EQ(Search(w.plan, n, state), expected.reports);
+  EXPECT_EQ(Search(w.plan, n, state, {std::size_t{256} << 20, &stop}), expected);
+  EXPECT_FALSE(state.stopped);
+  EXPECT_EQ(state.solutionCounter, plain.solutionCounter);
+}
+
+TEST(Search, AStopRequestedBeforeTheStartReportsNothing) {
+  const std::atomic<bool> stop{true};
+  for (int n : {0, 2}) {
+    const Plan plan = PlanOf({{{March(1)}, 0}, {{March(20)}, 3}});
+    Recorder recorder;
+    SearchState state;
+    RunSearch(plan, n, state, recorder, {std::size_t{256} << 20, &stop});
+    EXPECT_EQ(recorder.reports, std::vector<Report>{}) << n << " subjects";
+    EXPECT_TRUE(state.stopped);
+  }
+}
+
+TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
+  // Nineteen subjects pairwise 3 days apart cannot fit in 36 dates two days
+  // apart, but the last subject needs only 1 day, so neither the spacing nor
+  // the matching bound sees it: far more partial schedules than could be
+  // tried in a lifetime.
+  std::vector<Subject> subjects(20);
+  for (int k = 0; k < 19; ++k) {
+    for (int d = 0; d < 72; d += 2) subjects[k].dates.push_back(March(1) + d);
+    subjects[k].prepDays = 3;
+  }
+  subjects[19] = {{March(1), March(2)}, 1};
+  const Plan plan = PlanOf(subjects);
+  for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+    std::atomic<bool> stop{false};
+    Recorder recorder;
+    SearchState state;
+    std::thread search([&] { RunSearch(plan, 20, state, recorder, {budget, &stop}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+    search.join();
+    EXPECT_EQ(recorder.reports, std::vector<Report>{}) << "budget " << budget;
+    EXPECT_TRUE(state.stopped) << "budget " << budget;
+    EXPECT_EQ(state.solutionCounter, 1);
+  }
 }
 
 }  // namespace

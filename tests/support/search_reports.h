@@ -13,7 +13,7 @@ namespace dorvena::testing {
 // One report of the search: a schedule with its number, or the end in a pass.
 struct Report {
   bool end = false;
-  int number = 0;  // schedule number, or the pass of the end
+  std::int64_t number = 0;  // schedule number, or the pass of the end
   std::vector<int> choice;
   friend bool operator==(const Report&, const Report&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Report& r) {
@@ -27,17 +27,17 @@ struct Report {
   }
 };
 
-inline Report Sched(int number, std::vector<int> choice) {
+inline Report Sched(std::int64_t number, std::vector<int> choice) {
   return {false, number, std::move(choice)};
 }
-inline Report EndIn(int pass) { return {true, pass, {}}; }
+inline Report EndIn(std::int64_t pass) { return {true, pass, {}}; }
 
 class Recorder final : public SearchReports {
  public:
-  void Schedule(int number, std::span<const int> choice) override {
+  void Schedule(std::int64_t number, std::span<const int> choice) override {
     reports.push_back({false, number, {choice.begin(), choice.end()}});
   }
-  void End(int pass) override { reports.push_back(EndIn(pass)); }
+  void End(std::int64_t pass) override { reports.push_back(EndIn(pass)); }
   std::vector<Report> reports;
 };
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plan/plan.h"
@@ -15,6 +18,7 @@
 #include "platform/runtime/integers.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/settings_model.h"
 
 namespace dorvena {
@@ -317,6 +321,88 @@ TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBoxAndMonth) {
   EXPECT_EQ(model.prepDaysText, "12");
   EXPECT_EQ(model.monthIndex, 1);
   EXPECT_EQ(plan.currentSubject(), 0);
+}
+
+// Runs Generate on a thread of its own, asks for a stop once a schedule has
+// been written, and notes when the thread has ended.
+struct StoppingRunner {
+  void operator()(const std::function<void()>& generate, MainWindowModel::Progress& progress) {
+    std::thread worker(generate);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (progress.found.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    progress.stop = true;
+    worker.join();
+    ended = true;
+  }
+  std::atomic<bool> ended{false};
+};
+
+// Messages with where and when they were shown.
+class ThreadNotingSink final : public MessageSink {
+ public:
+  explicit ThreadNotingSink(const StoppingRunner& runner) : runner_(runner) {}
+  void ShowMessage(const std::string& text) override {
+    texts.push_back(text);
+    onCallersThread.push_back(std::this_thread::get_id() == caller_);
+    afterTheEnd.push_back(runner_.ended.load());
+  }
+  std::vector<std::string> texts;
+  std::vector<bool> onCallersThread;
+  std::vector<bool> afterTheEnd;
+
+ private:
+  const StoppingRunner& runner_;
+  std::thread::id caller_ = std::this_thread::get_id();
+};
+
+TEST(MainWindowModelElsewhere, MessagesWaitForTheEndAndComeInOrderOnTheCallersThread) {
+  testing::ScratchFolder folder;
+  const FormatSettings settings = testing::DottedSettings();
+  Plan plan;
+  StoppingRunner runner;
+  ThreadNotingSink messages(runner);
+  std::map<int, DayCell> shown;
+  MainWindowModel model(plan, settings, messages,
+                        [&](int day, const DayCell& cell) { shown[day] = cell; });
+  model.Activate({"Tantárgynevek/Subjects", "A", "B", "C", "D"}, folder.File("out.txt"));
+  // Every day of January for each subject, no days between: 31^4 schedules.
+  for (int k = 0; k < 4; ++k) {
+    model.subjects.Select(k);
+    model.SwitchSubject();
+    for (int day = 1; day <= 31; ++day) model.ClickDay(day, shown[day].caption);
+    model.prepDaysText = "0";
+  }
+  model.prepDaysText = "x";  // the last subject gets 7 and a message
+  const GenerateOutcome outcome = model.Generate(nullptr, std::ref(runner));
+  EXPECT_TRUE(outcome.search.stopped);
+  ASSERT_EQ(messages.texts.size(), 2u);
+  EXPECT_EQ(messages.texts[0], "Napnak egész számnak kell lennie!");
+  EXPECT_EQ(messages.texts[1],
+            "Leállítva: " + IntToStr(outcome.schedules) + " megoldást találtam.");
+  EXPECT_GT(outcome.schedules, 0);
+  EXPECT_EQ(messages.onCallersThread, (std::vector<bool>{true, true}));
+  EXPECT_EQ(messages.afterTheEnd, (std::vector<bool>{true, true}));
+}
+
+TEST(MainWindowModelElsewhere, AFailureReachesTheCallerAfterTheMessages) {
+  const FormatSettings settings = testing::DottedSettings();
+  Plan plan;
+  testing::RecordingSink messages;
+  MainWindowModel model(plan, settings, messages, [](int, const DayCell&) {});
+  model.Activate({"Tantárgynevek/Subjects", "A"}, "/nonexistent-folder/out.txt");
+  model.prepDaysText = "x";
+  auto inline_ = [](const std::function<void()>& generate, MainWindowModel::Progress&) {
+    std::thread(generate).join();
+  };
+  try {
+    model.Generate(nullptr, inline_);
+    ADD_FAILURE() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "File not found");
+  }
+  EXPECT_EQ(messages.messages, std::vector<std::string>{"Napnak egész számnak kell lennie!"});
 }
 
 TEST(AcceptSettings, ThePlaceholderIsNoFileName) {

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QComboBox>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
 #include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
 #include "ui/Unit4.h"
@@ -184,10 +187,52 @@ QAccessibleInterface* FindAccessible(QAccessibleInterface* root, const QString& 
   return nullptr;
 }
 
+// Counts the times a progress window is shown, anywhere in the program.
+class ProgressWindowShows : public QObject {
+ public:
+  ProgressWindowShows() { QCoreApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<ProgressWindow*>(watched)) ++count;
+    return false;
+  }
+};
+
+// Four subjects, each on the same 216 days from 1 January 2003 with no days
+// between: over two billion schedules.
+QByteArray ManySchedulesPlan() {
+  QByteArray dates;
+  for (QDate day(2003, 1, 1), end = day.addDays(216); day < end; day = day.addDays(1)) {
+    dates += QByteArray::number(day.month()) + "/" + QByteArray::number(day.day()) + "/03\r\n";
+  }
+  return "4\r\nA\r\nB\r\nC\r\nD\r\n" + QByteArray("216\r\n").repeated(4) + dates.repeated(4) +
+         QByteArray("0\r\n").repeated(4);
+}
+
+// The schedule lines after the header, or nothing when a line is cut or
+// anything follows the last line end.
+QList<QByteArray> CompleteScheduleLines(const QByteArray& bytes) {
+  if (!bytes.endsWith("\r\n")) return {};
+  QList<QByteArray> lines = bytes.chopped(1).split('\n');
+  for (QByteArray& line : lines) {
+    if (!line.endsWith('\r') || line.count(' ') != 4) return {};
+    line.chop(1);
+  }
+  lines.removeFirst();
+  return lines;
+}
+
 // One run of the program, started and with its first activation done.
 struct Run {
   explicit Run(FormatSettings settings = DefaultFormatSettings())
       : program(std::move(settings), messages) {}
+  // With the settings a locale change reads.
+  explicit Run(std::function<FormatSettings()> regional)
+      : regional(std::move(regional)), program(DefaultFormatSettings(), messages, this->regional) {}
+
+  std::function<FormatSettings()> regional;
   PressedBoxes messages;
   Program program;
   Talap& alap = program.alap();
@@ -956,8 +1001,10 @@ class WindowsTest : public QObject {
           QAccessible::queryAccessibleInterface(results.grid())->tableInterface();
       if (table) headers = {table->columnDescription(0), table->columnDescription(1)};
     });
+    ProgressWindowShows progress;
     QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
 
+    QCOMPARE(progress.count, 0);  // a quick search shows nothing new
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
     QCOMPARE(messagesBefore, 1);  // the message came first
     QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
@@ -1156,6 +1203,86 @@ class WindowsTest : public QObject {
     QVERIFY(!run.program.Form4().isVisible());
     QCOMPARE(FileBytes(output),
              QString::fromUtf8("Math \r\nSajnos nincs megoldása a feladatnak").toUtf8());
+  }
+
+  void stopInTheProgressWindowKeepsWhatWasFound() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    const QString planFile = folder.filePath("many.plan");
+    {
+      QFile file(planFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ManySchedulesPlan());
+    }
+    const QString before = QDir::currentPath();
+    FormatSettings dotted = DefaultFormatSettings();
+    dotted.ShortDateFormat = "yyyy.mm.dd.";
+    dotted.DateSeparator = ".";
+    Run run([&dotted] { return dotted; });
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, output));
+    Talap& alap = run.alap;
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
+    QVERIFY(FocusBack(alap));
+    QDir::setCurrent(before);
+    // December, where no day is marked; an activation would go back to January.
+    QVERIFY(PickFromList(alap.monthSelector(), 11));
+
+    QString caption;
+    QString button;
+    QString foundText;
+    bool otherWindowsBlocked = false;
+    QString captionDuringTheSearch;
+    WhenModalActive([&](QWidget* modal) {
+      auto* window = qobject_cast<ProgressWindow*>(modal);
+      if (!window) return;
+      caption = window->windowTitle();
+      button = window->stopButton()->text();
+      foundText = window->foundText();
+      otherWindowsBlocked = QApplication::activeModalWidget() == window &&
+                            window->windowModality() == Qt::ApplicationModal;
+      // The calendar's refresh waits for the search's end.
+      QEvent change(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+      captionDuringTheSearch = Caption(alap, 3);
+      QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+    });
+    TForm4& results = run.program.Form4();
+    int rows = -1;
+    QByteArray lastRow;
+    WhenShown(results, [&] {
+      QAbstractItemModel* grid = results.grid()->model();
+      rows = grid->rowCount();
+      for (int column = 0; column < grid->columnCount(); ++column) {
+        lastRow += grid->index(rows - 1, column).data().toString().toUtf8() + " ";
+      }
+    });
+    ProgressWindowShows progress;
+    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+
+    QCOMPARE(progress.count, 1);
+    QCOMPARE(caption, QString::fromUtf8("Dorvena generáló"));
+    QCOMPARE(button, QString("Stop"));
+    QVERIFY2(foundText.contains(QRegularExpression("[1-9]")), qPrintable(foundText));
+    QVERIFY(otherWindowsBlocked);
+    QCOMPARE(run.messages.texts.size(), 1);
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QString::fromUtf8("^Leállítva: ([0-9]+) megoldást találtam\\.$"))
+            .match(run.messages.texts.first());
+    QVERIFY2(stopped.hasMatch(), qPrintable(run.messages.texts.first()));
+    const qint64 found = stopped.captured(1).toLongLong();
+    const QList<QByteArray> lines = CompleteScheduleLines(FileBytes(output));
+    QVERIFY(found > 0);
+    QCOMPARE(lines.size(), found);
+    QCOMPARE(rows, found + 1);
+    QCOMPARE(lastRow, lines.last());
+    QCOMPARE(alap.solutionCounter(), found + 1);
+    QCOMPARE(alap.monthSelector()->text(), QString("December"));  // no activation step ran
+    QCOMPARE(captionDuringTheSearch, QString("12/3/03"));
+    QCOMPARE(Caption(alap, 3), QString("2003.12.03."));
+    QFile::remove(output);
   }
 
   void saveNewAndLoadThroughTheFileMenu() {

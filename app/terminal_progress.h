@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace dorvena {
+
+// One line on standard error, while it is a terminal: the schedules found,
+// the time since the start and the rate, redrawn four times a second and
+// cleared by Clear or at the end. On anything but a terminal it does nothing.
+class TerminalProgress {
+ public:
+  explicit TerminalProgress(const std::atomic<std::int64_t>& found);
+  ~TerminalProgress();
+  TerminalProgress(const TerminalProgress&) = delete;
+  TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+  // Takes the line away, so that other output starts on a clean line; the
+  // next redraw brings it back.
+  void Clear();
+
+ private:
+  void Draw();
+  void ClearLocked();
+
+  const std::atomic<std::int64_t>& found_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool shown_ = false;
+  std::thread thread_;
+};
+
+}  // namespace dorvena
