@@ -69,7 +69,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (!arguments->explain) dorvena::RefuseOutputOverPlan(arguments->plan, arguments->output);
+    // Every file written is checked, wherever the options put it.
+    if (!arguments->explain) {
+      dorvena::RefuseOutputOverPlan(arguments->plan, arguments->output);
+      if (arguments->calendarRow != 0) {
+        dorvena::RefuseOutputOverPlan(arguments->plan, arguments->calendarFile);
+      }
+    }
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;

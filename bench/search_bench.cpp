@@ -28,6 +28,7 @@
 #include "diagnosis/diagnosis.h"
 #include "platform/runtime/messages.h"
 #include "reference/reference_search.h"
+#include "reference/store_filler.h"
 #include "reference/workloads.h"
 #include "search/generate.h"
 #include "search/results_store.h"
@@ -152,16 +153,6 @@ void TimeDisk(benchmark::State& state, const Workload& w) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(total) * state.iterations());
 }
-
-class StoreFiller final : public SearchReports {
- public:
-  explicit StoreFiller(ResultsStore& store) : store_(store) {}
-  void Schedule(std::int64_t, std::span<const int> choice) override { store_.AddSchedule(choice); }
-  void End(std::int64_t) override {}
-
- private:
-  ResultsStore& store_;
-};
 
 // Ordering the rows of the results store, as the results window would.
 void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) {

@@ -1,10 +1,14 @@
 #include "diagnosis/diagnosis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "plan/plan.h"
 #include "platform/runtime/integers.h"
@@ -31,15 +35,30 @@ struct LastSubjectChange {
   std::optional<int> prepDays;
 };
 
+// Runs the checks, each a search stopped at its first schedule, against one
+// deadline: a watchdog ends a search still running when it passes.
 class Checker {
  public:
   Checker(const Plan& plan, std::chrono::milliseconds limit)
-      : plan_(plan), deadline_(Clock::now() + limit) {}
+      : plan_(plan),
+        deadline_(Clock::now() + limit),
+        timeUp_(limit <= std::chrono::milliseconds::zero()),
+        watchdog_([this] { Watch(); }) {}
+  ~Checker() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    watchdog_.join();
+  }
+  Checker(const Checker&) = delete;
+  Checker& operator=(const Checker&) = delete;
 
-  bool TimeIsUp() const { return Clock::now() >= deadline_; }
-
-  // Is there a schedule of these subjects, kept in list order?
-  bool Placeable(const std::vector<int>& subjects, const LastSubjectChange& change = {}) const {
+  // Is there a schedule of these subjects, kept in list order? Nothing once
+  // the time is up.
+  std::optional<bool> Placeable(const std::vector<int>& subjects,
+                                const LastSubjectChange& change = {}) const {
     Plan sub;
     const int n = static_cast<int>(subjects.size());
     for (int i = 0; i < n; ++i) {
@@ -58,17 +77,30 @@ class Checker {
     }
     SearchState state;
     StopAtFirst reports;
+    SearchOptions options;
+    options.stop = &timeUp_;
     try {
-      RunSearch(sub, n, state, reports);
+      RunSearch(sub, n, state, reports, options);
     } catch (const FirstSchedule&) {
       return true;
     }
+    if (state.stopped) return std::nullopt;
     return false;
   }
 
  private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (!wake_.wait_until(lock, deadline_, [this] { return done_; })) timeUp_ = true;
+  }
+
   const Plan& plan_;
   Clock::time_point deadline_;
+  std::atomic<bool> timeUp_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread watchdog_;
 };
 
 // Pairs: every day of the later subject is too close to every day of the
@@ -115,8 +147,12 @@ bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) 
   std::vector<DayStretch> stretches;
   bool inStretch = false;
   for (DaySerial d = from; d <= to; ++d) {
-    if (checker.TimeIsUp()) return false;
-    const bool fits = d == from || d == to || checker.Placeable(set.subjects, {d, {}});
+    bool fits = d == from || d == to;
+    if (!fits) {
+      const std::optional<bool> placed = checker.Placeable(set.subjects, {d, {}});
+      if (!placed) return false;
+      fits = *placed;
+    }
     if (fits && !inStretch) stretches.push_back({d == from, false, d, d});
     if (fits) stretches.back().last = d;
     inStretch = fits;
@@ -126,12 +162,16 @@ bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) 
 
   // Fewer days only loosen the last subject's tests, so the largest count
   // that fits is found by halving.
-  if (p > 0 && checker.Placeable(set.subjects, {{}, 0})) {
+  const std::optional<bool> withoutDays =
+      p > 0 ? checker.Placeable(set.subjects, {{}, 0}) : std::optional<bool>(false);
+  if (!withoutDays) return false;
+  if (*withoutDays) {
     int fits = 0, fails = p;
     while (fails - fits > 1) {
-      if (checker.TimeIsUp()) return false;
       const int mid = fits + (fails - fits) / 2;
-      (checker.Placeable(set.subjects, {{}, mid}) ? fits : fails) = mid;
+      const std::optional<bool> placed = checker.Placeable(set.subjects, {{}, mid});
+      if (!placed) return false;
+      (*placed ? fits : fails) = mid;
     }
     set.fewerPrepDays = fits;
   }
@@ -160,21 +200,27 @@ Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& o
 
   std::vector<int> set(subjectCount);
   for (int k = 1; k <= subjectCount; ++k) set[k - 1] = k;
-  if (checker.Placeable(set)) return diagnosis;
+  const std::optional<bool> whole = checker.Placeable(set);
+  if (!whole) {
+    diagnosis.verdict = Diagnosis::Verdict::Undecided;
+    return diagnosis;
+  }
+  if (*whole) return diagnosis;
 
   // Deletion filter: whatever can go while the rest still cannot be placed
   // goes, so what stays is minimal.
   diagnosis.verdict = Diagnosis::Verdict::Blocked;
   for (int k = 1; k <= subjectCount; ++k) {
-    if (checker.TimeIsUp()) {
+    std::vector<int> without;
+    std::copy_if(set.begin(), set.end(), std::back_inserter(without),
+                 [k](int s) { return s != k; });
+    const std::optional<bool> placed = checker.Placeable(without);
+    if (!placed) {
       diagnosis.verdict = Diagnosis::Verdict::Undecided;
       diagnosis.sets.emplace_back().subjects = set;
       return diagnosis;
     }
-    std::vector<int> without;
-    std::copy_if(set.begin(), set.end(), std::back_inserter(without),
-                 [k](int s) { return s != k; });
-    if (!checker.Placeable(without)) set = std::move(without);
+    if (!*placed) set = std::move(without);
   }
   BlockingSet blocking;
   blocking.subjects = set;
@@ -266,6 +312,10 @@ std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
     lines.push_back(SubjectList(names, pair.subjects) + ": " + apart + "; " + Label(names, later) +
                     " needs " + IntToStr(pair.needs) + "." +
                     Unblocking(pair, names, settings, diagnosis.timeLimit));
+  }
+  if (diagnosis.verdict == Diagnosis::Verdict::Undecided && diagnosis.sets.empty()) {
+    lines.push_back("Could not decide within " + Seconds(diagnosis.timeLimit) +
+                    " whether the subjects can all be placed.");
   }
   for (const BlockingSet& set : diagnosis.sets) {
     const std::string members = SubjectList(names, set.subjects);

@@ -39,7 +39,8 @@ struct Diagnosis {
   std::vector<int> withoutDays;  // subjects with no candidate day
   std::vector<BlockingSet> pairs;
   // When neither of the above explains it: one minimal blocking set. Undecided
-  // leaves here a set that cannot be placed but was not narrowed down in time.
+  // leaves here a set that cannot be placed but was not narrowed down in time,
+  // or nothing when even the whole plan's check did not end in time.
   std::vector<BlockingSet> sets;
   std::chrono::milliseconds timeLimit{0};
 };
@@ -50,8 +51,8 @@ struct DiagnosisOptions {
 
 // Why subjects 1..subjectCount of the committed tables have no schedule, by
 // the search's own rule; a plan with a schedule reports nothing. Each check
-// is one run of the search, stopped at its first schedule; the time limit is
-// looked at between runs, since a run that finds none cannot be stopped.
+// is one run of the search, stopped at its first schedule; a run still going
+// when the time limit passes is stopped, and the answer is Undecided.
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options = {});
 
 // What a plan with a schedule is told.

@@ -120,7 +120,7 @@ Talap::Talap(Plan& plan, ResultsStore& results, const FormatSettings& settings,
   Exit1 = File1->addAction("E&xit");
   Options1 = menuBar()->addMenu("&Options");
   Settings1 = Options1->addAction("&Settings");
-  CheckPlan1 = Options1->addAction(QString::fromUtf8("Check plan…"));
+  CheckPlan1 = Options1->addAction(QString::fromUtf8("&Check plan…"));
   Help1 = menuBar()->addMenu("&Help");
   About1 = Help1->addAction("&About");
   Help2 = Help1->addAction("&Help");

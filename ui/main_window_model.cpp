@@ -66,9 +66,9 @@ void MainWindowModel::Refresh() { RefreshCalendar(plan_, shownMonth(), settings_
 void MainWindowModel::NextMonth() {
   if (monthIndex == kMonthCount - 1) {
     monthIndex = 0;
-    if (yearIndex + 1 < kYearCount) yearIndex = yearIndex + 1 < 0 ? -1 : yearIndex + 1;
+    if (yearIndex + 1 < kYearCount) ++yearIndex;
   } else {
-    monthIndex = monthIndex + 1 < 0 ? -1 : monthIndex + 1;
+    ++monthIndex;
   }
   Refresh();
 }

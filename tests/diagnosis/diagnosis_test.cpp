@@ -192,21 +192,40 @@ TEST(Diagnosis, TablesOfPlans) {
   }
 }
 
-TEST(Diagnosis, PastTheTimeLimitItSaysSoAndKeepsTheSetThatCannotBePlaced) {
+TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   const std::vector<Subject> subjects = {{{Day2005(6, 1), Day2005(6, 2)}, 0},
                                          {{Day2005(6, 1), Day2005(6, 2)}, 1},
                                          {{Day2005(6, 20)}, 0},
                                          {{Day2005(6, 1), Day2005(6, 2)}, 1}};
   const Plan plan = PlanOf(subjects);
-  const Diagnosis d = Diagnose(plan, 4, {std::chrono::milliseconds(0)});
-  EXPECT_EQ(d.verdict, Diagnosis::Verdict::Undecided);
-  ASSERT_EQ(d.sets.size(), 1u);
-  EXPECT_FALSE(HasSchedule(Only(subjects, d.sets[0].subjects)));
-  EXPECT_EQ(DescribeDiagnosis(d, {"A", "B", "C", "D"}, Hungarian()),
-            std::vector<std::string>{"A, B, C and D cannot all be placed. Could not decide within "
-                                     "0 s which of them block each other."});
+  const Diagnosis none = Diagnose(plan, 4, {std::chrono::milliseconds(0)});
+  EXPECT_EQ(none.verdict, Diagnosis::Verdict::Undecided);
+  EXPECT_TRUE(none.sets.empty());
+  EXPECT_EQ(DescribeDiagnosis(none, {"A", "B", "C", "D"}, Hungarian()),
+            std::vector<std::string>{
+                "Could not decide within 0 s whether the subjects can all be placed."});
   EXPECT_EQ(Diagnose(plan, 4, {std::chrono::milliseconds(1500)}).verdict,
             Diagnosis::Verdict::Blocked);
+
+  // Nineteen subjects pairwise 3 days apart in 36 dates two days apart, and
+  // a last one needing 1 day: no bound of the search sees that there is no
+  // schedule, so only the time limit ends the first check.
+  std::vector<Subject> endless(20);
+  for (int k = 0; k < 19; ++k) {
+    for (int d = 0; d < 72; d += 2) endless[k].dates.push_back(Day2005(3, 1) + d);
+    endless[k].prepDays = 3;
+  }
+  endless[19] = {{Day2005(3, 1), Day2005(3, 2)}, 1};
+  EXPECT_EQ(Diagnose(PlanOf(endless), 20, {std::chrono::milliseconds(200)}).verdict,
+            Diagnosis::Verdict::Undecided);
+
+  // A set that cannot be placed but was not narrowed down in time.
+  Diagnosis narrowing;
+  narrowing.verdict = Diagnosis::Verdict::Undecided;
+  narrowing.sets.emplace_back().subjects = {1, 2, 3, 4};
+  EXPECT_EQ(DescribeDiagnosis(narrowing, {"A", "B", "C", "D"}, Hungarian()),
+            std::vector<std::string>{"A, B, C and D cannot all be placed. Could not decide within "
+                                     "0 s which of them block each other."});
 
   // A set found in time whose unblocking was not worked out says so.
   Diagnosis late;

@@ -122,6 +122,11 @@ TEST_F(CommandLine, FailuresGoToStandardErrorAsTheErrorBoxShowsThem) {
       {"empty output name", Quoted(plan) + " ''", "I/O error 105.\n"},
       {"output onto the plan itself", Quoted(plan) + " " + Quoted(plan),
        "The output file is the plan file.\n"},
+      {"output onto the plan after an option", "--order gap " + Quoted(plan) + " " + Quoted(plan),
+       "The output file is the plan file.\n"},
+      {"calendar file onto the plan",
+       Quoted(plan) + " " + Quoted(dir_ / "out.txt") + " --ics 1 " + Quoted(plan),
+       "The output file is the plan file.\n"},
       {"a NUL byte in a date is kept", Quoted(nulDate) + " " + Quoted(dir_ / "out.txt"),
        "'3/1\0/03' is not a valid date.\n"s},
   };

@@ -272,6 +272,18 @@ TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
   EXPECT_LT(results.ScheduleCount(), w.expectedSchedules);
 }
 
+// In a forked child: 12 million kept schedules need about 100 MB, far more
+// than this leaves. The data limit counts only writable memory, not address
+// space an allocator or an ended thread merely reserved before the fork.
+void LimitDataToWhatIsUsedPlus48MiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
+  statm >> size >> resident >> shared >> text >> library >> data;
+  const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+  const rlimit rl{limit, limit};
+  if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
+}
+
 TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -283,14 +295,7 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
     bench::Workload w = bench::W1();
     Messages messages;
     ResultsStore results;
-    // The data limit counts only writable memory, not address space an
-    // allocator or an ended thread merely reserved before the fork.
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
-    statm >> size >> resident >> shared >> text >> library >> data;
-    const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
-    const rlimit rl{limit, limit};
-    if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
+    LimitDataToWhatIsUsedPlus48MiB();
     Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", Dotted(), &messages, &results});
   });
   EXPECT_EQ(message, "Not enough memory to keep all the schedules");
@@ -301,12 +306,7 @@ TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
   const std::string message = dorvena::testing::MessageThrownUnprivileged([] {
     bench::Workload w = bench::W1();
     Messages messages;
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
-    statm >> size >> resident >> shared >> text >> library >> data;
-    const rlim_t limit = static_cast<rlim_t>(data) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
-    const rlimit rl{limit, limit};
-    if (setrlimit(RLIMIT_DATA, &rl) != 0) throw std::runtime_error("setrlimit failed");
+    LimitDataToWhatIsUsedPlus48MiB();
     const GenerateOutcome outcome =
         Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", Dotted(), &messages, nullptr});
     if (outcome.schedules != w.expectedSchedules) throw std::runtime_error("wrong count");

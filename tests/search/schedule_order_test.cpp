@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "reference/store_filler.h"
 #include "search/results_store.h"
 #include "tests/support/search_reports.h"
 
@@ -32,17 +33,6 @@ TEST(ScheduleOrder, SpacingOfOneSchedule) {
     EXPECT_EQ(s.span, c.span) << c.name;
   }
 }
-
-// Fills a store as Generate would, one row per schedule of the plan.
-class StoreFiller final : public SearchReports {
- public:
-  explicit StoreFiller(ResultsStore& store) : store_(store) {}
-  void Schedule(std::int64_t, std::span<const int> choice) override { store_.AddSchedule(choice); }
-  void End(std::int64_t) override {}
-
- private:
-  ResultsStore& store_;
-};
 
 void Fill(ResultsStore& store, const std::vector<std::vector<DaySerial>>& dates) {
   std::vector<std::string> names(dates.size(), "x");
