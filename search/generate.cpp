@@ -51,9 +51,6 @@ class ScheduleWriter final : public SearchReports {
   }
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
-    // Kept first, so that when keeping fails the file and the table still
-    // hold the same schedules.
-    if (keep_) keep_->AddSchedule(choice);
     std::size_t k = 0;
     if (!first_) {
       while (k < n_ && previous_[k] == choice[k]) ++k;
@@ -78,6 +75,9 @@ class ScheduleWriter final : public SearchReports {
     line[at] = '\r';
     line[at + 1] = '\n';
     out_.Write(std::string_view(line, at + 2));
+    // After the line: the store fails only once the schedule is in it too,
+    // so the file and the table hold the same schedules.
+    if (keep_) keep_->AddSchedule(choice);
     if (found_) found_->store(number, std::memory_order_relaxed);
   }
 

@@ -29,23 +29,26 @@ void ResultsStore::SetCandidateTexts(std::vector<std::vector<std::string>> texts
   chunks_.clear();
   rowsLeftInChunk_ = 0;
   scheduleCount_ = 0;
+  if (rowBytes_ > 0) NextChunk();
+}
+
+// The next chunk is taken as soon as one is full, not when the next schedule
+// comes: a failure then ends a run with every schedule so far kept, so the
+// table and the output file hold the same ones.
+void ResultsStore::NextChunk() {
+  if ((chunks_.size() + 1) * rowsPerChunk_ * rowBytes_ > memoryCeiling_) throw OutOfMemoryError();
+  try {
+    chunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk_ * rowBytes_));
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
+  nextRow_ = chunks_.back().get();
+  rowsLeftInChunk_ = rowsPerChunk_;
 }
 
 void ResultsStore::AddSchedule(std::span<const int> choice) {
   if (rowBytes_ > 0) {
-    if (rowsLeftInChunk_ == 0) {
-      if ((chunks_.size() + 1) * rowsPerChunk_ * rowBytes_ > memoryCeiling_) {
-        throw OutOfMemoryError();
-      }
-      try {
-        chunks_.push_back(
-            std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk_ * rowBytes_));
-      } catch (const std::bad_alloc&) {
-        throw OutOfMemoryError();
-      }
-      nextRow_ = chunks_.back().get();
-      rowsLeftInChunk_ = rowsPerChunk_;
-    }
+    if (rowsLeftInChunk_ == 0) NextChunk();
     std::uint8_t* row = nextRow_;
     const std::size_t n = std::min(choice.size(), names_.size());
     switch (bytesPerChoice_) {
@@ -68,6 +71,7 @@ void ResultsStore::AddSchedule(std::span<const int> choice) {
     --rowsLeftInChunk_;
   }
   ++scheduleCount_;
+  if (rowBytes_ > 0 && rowsLeftInChunk_ == 0) NextChunk();
 }
 
 std::size_t ResultsStore::DefaultMemoryCeiling() {

@@ -89,6 +89,8 @@ class ResultsStore final : public ScheduleObserver {
   std::size_t rowsLeftInChunk_ = 0;
   std::uint8_t* nextRow_ = nullptr;
   std::int64_t scheduleCount_ = 0;
+  void NextChunk();
+
   std::size_t memoryCeiling_ = DefaultMemoryCeiling();
 };
 
