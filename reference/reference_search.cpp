@@ -101,7 +101,7 @@ class Writer final : public SearchReports {
 }  // namespace
 
 void ReferenceEngine::Search(const Plan& plan, const GenerateRequest& request,
-                             const std::vector<std::vector<std::string>>&, ScheduleOutput& output,
+                             std::vector<std::vector<std::string>>, ScheduleOutput& output,
                              SearchState& state) const {
   Writer writer(plan, request.settings, output);
   reference::RunSearch(plan, static_cast<int>(request.names.size()), state, writer);

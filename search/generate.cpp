@@ -109,9 +109,11 @@ class ProgramEngine final : public GenerateEngine {
   std::size_t outputBufferBytes() const override { return kOutputBufferBytes; }
   TextWriter::Mode outputMode() const override { return TextWriter::Mode::WriteBehind; }
   void Search(const Plan& plan, const GenerateRequest& request,
-              const std::vector<std::vector<std::string>>& lineTexts, ScheduleOutput& output,
+              std::vector<std::vector<std::string>> lineTexts, ScheduleOutput& output,
               SearchState& state) const override {
     ScheduleWriter writer(output, lineTexts, request.found);
+    // The writer has its own copy; a plan of many dates must not hold two.
+    lineTexts.clear();
     SearchOptions options;
     options.stop = request.stop;
     RunSearch(plan, static_cast<int>(request.names.size()), state, writer, options);
@@ -155,12 +157,16 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
     plan.CommitCount();
 
     const int n = static_cast<int>(request.names.size());
-    std::vector<std::vector<std::string>> cellTexts(n), lineTexts(n);
+    // The cells' texts only for an observer that keeps them.
+    std::vector<std::vector<std::string>> cellTexts(request.keep ? n : 0), lineTexts(n);
     for (int k = 0; k < n; ++k) {
       const int count = plan.candidateCount(k + 1);
+      lineTexts[k].reserve(std::max(count, 0));
+      if (request.keep) cellTexts[k].reserve(std::max(count, 0));
       for (int j = 1; j <= count; ++j) {
-        cellTexts[k].push_back(DateToStr(plan.candidateDate(k + 1, j), request.settings));
-        lineTexts[k].push_back(cellTexts[k].back() + " ");
+        std::string text = DateToStr(plan.candidateDate(k + 1, j), request.settings);
+        lineTexts[k].push_back(text + " ");
+        if (request.keep) cellTexts[k].push_back(std::move(text));
       }
     }
     if (request.keep) {
@@ -171,7 +177,7 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
     }
 
     ScheduleOutput output(out, messages, request.keep);
-    engine.Search(plan, request, lineTexts, output, outcome.search);
+    engine.Search(plan, request, std::move(lineTexts), output, outcome.search);
     out.Close();
     outcome.schedules = std::max<std::int64_t>(outcome.search.solutionCounter - 1, 0);
     outcome.showResults = outcome.search.solutionCounter > 1;

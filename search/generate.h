@@ -85,10 +85,11 @@ class GenerateEngine {
   virtual ~GenerateEngine() = default;
   virtual std::size_t outputBufferBytes() const = 0;
   virtual TextWriter::Mode outputMode() const = 0;
-  // lineTexts[k][j] is subject k + 1's candidate j + 1 as the line writes it.
+  // lineTexts[k][j] is subject k + 1's candidate j + 1 as the line writes it;
+  // an engine takes them whole and may let them go once it has what it needs.
   virtual void Search(const Plan& plan, const GenerateRequest& request,
-                      const std::vector<std::vector<std::string>>& lineTexts,
-                      ScheduleOutput& output, SearchState& state) const = 0;
+                      std::vector<std::vector<std::string>> lineTexts, ScheduleOutput& output,
+                      SearchState& state) const = 0;
 };
 
 // Failures of the output file throw EInOutError where they happen: one at the

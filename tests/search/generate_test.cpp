@@ -314,6 +314,27 @@ TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
   EXPECT_EQ(message, "");
 }
 
+TEST_F(GenerateTest, MemoryFollowsThePlanNotCopiesOfItsTexts) {
+  // 390,000 dates, the first subject with none, so no search runs. Under the
+  // same limit the texts fit once for the lines and once for the writer, not
+  // also as cells that nothing keeps.
+  Plan plan;
+  std::vector<std::string> names(40, "x");
+  for (int k = 2; k <= 40; ++k) {
+    plan.SetCandidateCount(k, 10000);
+    for (int j = 1; j <= 10000; ++j) plan.SetCandidateDate(k, j, EncodeDate(2003, 1, 1) + j);
+  }
+  const std::string message = dorvena::testing::MessageThrownUnprivileged([&] {
+    Messages messages;
+    LimitDataToWhatIsUsedPlus48MiB();
+    Generate(plan, {names, "0", "/dev/null", Dotted(), &messages, nullptr});
+    if (messages.messages != std::vector<std::string>{std::string(kNoScheduleMessage)}) {
+      throw std::runtime_error("wrong message");
+    }
+  });
+  EXPECT_EQ(message, "");
+}
+
 // Keeps the schedules and asks for a stop while the `after`th is kept.
 class StopAt final : public ScheduleObserver {
  public:
