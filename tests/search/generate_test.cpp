@@ -315,6 +315,11 @@ TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
 }
 
 TEST_F(GenerateTest, MemoryFollowsThePlanNotCopiesOfItsTexts) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer's own memory does not fit under a data limit";
+#endif
+#endif
   // 390,000 dates, the first subject with none, so no search runs. Under the
   // same limit the texts fit once for the lines and once for the writer, not
   // also as cells that nothing keeps.
