@@ -103,4 +103,10 @@ void StorePrepDaysFromBox(Plan& plan, std::string_view boxText, MessageSink& mes
   plan.SetPrepDays(plan.currentSubject(), days.value_or(7));
 }
 
+void CommitCurrentSubject(Plan& plan, std::string_view boxText, MessageSink& messages) {
+  StorePrepDaysFromBox(plan, boxText, messages);
+  plan.CommitDates();
+  plan.CommitCount();
+}
+
 }  // namespace dorvena

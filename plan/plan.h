@@ -63,9 +63,13 @@ class Plan {
   std::vector<DaySerial> workDates_;
 };
 
-// Generate's first step, also Save's: the preparation-days box's text becomes
+// Generate's first step: the preparation-days box's text becomes
 // the current subject's days. A text that is not an integer shows
 // "Napnak egész számnak kell lennie!" and stores 7 instead.
 void StorePrepDaysFromBox(Plan& plan, std::string_view boxText, MessageSink& messages);
+
+// The current subject as Generate leaves it: the box's days as above, then
+// CommitDates and CommitCount. Save and Check plan start with it.
+void CommitCurrentSubject(Plan& plan, std::string_view boxText, MessageSink& messages);
 
 }  // namespace dorvena

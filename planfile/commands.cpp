@@ -15,9 +15,7 @@ void SavePlan(Plan& plan, const std::vector<std::string>& names, std::string_vie
               const std::optional<std::string>& fileName, const FormatSettings& settings,
               MessageSink& messages) {
   if (!Chosen(fileName)) return;
-  StorePrepDaysFromBox(plan, prepDaysText, messages);
-  plan.CommitDates();
-  plan.CommitCount();
+  CommitCurrentSubject(plan, prepDaysText, messages);
   WritePlanFile(*fileName, plan, names, settings);
 }
 

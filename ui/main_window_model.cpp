@@ -112,15 +112,8 @@ std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
   return dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
 }
 
-GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep) {
-  return dorvena::Generate(
-      plan_, {subjects.entries, prepDaysText, outputFileName, settings_, &messages_, keep});
-}
-
 std::vector<std::string> MainWindowModel::CheckPlan(const DiagnosisOptions& options) {
-  StorePrepDaysFromBox(plan_, prepDaysText, messages_);
-  plan_.CommitDates();
-  plan_.CommitCount();
+  CommitCurrentSubject(plan_, prepDaysText, messages_);
   const Diagnosis diagnosis = Diagnose(plan_, static_cast<int>(subjects.entries.size()), options);
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) return {kScheduleExistsSentence};
   return DescribeDiagnosis(diagnosis, subjects.entries, settings_);

@@ -76,8 +76,6 @@ class MainWindowModel {
   void StepPrepDays(bool up);
   // Gombclick on the button of `day` showing `caption`: its new caption.
   std::string ClickDay(int day, const std::string& caption);
-  // keep, when given, keeps the schedules for the results window.
-  GenerateOutcome Generate(ScheduleObserver* keep);
   // What a search running elsewhere shares with whoever waits for it.
   struct Progress {
     std::atomic<bool> stop{false};
@@ -86,8 +84,9 @@ class MainWindowModel {
   // Runs `generate` (which does not throw) elsewhere, returning once it has
   // ended; sets progress.stop to end it early.
   using Runner = std::function<void(const std::function<void()>& generate, Progress& progress)>;
-  // The same, run by runner. Its messages wait until it has ended and are
-  // then shown in order, on the caller's thread, as is a failure.
+  // "Generate!", run by runner; keep, when given, keeps the schedules for the
+  // results window. Its messages wait until it has ended and are then shown
+  // in order, on the caller's thread, as is a failure.
   GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner);
   // "Check plan...": commits the current subject as Generate does, then says
   // why the plan has no schedule, one sentence a line.
