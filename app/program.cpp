@@ -8,16 +8,16 @@ namespace dorvena {
 Program::Program(FormatSettings formatSettings, MessageSink& messages,
                  std::function<FormatSettings()> regionalSettings)
     : settings_(std::move(formatSettings)),
-      alap_(std::make_unique<Talap>(plan_, results_, settings_, messages)),
-      Form2_(std::make_unique<TForm2>(alap_.get(), messages)),
-      Form3_(new TForm3(alap_.get())),
-      Form4_(new TForm4(results_, alap_.get())),
-      Form5_(new TForm5(alap_.get())),
+      mainWindow_(std::make_unique<MainWindow>(plan_, results_, settings_, messages)),
+      settingsWindow_(std::make_unique<SettingsWindow>(mainWindow_.get(), messages)),
+      aboutWindow_(new AboutWindow(mainWindow_.get())),
+      resultsWindow_(new ResultsWindow(results_, mainWindow_.get())),
+      checkPlanWindow_(new CheckPlanWindow(mainWindow_.get())),
       regionalSettings_(std::move(regionalSettings)) {
-  alap_->setWindows(Form2_.get(), Form3_, Form4_, Form5_);
-  activation_.registerWindow(alap_.get(), [this] { alap_->FormActivate(); });
-  activation_.registerWindow(Form2_.get(), [this] { Form2_->FormActivate(); });
-  QObject::connect(alap_.get(), &Talap::closed, QCoreApplication::instance(),
+  mainWindow_->setWindows(settingsWindow_.get(), aboutWindow_, resultsWindow_, checkPlanWindow_);
+  activation_.registerWindow(mainWindow_.get(), [this] { mainWindow_->Activate(); });
+  activation_.registerWindow(settingsWindow_.get(), [this] { settingsWindow_->Activate(); });
+  QObject::connect(mainWindow_.get(), &MainWindow::closed, QCoreApplication::instance(),
                    &QCoreApplication::quit, Qt::QueuedConnection);
   if (regionalSettings_) QCoreApplication::instance()->installEventFilter(this);
 }
@@ -28,14 +28,14 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
     settings_ = regionalSettings_();
     // The day buttons' captions must be in the new format, or a click on an
     // unmarked day would read as an unmark.
-    if (alap_->isVisible()) alap_->valtoz();
+    if (mainWindow_->isVisible()) mainWindow_->RefreshCalendar();
   }
   return false;
 }
 
 void Program::Start() {
-  alap_->show();
-  alap_->activateWindow();
+  mainWindow_->show();
+  mainWindow_->activateWindow();
 }
 
 }  // namespace dorvena

@@ -8,19 +8,19 @@
 #include "platform/runtime/dates.h"
 #include "platform/widgets/activation.h"
 #include "search/results_store.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/about_window.h"
+#include "ui/check_plan_window.h"
+#include "ui/main_window.h"
+#include "ui/results_window.h"
+#include "ui/settings_window.h"
 
 namespace dorvena {
 
 class MessageSink;
 
 // The process-wide plan and results store, side by side, and the five
-// windows, created once in the order alap, Form2, Form3, Form4, Form5 and
-// living to the end. Only the main window is shown by Start. When Qt reports a locale
+// windows, created once in the order main, settings, About, results, Check
+// plan and living to the end. Only the main window is shown by Start. When Qt reports a locale
 // change, the settings are read again from regionalSettings, if given, and
 // the calendar shows them.
 class Program : private QObject {
@@ -32,11 +32,11 @@ class Program : private QObject {
 
   Plan& plan() { return plan_; }
   const ResultsStore& results() const { return results_; }
-  Talap& alap() { return *alap_; }
-  TForm2& Form2() { return *Form2_; }
-  TForm3& Form3() { return *Form3_; }
-  TForm4& Form4() { return *Form4_; }
-  TForm5& Form5() { return *Form5_; }
+  MainWindow& mainWindow() { return *mainWindow_; }
+  SettingsWindow& settingsWindow() { return *settingsWindow_; }
+  AboutWindow& aboutWindow() { return *aboutWindow_; }
+  ResultsWindow& resultsWindow() { return *resultsWindow_; }
+  CheckPlanWindow& checkPlanWindow() { return *checkPlanWindow_; }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,11 +46,11 @@ class Program : private QObject {
   ResultsStore results_;
   // The two top-level windows; About, results and Check plan are dialogs of the main
   // window, which owns them.
-  std::unique_ptr<Talap> alap_;
-  std::unique_ptr<TForm2> Form2_;
-  TForm3* Form3_;
-  TForm4* Form4_;
-  TForm5* Form5_;
+  std::unique_ptr<MainWindow> mainWindow_;
+  std::unique_ptr<SettingsWindow> settingsWindow_;
+  AboutWindow* aboutWindow_;
+  ResultsWindow* resultsWindow_;
+  CheckPlanWindow* checkPlanWindow_;
   std::function<FormatSettings()> regionalSettings_;
   ActivationTracker activation_;
 };

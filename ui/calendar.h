@@ -40,7 +40,7 @@ struct DayCell {
   friend bool operator==(const DayCell&, const DayCell&) = default;
 };
 
-// valtoz: gives every button its cell, column by column and within a column
+// Gives every button its cell, column by column and within a column
 // row by row, then day 31. A date that fails stops it at that button: the
 // buttons before it keep what they were given.
 void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& settings,
@@ -51,7 +51,7 @@ void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& s
 // have "Day 30, not in February 2003". Without a month, only "Day 30".
 std::string DayName(ShownMonth shown, int day, bool marked);
 
-// Gombclick: a button showing its date text marks the day, one showing
+// A click on a day: a button showing its date text marks the day, one showing
 // "Vizsga" unmarks it. Returns the button's new caption; fails before any
 // change when the shown month has no such date.
 std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,

@@ -62,11 +62,11 @@ class MainWindowModel {
   // The year selector's entries, "2003" ... "2099".
   static std::vector<std::string> YearEntries();
 
-  // FormActivate: the current subject, if any, is committed first and the
+  // The window is activated: the current subject, if any, is committed first and the
   // next one's days are shown. settingsLines are the settings window's name lines as it
   // displays them, the header first; settingsFileName is its file-name box.
   void Activate(const std::vector<std::string>& settingsLines, const std::string& settingsFileName);
-  // valtoz, also the whole of a year or month change by the user.
+  // The calendar refresh, also the whole of a year or month change by the user.
   void Refresh();
   void NextMonth();
   void PreviousMonth();
@@ -74,7 +74,7 @@ class MainWindowModel {
   void SwitchSubject();
   // A click of the spin arrows; anything but "up" counts as down.
   void StepPrepDays(bool up);
-  // Gombclick on the button of `day` showing `caption`: its new caption.
+  // A click on the button of `day` showing `caption`: its new caption.
   std::string ClickDay(int day, const std::string& caption);
   // What a search running elsewhere shares with whoever waits for it.
   struct Progress {

@@ -31,11 +31,14 @@
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/text_grid.h"
 #include "tests/ui/modal_support.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "tests/ui/window_controls.h"
+#include "ui/check_plan_window.h"
+#include "ui/results_window.h"
 
 namespace dorvena {
 
+using testing::Control;
+using testing::DayButtonOf;
 using testing::WhenModalActive;
 
 namespace {
@@ -80,7 +83,7 @@ bool FocusBack(QWidget& window) {
   return QTest::qWaitForWindowActive(&window);
 }
 
-bool ClickMenu(Talap& window, QMenu* menu, QAction* action) {
+bool ClickMenu(MainWindow& window, QMenu* menu, QAction* action) {
   QMenuBar* bar = window.menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return false;
@@ -100,11 +103,11 @@ bool PickFromList(EditableDropDown* box, int index) {
   return QTest::qWaitFor([list] { return !list->isVisible(); }) && box->itemIndex() == index;
 }
 
-void TypeNames(TForm2& settings, const QStringList& names) {
-  QTest::keyClick(settings.namesBox(), Qt::Key_End, Qt::ControlModifier);
+void TypeNames(SettingsWindow& settings, const QStringList& names) {
+  QTest::keyClick(Control<LinesMemo>(settings, "namesBox"), Qt::Key_End, Qt::ControlModifier);
   for (const QString& name : names) {
-    QTest::keyClick(settings.namesBox(), Qt::Key_Return);
-    QTest::keyClicks(settings.namesBox(), name);
+    QTest::keyClick(Control<LinesMemo>(settings, "namesBox"), Qt::Key_Return);
+    QTest::keyClicks(Control<LinesMemo>(settings, "namesBox"), name);
   }
 }
 
@@ -120,9 +123,9 @@ QStringList Entries(const EditableDropDown* box) {
   return entries;
 }
 
-DayButton* Day(Talap& window, int day) { return window.dayButton(day); }
+DayButton* Day(MainWindow& window, int day) { return DayButtonOf(window, day); }
 
-QString Caption(Talap& window, int day) { return Day(window, day)->text(); }
+QString Caption(MainWindow& window, int day) { return Day(window, day)->text(); }
 
 // The next file dialog gets this name typed and Return pressed.
 void ChooseFile(const QString& path) {
@@ -150,8 +153,8 @@ void WhenShown(QWidget& window, std::function<void()> fn) {
 }
 
 // The grid's schedule rows as "date|date|...", header row left out.
-QStringList ScheduleRows(const TForm4& results) {
-  QAbstractItemModel* grid = results.grid()->model();
+QStringList ScheduleRows(const ResultsWindow& results) {
+  QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
   QStringList rows;
   for (int row = 1; row < grid->rowCount(); ++row) {
     QStringList line;
@@ -164,8 +167,8 @@ QStringList ScheduleRows(const TForm4& results) {
 }
 
 // Picks entry `index` of the order selector from the keyboard, as a user would.
-void ChooseOrder(TForm4& results, int index) {
-  QComboBox* box = results.orderSelector();
+void ChooseOrder(ResultsWindow& results, int index) {
+  QComboBox* box = Control<QComboBox>(results, "orderSelector");
   box->setFocus();
   while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
   while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
@@ -235,34 +238,35 @@ struct Run {
   std::function<FormatSettings()> regional;
   PressedBoxes messages;
   Program program;
-  Talap& alap = program.alap();
-  TForm2& settings = program.Form2();
+  MainWindow& mainWindow = program.mainWindow();
+  SettingsWindow& settings = program.settingsWindow();
 
   bool Start() {
     program.Start();
-    return QTest::qWaitForWindowActive(&alap);
+    return QTest::qWaitForWindowActive(&mainWindow);
   }
   bool OpenSettings() {
-    return ClickMenu(alap, alap.optionsMenu(), alap.settingsAction()) &&
+    return ClickMenu(mainWindow, Control<QMenu>(mainWindow, "optionsMenu"),
+                     Control<QAction>(mainWindow, "settingsAction")) &&
            QTest::qWaitForWindowActive(&settings);
   }
   bool Press(QPushButton* settingsButton) {
     QTest::mouseClick(settingsButton, Qt::LeftButton);
-    return QTest::qWaitForWindowActive(&alap);
+    return QTest::qWaitForWindowActive(&mainWindow);
   }
   // Settings with these names and, unless empty, this output file, then Ok.
   bool AddSubjects(const QStringList& names, const QString& file = "plan.txt") {
     if (!OpenSettings()) return false;
     TypeNames(settings, names);
-    TypeInto(settings.fileNameBox(), file);
-    return Press(settings.okButton());
+    TypeInto(Control<QLineEdit>(settings, "fileNameBox"), file);
+    return Press(Control<QPushButton>(settings, "okButton"));
   }
   // The same with a path, which the test keyboard cannot type.
   bool AddSubjectsWritingTo(const QStringList& names, const QString& path) {
     if (!OpenSettings()) return false;
     TypeNames(settings, names);
-    settings.fileNameBox()->setText(path);
-    return Press(settings.okButton());
+    Control<QLineEdit>(settings, "fileNameBox")->setText(path);
+    return Press(Control<QPushButton>(settings, "okButton"));
   }
 };
 
@@ -275,58 +279,67 @@ class WindowsTest : public QObject {
   void startUpShowsOnlyTheMainWindow() {
     Run run;
     QVERIFY(run.Start());
-    Talap& alap = run.alap;
-    QVERIFY(alap.isVisible());
+    MainWindow& mainWindow = run.mainWindow;
+    QVERIFY(mainWindow.isVisible());
     QVERIFY(!run.settings.isVisible());
-    QVERIFY(!run.program.Form3().isVisible());
-    QVERIFY(!run.program.Form4().isVisible());
-    QCOMPARE(alap.windowTitle(), QString("Dorvena"));
+    QVERIFY(!run.program.aboutWindow().isVisible());
+    QVERIFY(!run.program.resultsWindow().isVisible());
+    QCOMPARE(mainWindow.windowTitle(), QString("Dorvena"));
     QCOMPARE(QCoreApplication::applicationName(), QString::fromUtf8("Dorvena generáló"));
-    QCOMPARE(alap.subjectSelector()->count(), 0);
-    QCOMPARE(alap.subjectSelector()->text(), QString("tantargyak/subject"));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->count(), 0);
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->text(),
+             QString("tantargyak/subject"));
     QCOMPARE(run.program.plan().currentSubject(), 0);
-    QCOMPARE(alap.prepDaysBox()->text(), QString("7"));
-    QCOMPARE(alap.yearSelector()->text(), QString("2003"));
-    QCOMPARE(alap.monthSelector()->text(), QString("January"));
-    QCOMPARE(alap.outputFileName(), std::string("dorvena.txt"));
+    QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("7"));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "yearSelector")->text(), QString("2003"));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "monthSelector")->text(), QString("January"));
+    QCOMPARE(mainWindow.outputFileName(), std::string("dorvena.txt"));
     for (int day = 1; day <= 31; ++day) {
-      QVERIFY(Day(alap, day)->isVisible());
-      QVERIFY(Day(alap, day)->isEnabled());
-      QCOMPARE(Caption(alap, day), QString("1/%1/03").arg(day));
+      QVERIFY(Day(mainWindow, day)->isVisible());
+      QVERIFY(Day(mainWindow, day)->isEnabled());
+      QCOMPARE(Caption(mainWindow, day), QString("1/%1/03").arg(day));
     }
   }
 
   void windowsAtTheirDesignedPlaces() {
     Run run;
-    Talap& alap = run.alap;
-    TForm2& settings = run.settings;
-    TForm3& about = run.program.Form3();
-    TForm4& results = run.program.Form4();
+    MainWindow& mainWindow = run.mainWindow;
+    SettingsWindow& settings = run.settings;
+    AboutWindow& about = run.program.aboutWindow();
+    ResultsWindow& results = run.program.resultsWindow();
     const struct {
       const char* name;
       QWidget* widget;
       QRect designed;
     } controls[] = {
-        {"Button3", alap.previousMonthButton(), {56, 32, 49, 25}},
-        {"tantargybox", alap.subjectSelector(), {112, 32, 129, 21}},
-        {"ComboBox1", alap.yearSelector(), {248, 32, 57, 21}},
-        {"ComboBox2", alap.monthSelector(), {312, 32, 93, 21}},
-        {"Edit1", alap.prepDaysBox(), {412, 32, 25, 21}},
-        {"UpDown1", alap.prepDaysArrows(), {436, 32, 17, 25}},
-        {"Button2", alap.nextMonthButton(), {460, 32, 49, 25}},
-        {"Button4", alap.generateButton(), {232, 368, 75, 25}},
-        {"first day", alap.dayButton(1), {90, 60, 60, 50}},
-        {"day 12", alap.dayButton(12), {390, 110, 60, 50}},
-        {"day 25", alap.dayButton(25), {90, 260, 60, 50}},
-        {"Memo1", settings.namesBox(), {48, 16, 201, 169}},
-        {"settings Edit1", settings.fileNameBox(), {48, 200, 121, 21}},
-        {"Browse", settings.browseButton(), {176, 200, 75, 25}},
-        {"Ok", settings.okButton(), {64, 240, 75, 25}},
-        {"Cancel", settings.cancelButton(), {160, 240, 75, 25}},
-        {"Image1", about.picture(), {8, 16, 201, 137}},
-        {"About Ok", about.okButton(), {248, 128, 75, 25}},
-        {"StringGrid1", results.grid(), {104, 80, 329, 129}},
-        {"results Ok", results.okButton(), {224, 240, 75, 25}},
+        {"previous month",
+         Control<QPushButton>(mainWindow, "previousMonthButton"),
+         {56, 32, 49, 25}},
+        {"subject selector",
+         Control<EditableDropDown>(mainWindow, "subjectSelector"),
+         {112, 32, 129, 21}},
+        {"year selector", Control<EditableDropDown>(mainWindow, "yearSelector"), {248, 32, 57, 21}},
+        {"month selector",
+         Control<EditableDropDown>(mainWindow, "monthSelector"),
+         {312, 32, 93, 21}},
+        {"preparation days box", Control<QLineEdit>(mainWindow, "prepDaysBox"), {412, 32, 25, 21}},
+        {"preparation days arrows",
+         Control<SpinArrows>(mainWindow, "prepDaysArrows"),
+         {436, 32, 17, 25}},
+        {"next month", Control<QPushButton>(mainWindow, "nextMonthButton"), {460, 32, 49, 25}},
+        {"Generate", Control<QPushButton>(mainWindow, "generateButton"), {232, 368, 75, 25}},
+        {"first day", DayButtonOf(mainWindow, 1), {90, 60, 60, 50}},
+        {"day 12", DayButtonOf(mainWindow, 12), {390, 110, 60, 50}},
+        {"day 25", DayButtonOf(mainWindow, 25), {90, 260, 60, 50}},
+        {"subject names", Control<LinesMemo>(settings, "namesBox"), {48, 16, 201, 169}},
+        {"output file name", Control<QLineEdit>(settings, "fileNameBox"), {48, 200, 121, 21}},
+        {"Browse", Control<QPushButton>(settings, "browseButton"), {176, 200, 75, 25}},
+        {"Ok", Control<QPushButton>(settings, "okButton"), {64, 240, 75, 25}},
+        {"Cancel", Control<QPushButton>(settings, "cancelButton"), {160, 240, 75, 25}},
+        {"About picture", Control<QLabel>(about, "picture"), {8, 16, 201, 137}},
+        {"About Ok", Control<QPushButton>(about, "okButton"), {248, 128, 75, 25}},
+        {"results grid", Control<TextGrid>(results, "grid"), {104, 80, 329, 129}},
+        {"results Ok", Control<QPushButton>(results, "okButton"), {224, 240, 75, 25}},
     };
     QVERIFY(run.Start());  // the calendar is laid out by the first activation
     for (const auto& control : controls) {
@@ -338,47 +351,51 @@ class WindowsTest : public QObject {
       QPoint place;
       int pixels;
     } labels[] = {
-        {"Label1", alap.label(1), {104, 8}, 13},
-        {"Label2", alap.label(2), {240, 8}, 13},
-        {"Label3", alap.label(3), {304, 8}, 13},
-        {"Label4", alap.label(4), {410, 8}, 11},
-        {"Készítette", about.madeByLabel(), {240, 16}, 19},
+        {"subject label", Control<QLabel>(mainWindow, "subjectLabel"), {104, 8}, 13},
+        {"year label", Control<QLabel>(mainWindow, "yearLabel"), {240, 8}, 13},
+        {"month label", Control<QLabel>(mainWindow, "monthLabel"), {304, 8}, 13},
+        {"preparation days label", Control<QLabel>(mainWindow, "prepDaysLabel"), {410, 8}, 11},
+        {"Készítette", Control<QLabel>(about, "madeByLabel"), {240, 16}, 19},
     };
     for (const auto& label : labels) {
       QVERIFY2(label.label->pos() == label.place, label.name);
       QVERIFY2(label.label->font().pixelSize() == label.pixels, label.name);
     }
-    QCOMPARE(alap.dayButton(31)->geometry(), QRect(240, 310, 60, 50));
-    QCOMPARE(alap.centralWidget()->size(), QSize(539, 406));
+    QCOMPARE(DayButtonOf(mainWindow, 31)->geometry(), QRect(240, 310, 60, 50));
+    QCOMPARE(mainWindow.centralWidget()->size(), QSize(539, 406));
     QCOMPARE(settings.size(), QSize(298, 277));
     QCOMPARE(about.size(), QSize(359, 175));
     QCOMPARE(results.size(), QSize(536, 348));
-    QCOMPARE(alap.pos(), QPoint(197, 112));
+    QCOMPARE(mainWindow.pos(), QPoint(197, 112));
     QCOMPARE(settings.pos(), QPoint(279, 143));
     QCOMPARE(QApplication::font().pixelSize(), 11);
     QCOMPARE(settings.windowTitle(), QString("Settings"));
     QCOMPARE(about.windowTitle(), QString("About"));
     QCOMPARE(results.windowTitle(), QString("Kimenet"));
-    QVERIFY(!about.picture()->pixmap().isNull());
-    QCOMPARE(results.grid()->model()->rowCount(), 5);
-    QCOMPARE(results.grid()->columnWidth(0), 64);
-    QCOMPARE(results.grid()->rowHeight(0), 24);
+    QVERIFY(!Control<QLabel>(about, "picture")->pixmap().isNull());
+    QCOMPARE(Control<TextGrid>(results, "grid")->model()->rowCount(), 5);
+    QCOMPARE(Control<TextGrid>(results, "grid")->columnWidth(0), 64);
+    QCOMPARE(Control<TextGrid>(results, "grid")->rowHeight(0), 24);
   }
 
   void topRowCaptionsReadInFull() {
     Run run;
     QVERIFY(run.Start());
-    Talap& alap = run.alap;
+    MainWindow& mainWindow = run.mainWindow;
     // Qt's own measure of the room the longest entry needs, "September" here.
-    alap.monthSelector()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QVERIFY(alap.monthSelector()->sizeHint().width() <= alap.monthSelector()->width());
-    alap.monthSelector()->showPopup();
-    QAbstractItemView* list = alap.monthSelector()->view();
+    Control<EditableDropDown>(mainWindow, "monthSelector")
+        ->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QVERIFY(Control<EditableDropDown>(mainWindow, "monthSelector")->sizeHint().width() <=
+            Control<EditableDropDown>(mainWindow, "monthSelector")->width());
+    Control<EditableDropDown>(mainWindow, "monthSelector")->showPopup();
+    QAbstractItemView* list = Control<EditableDropDown>(mainWindow, "monthSelector")->view();
     QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
     QVERIFY(list->sizeHintForColumn(0) <= list->viewport()->width());
-    alap.monthSelector()->hidePopup();
+    Control<EditableDropDown>(mainWindow, "monthSelector")->hidePopup();
 
-    const QLabel* labels[] = {alap.label(1), alap.label(2), alap.label(3), alap.label(4)};
+    const QLabel* labels[] = {
+        Control<QLabel>(mainWindow, "subjectLabel"), Control<QLabel>(mainWindow, "yearLabel"),
+        Control<QLabel>(mainWindow, "monthLabel"), Control<QLabel>(mainWindow, "prepDaysLabel")};
     for (const QLabel* label : labels) QVERIFY(label->width() >= label->sizeHint().width());
     for (int i = 0; i + 1 < 4; ++i) {
       QVERIFY2(labels[i]->geometry().right() + 4 < labels[i + 1]->x(),
@@ -391,39 +408,41 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
     QVERIFY(run.settings.isVisible() && run.settings.isEnabled());
-    QVERIFY(!run.alap.isVisible() && !run.alap.isEnabled());
-    QCOMPARE(run.settings.namesBox()->lines(),
+    QVERIFY(!run.mainWindow.isVisible() && !run.mainWindow.isEnabled());
+    QCOMPARE(Control<LinesMemo>(run.settings, "namesBox")->lines(),
              QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
 
     TypeNames(run.settings, {"Math", "Physics"});
-    TypeInto(run.settings.fileNameBox(), "plan.txt");
-    QVERIFY(run.Press(run.settings.okButton()));
+    TypeInto(Control<QLineEdit>(run.settings, "fileNameBox"), "plan.txt");
+    QVERIFY(run.Press(Control<QPushButton>(run.settings, "okButton")));
     QVERIFY(!run.settings.isVisible() && !run.settings.isEnabled());
-    QVERIFY(run.alap.isVisible() && run.alap.isEnabled());
-    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics"}));
-    QCOMPARE(run.alap.subjectSelector()->text(), QString("Math"));
+    QVERIFY(run.mainWindow.isVisible() && run.mainWindow.isEnabled());
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics"}));
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "subjectSelector")->text(), QString("Math"));
     QCOMPARE(run.program.plan().currentSubject(), 1);
-    QCOMPARE(run.alap.outputFileName(), std::string("plan.txt"));
+    QCOMPARE(run.mainWindow.outputFileName(), std::string("plan.txt"));
     QVERIFY(run.messages.texts.isEmpty());
 
     // The next activation keeps the marks and days of Physics, the subject
     // current when the settings were opened, and shows Math's days.
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
-    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
-    TypeInto(run.alap.prepDaysBox(), "9");
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 1));
+    QTest::mouseClick(Day(run.mainWindow, 3), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "9");
     QVERIFY(run.OpenSettings());
-    QCOMPARE(run.settings.namesBox()->lines(),
+    QCOMPARE(Control<LinesMemo>(run.settings, "namesBox")->lines(),
              QStringList{QString::fromUtf8("Tantárgynevek/Subjects")});
-    QCOMPARE(run.settings.fileNameBox()->text(), QString("plan.txt"));
+    QCOMPARE(Control<QLineEdit>(run.settings, "fileNameBox")->text(), QString("plan.txt"));
     TypeNames(run.settings, {"Chemistry"});
-    QVERIFY(run.Press(run.settings.cancelButton()));
-    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics", "Chemistry"}));
+    QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics", "Chemistry"}));
     QCOMPARE(run.program.plan().currentSubject(), 1);
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("7"));
-    QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
-    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("9"));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("7"));
+    QCOMPARE(Caption(run.mainWindow, 3), QString("1/3/03"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 1));
+    QCOMPARE(Caption(run.mainWindow, 3), QString("Vizsga"));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("9"));
   }
 
   void settingsCloseWaysAndTheirChecks_data() {
@@ -450,10 +469,13 @@ class WindowsTest : public QObject {
     QVERIFY(run.OpenSettings());
     run.settings.move(0, 0);  // far from the screen's centre
     TypeNames(run.settings, {"Math", "Physics"});
-    QTest::keyClick(run.settings.namesBox(), Qt::Key_Return);  // no third, empty subject
-    run.settings.fileNameBox()->setText(fileName);
-    if (how == "ok") QTest::mouseClick(run.settings.okButton(), Qt::LeftButton);
-    if (how == "cancel") QTest::mouseClick(run.settings.cancelButton(), Qt::LeftButton);
+    QTest::keyClick(Control<LinesMemo>(run.settings, "namesBox"),
+                    Qt::Key_Return);  // no third, empty subject
+    Control<QLineEdit>(run.settings, "fileNameBox")->setText(fileName);
+    if (how == "ok")
+      QTest::mouseClick(Control<QPushButton>(run.settings, "okButton"), Qt::LeftButton);
+    if (how == "cancel")
+      QTest::mouseClick(Control<QPushButton>(run.settings, "cancelButton"), Qt::LeftButton);
     if (how == "close box") run.settings.close();
     if (refused) {
       QCOMPARE(run.messages.texts, QStringList{"Please write output filename!"});
@@ -462,13 +484,14 @@ class WindowsTest : public QObject {
       QVERIFY(run.settings.isVisible());
       QVERIFY(FocusBack(run.settings));
       // The message box closing is no new activation: the lines are intact.
-      QCOMPARE(run.settings.namesBox()->lines().size(), 3);
+      QCOMPARE(Control<LinesMemo>(run.settings, "namesBox")->lines().size(), 3);
       return;
     }
-    QVERIFY(QTest::qWaitForWindowActive(&run.alap));
+    QVERIFY(QTest::qWaitForWindowActive(&run.mainWindow));
     QVERIFY(run.messages.texts.isEmpty());
-    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Math", "Physics"}));
-    QCOMPARE(QString::fromStdString(run.alap.outputFileName()), outputFile);
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics"}));
+    QCOMPARE(QString::fromStdString(run.mainWindow.outputFileName()), outputFile);
   }
 
   void browseChangesTheNameOnlyWhenAFileIsChosen() {
@@ -480,12 +503,12 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
     TypeNames(run.settings, {"Math"});
-    TypeInto(run.settings.fileNameBox(), "typed.txt");
+    TypeInto(Control<QLineEdit>(run.settings, "fileNameBox"), "typed.txt");
 
     WhenModalActive([](QWidget* dialog) { static_cast<QFileDialog*>(dialog)->reject(); });
-    QTest::mouseClick(run.settings.browseButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.settings, "browseButton"), Qt::LeftButton);
     QVERIFY(FocusBack(run.settings));
-    QCOMPARE(run.settings.fileNameBox()->text(), QString("typed.txt"));
+    QCOMPARE(Control<QLineEdit>(run.settings, "fileNameBox")->text(), QString("typed.txt"));
 
     WhenModalActive([chosen](QWidget* dialog) {
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -493,50 +516,52 @@ class WindowsTest : public QObject {
       name->setText(chosen);
       QTest::keyClick(name, Qt::Key_Return);
     });
-    QTest::mouseClick(run.settings.browseButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.settings, "browseButton"), Qt::LeftButton);
     QVERIFY(FocusBack(run.settings));
     const QString current = QDir::currentPath();
     QDir::setCurrent(before);
-    QCOMPARE(run.settings.fileNameBox()->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(Control<QLineEdit>(run.settings, "fileNameBox")->text(),
+             QDir::toNativeSeparators(chosen));
     QCOMPARE(QFileInfo(current).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     // Neither dialog closing was a new activation of the settings window.
-    QCOMPARE(run.settings.namesBox()->lines().size(), 2);
+    QCOMPARE(Control<LinesMemo>(run.settings, "namesBox")->lines().size(), 2);
   }
 
   void keyboardPressesButtonsInEveryWindow() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
-    TForm2& settings = run.settings;
+    SettingsWindow& settings = run.settings;
     TypeNames(settings, {"Math"});
-    settings.fileNameBox()->setText("out.txt");
-    settings.namesBox()->setFocus();
+    Control<QLineEdit>(settings, "fileNameBox")->setText("out.txt");
+    Control<LinesMemo>(settings, "namesBox")->setFocus();
     QWidget* reached[3] = {};
     for (QWidget*& widget : reached) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       widget = QApplication::focusWidget();
     }
-    QCOMPARE(reached[0], settings.fileNameBox());
-    QCOMPARE(reached[1], settings.browseButton());
-    QCOMPARE(reached[2], settings.okButton());
-    QTest::keyClick(settings.okButton(), Qt::Key_Return);  // Ok
-    QVERIFY(QTest::qWaitForWindowActive(&run.alap));
-    QCOMPARE(Entries(run.alap.subjectSelector()), QStringList{"Math"});
+    QCOMPARE(reached[0], Control<QLineEdit>(settings, "fileNameBox"));
+    QCOMPARE(reached[1], Control<QPushButton>(settings, "browseButton"));
+    QCOMPARE(reached[2], Control<QPushButton>(settings, "okButton"));
+    QTest::keyClick(Control<QPushButton>(settings, "okButton"), Qt::Key_Return);  // Ok
+    QVERIFY(QTest::qWaitForWindowActive(&run.mainWindow));
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             QStringList{"Math"});
 
-    Talap& alap = run.alap;
-    alap.nextMonthButton()->setFocus();
-    QTest::keyClick(alap.nextMonthButton(), Qt::Key_Return);
-    QCOMPARE(alap.monthSelector()->text(), QString("February"));
-    Day(alap, 3)->setFocus();
-    QTest::keyClick(Day(alap, 3), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(Caption(alap, 3), QString("Vizsga"));
-    QTest::keyClick(Day(alap, 3), Qt::Key_Space);
-    QCOMPARE(Caption(alap, 3), QString("2/3/03"));
-    alap.nextMonthButton()->setFocus();
-    QTest::keyClick(alap.nextMonthButton(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Day(alap, 1));
-    QTest::keyClick(Day(alap, 1), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Day(alap, 2));
+    MainWindow& mainWindow = run.mainWindow;
+    Control<QPushButton>(mainWindow, "nextMonthButton")->setFocus();
+    QTest::keyClick(Control<QPushButton>(mainWindow, "nextMonthButton"), Qt::Key_Return);
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "monthSelector")->text(), QString("February"));
+    Day(mainWindow, 3)->setFocus();
+    QTest::keyClick(Day(mainWindow, 3), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Caption(mainWindow, 3), QString("Vizsga"));
+    QTest::keyClick(Day(mainWindow, 3), Qt::Key_Space);
+    QCOMPARE(Caption(mainWindow, 3), QString("2/3/03"));
+    Control<QPushButton>(mainWindow, "nextMonthButton")->setFocus();
+    QTest::keyClick(Control<QPushButton>(mainWindow, "nextMonthButton"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(mainWindow, 1));
+    QTest::keyClick(Day(mainWindow, 1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Day(mainWindow, 2));
 
     // The modal windows: Enter on Ok, and Escape, each close them.
     struct Closing {
@@ -546,12 +571,14 @@ class WindowsTest : public QObject {
       Qt::Key key;
     };
     const Closing closings[] = {
-        {"About by Enter on Ok", &run.program.Form3(), run.program.Form3().okButton(),
-         Qt::Key_Return},
-        {"About by Escape", &run.program.Form3(), run.program.Form3().okButton(), Qt::Key_Escape},
-        {"results by Enter on Ok", &run.program.Form4(), run.program.Form4().okButton(),
-         Qt::Key_Return},
-        {"results by Escape", &run.program.Form4(), run.program.Form4().grid(), Qt::Key_Escape},
+        {"About by Enter on Ok", &run.program.aboutWindow(),
+         Control<QPushButton>(run.program.aboutWindow(), "okButton"), Qt::Key_Return},
+        {"About by Escape", &run.program.aboutWindow(),
+         Control<QPushButton>(run.program.aboutWindow(), "okButton"), Qt::Key_Escape},
+        {"results by Enter on Ok", &run.program.resultsWindow(),
+         Control<QPushButton>(run.program.resultsWindow(), "okButton"), Qt::Key_Return},
+        {"results by Escape", &run.program.resultsWindow(),
+         Control<TextGrid>(run.program.resultsWindow(), "grid"), Qt::Key_Escape},
     };
     for (const Closing& closing : closings) {
       bool closedByKey = false;
@@ -562,7 +589,7 @@ class WindowsTest : public QObject {
       });
       closing.window->exec();
       QVERIFY2(closedByKey, closing.name);
-      QVERIFY(FocusBack(alap));
+      QVERIFY(FocusBack(mainWindow));
     }
   }
 
@@ -570,21 +597,22 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.OpenSettings());
-    run.settings.namesBox()->setPlainText("Names:\nMath");
-    QVERIFY(run.Press(run.settings.cancelButton()));
+    Control<LinesMemo>(run.settings, "namesBox")->setPlainText("Names:\nMath");
+    QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
     QVERIFY(run.OpenSettings());
-    QCOMPARE(run.settings.namesBox()->toPlainText(), QString("Names:"));
-    QVERIFY(run.Press(run.settings.cancelButton()));
-    QCOMPARE(Entries(run.alap.subjectSelector()), QStringList{"Math"});
+    QCOMPARE(Control<LinesMemo>(run.settings, "namesBox")->toPlainText(), QString("Names:"));
+    QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             QStringList{"Math"});
   }
 
   void everyControlIsFoundByItsAccessibleName() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    Talap& alap = run.alap;
-    QTest::mouseClick(Day(alap, 24), Qt::LeftButton);
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&alap);
+    MainWindow& mainWindow = run.mainWindow;
+    QTest::mouseClick(Day(mainWindow, 24), Qt::LeftButton);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&mainWindow);
     QVERIFY(window);
 
     const struct {
@@ -592,16 +620,20 @@ class WindowsTest : public QObject {
       QAccessible::Role role;
       QWidget* control;
     } controls[] = {
-        {"Subject", QAccessible::ComboBox, alap.subjectSelector()},
-        {"Year", QAccessible::ComboBox, alap.yearSelector()},
-        {"Month", QAccessible::ComboBox, alap.monthSelector()},
-        {"Preparation days", QAccessible::EditableText, alap.prepDaysBox()},
-        {"Change preparation days", QAccessible::SpinBox, alap.prepDaysArrows()},
-        {"Previous month", QAccessible::Button, alap.previousMonthButton()},
-        {"Next month", QAccessible::Button, alap.nextMonthButton()},
-        {"Generate!", QAccessible::Button, alap.generateButton()},
-        {"24 January 2003, marked", QAccessible::Button, Day(alap, 24)},
-        {"31 January 2003", QAccessible::Button, Day(alap, 31)},
+        {"Subject", QAccessible::ComboBox,
+         Control<EditableDropDown>(mainWindow, "subjectSelector")},
+        {"Year", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "yearSelector")},
+        {"Month", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "monthSelector")},
+        {"Preparation days", QAccessible::EditableText,
+         Control<QLineEdit>(mainWindow, "prepDaysBox")},
+        {"Change preparation days", QAccessible::SpinBox,
+         Control<SpinArrows>(mainWindow, "prepDaysArrows")},
+        {"Previous month", QAccessible::Button,
+         Control<QPushButton>(mainWindow, "previousMonthButton")},
+        {"Next month", QAccessible::Button, Control<QPushButton>(mainWindow, "nextMonthButton")},
+        {"Generate!", QAccessible::Button, Control<QPushButton>(mainWindow, "generateButton")},
+        {"24 January 2003, marked", QAccessible::Button, Day(mainWindow, 24)},
+        {"31 January 2003", QAccessible::Button, Day(mainWindow, 31)},
     };
     for (const auto& control : controls) {
       QAccessibleInterface* found = FindAccessible(window, control.name, control.role);
@@ -609,12 +641,14 @@ class WindowsTest : public QObject {
     }
     for (int day = 1; day <= 31; ++day) {
       const QString name = QString("%1 January 2003").arg(day) + (day == 24 ? ", marked" : "");
-      QCOMPARE(QAccessible::queryAccessibleInterface(Day(alap, day))->text(QAccessible::Name),
+      QCOMPARE(QAccessible::queryAccessibleInterface(Day(mainWindow, day))->text(QAccessible::Name),
                name);
     }
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(alap.prepDaysBox());
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(Control<QLineEdit>(mainWindow, "prepDaysBox"));
     const auto labels = box->relations(QAccessible::Label);
-    QVERIFY(!labels.isEmpty() && labels.first().first->object() == alap.label(4));
+    QVERIFY(!labels.isEmpty() &&
+            labels.first().first->object() == Control<QLabel>(mainWindow, "prepDaysLabel"));
     for (const char* menuItem : {"File", "New", "Save", "Load", "Exit", "Settings", "About"}) {
       QVERIFY2(FindAccessible(window, menuItem, QAccessible::MenuItem), menuItem);
     }
@@ -622,16 +656,17 @@ class WindowsTest : public QObject {
       QWidget* control;
       QString name;
     } others[] = {
-        {run.settings.namesBox(), "Subject names"},
-        {run.settings.fileNameBox(), "Output file name"},
-        {run.program.Form4().grid(), "Schedules"},
-        {run.program.Form3().picture(), "Dorvena"},
+        {Control<LinesMemo>(run.settings, "namesBox"), "Subject names"},
+        {Control<QLineEdit>(run.settings, "fileNameBox"), "Output file name"},
+        {Control<TextGrid>(run.program.resultsWindow(), "grid"), "Schedules"},
+        {Control<QLabel>(run.program.aboutWindow(), "picture"), "Dorvena"},
     };
     for (const auto& other : others) {
       QCOMPARE(QAccessible::queryAccessibleInterface(other.control)->text(QAccessible::Name),
                other.name);
     }
-    QVERIFY(!QAccessible::queryAccessibleInterface(run.program.Form3().picture())
+    QVERIFY(!QAccessible::queryAccessibleInterface(
+                 Control<QLabel>(run.program.aboutWindow(), "picture"))
                  ->text(QAccessible::Description)
                  .isEmpty());
 
@@ -639,16 +674,16 @@ class WindowsTest : public QObject {
     QAccessibleInterface* spin =
         FindAccessible(window, "Change preparation days", QAccessible::SpinBox);
     spin->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(alap.prepDaysBox()->text(), QString("8"));
+    QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("8"));
     spin->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-    QCOMPARE(alap.prepDaysBox()->text(), QString("7"));
+    QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("7"));
   }
 
   void pickingThroughTheAccessibilityInterfaceRunsTheHandlers() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    Talap& alap = run.alap;
+    MainWindow& mainWindow = run.mainWindow;
     auto pick = [](QWidget* dropDown, const QString& entry) {
       QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dropDown)->child(0);
       QAccessibleInterface* item = FindAccessible(list, entry, QAccessible::ListItem);
@@ -657,20 +692,20 @@ class WindowsTest : public QObject {
       QCoreApplication::processEvents();
       return bool(item->state().selected);
     };
-    QVERIFY(pick(alap.monthSelector(), "March"));
-    QCOMPARE(alap.monthSelector()->itemIndex(), 2);
-    QCOMPARE(Caption(alap, 1), QString("3/1/03"));
-    QVERIFY(pick(alap.yearSelector(), "2005"));
-    QCOMPARE(Caption(alap, 1), QString("3/1/05"));
-    TypeInto(alap.prepDaysBox(), "9");
-    QVERIFY(pick(alap.subjectSelector(), "Physics"));
+    QVERIFY(pick(Control<EditableDropDown>(mainWindow, "monthSelector"), "March"));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "monthSelector")->itemIndex(), 2);
+    QCOMPARE(Caption(mainWindow, 1), QString("3/1/03"));
+    QVERIFY(pick(Control<EditableDropDown>(mainWindow, "yearSelector"), "2005"));
+    QCOMPARE(Caption(mainWindow, 1), QString("3/1/05"));
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "9");
+    QVERIFY(pick(Control<EditableDropDown>(mainWindow, "subjectSelector"), "Physics"));
     QCOMPARE(run.program.plan().currentSubject(), 2);
     QCOMPARE(run.program.plan().prepDays(1), 9);
-    QCOMPARE(alap.prepDaysBox()->text(), QString("0"));
+    QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("0"));
 
     // A menu command that opens a dialog lets the reader's call return first.
-    QAccessibleInterface* load =
-        FindAccessible(QAccessible::queryAccessibleInterface(&alap), "Load", QAccessible::MenuItem);
+    QAccessibleInterface* load = FindAccessible(QAccessible::queryAccessibleInterface(&mainWindow),
+                                                "Load", QAccessible::MenuItem);
     QVERIFY(load);
     load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!QApplication::activeModalWidget());
@@ -681,28 +716,30 @@ class WindowsTest : public QObject {
     });
     QCoreApplication::processEvents();
     QVERIFY(dialogShown);
-    QVERIFY(FocusBack(alap));
+    QVERIFY(FocusBack(mainWindow));
   }
 
   void closingModalWindowsKeepsTheMainWindowAsItWas() {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
-    QVERIFY(PickFromList(run.alap.monthSelector(), 2));  // March 2003, Physics current
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 1));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "monthSelector"),
+                         2));  // March 2003, Physics current
 
     QString aboutTitle;
     WhenModalActive([&aboutTitle](QWidget* about) {
       aboutTitle = about->windowTitle();
-      QTest::mouseClick(static_cast<TForm3*>(about)->okButton(), Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(*about, "okButton"), Qt::LeftButton);
     });
-    QVERIFY(ClickMenu(run.alap, run.alap.helpMenu(), run.alap.aboutAction()));
+    QVERIFY(ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "helpMenu"),
+                      Control<QAction>(run.mainWindow, "aboutAction")));
     QCOMPARE(aboutTitle, QString("About"));
-    QVERIFY(FocusBack(run.alap));
+    QVERIFY(FocusBack(run.mainWindow));
 
     WhenModalActive([](QWidget* results) { results->close(); });
-    run.program.Form4().exec();
-    QVERIFY(FocusBack(run.alap));
+    run.program.resultsWindow().exec();
+    QVERIFY(FocusBack(run.mainWindow));
 
     QString error;
     WhenModalActive([&error](QWidget* modal) {
@@ -710,15 +747,16 @@ class WindowsTest : public QObject {
       error = box->text();
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    TypeInto(run.alap.prepDaysBox(), "x");
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 0));  // fails on the box's text
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "x");
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"),
+                         0));  // fails on the box's text
     QCOMPARE(error, QString("'x' is not a valid integer value."));
-    QVERIFY(FocusBack(run.alap));
+    QVERIFY(FocusBack(run.mainWindow));
 
     QApplication::setActiveWindow(nullptr);  // another program, then back
-    QVERIFY(FocusBack(run.alap));
+    QVERIFY(FocusBack(run.mainWindow));
 
-    QCOMPARE(run.alap.monthSelector()->text(), QString("March"));
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "monthSelector")->text(), QString("March"));
     QCOMPARE(run.program.plan().currentSubject(), 2);
   }
 
@@ -726,24 +764,25 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    Talap& alap = run.alap;
+    MainWindow& mainWindow = run.mainWindow;
     Plan& plan = run.program.plan();
-    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
-    QTest::mouseClick(Day(alap, 31), Qt::LeftButton);
-    QCOMPARE(Caption(alap, 5), QString("Vizsga"));
-    QCOMPARE(Caption(alap, 31), QString("Vizsga"));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    QTest::mouseClick(Day(mainWindow, 31), Qt::LeftButton);
+    QCOMPARE(Caption(mainWindow, 5), QString("Vizsga"));
+    QCOMPARE(Caption(mainWindow, 31), QString("Vizsga"));
     QCOMPARE(plan.workDates(),
              (std::vector<DaySerial>{EncodeDate(2003, 1, 5), EncodeDate(2003, 1, 31)}));
-    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
-    QCOMPARE(Caption(alap, 5), QString("1/5/03"));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    QCOMPARE(Caption(mainWindow, 5), QString("1/5/03"));
     QCOMPARE(plan.workDates(), std::vector<DaySerial>{EncodeDate(2003, 1, 31)});
 
-    QVERIFY(PickFromList(alap.subjectSelector(), 1));
-    QCOMPARE(Caption(alap, 31), QString("1/31/03"));
-    QVERIFY(PickFromList(alap.monthSelector(), 1));  // a day 31 of another month is not marked
-    QVERIFY(PickFromList(alap.subjectSelector(), 0));
-    QVERIFY(PickFromList(alap.monthSelector(), 0));
-    QCOMPARE(Caption(alap, 31), QString("Vizsga"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1));
+    QCOMPARE(Caption(mainWindow, 31), QString("1/31/03"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"),
+                         1));  // a day 31 of another month is not marked
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 0));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"), 0));
+    QCOMPARE(Caption(mainWindow, 31), QString("Vizsga"));
   }
 
   void calendarFollowsTheSelectors_data() {
@@ -763,13 +802,13 @@ class WindowsTest : public QObject {
     QFETCH(int, lastDay);
     Run run;
     QVERIFY(run.Start());
-    QVERIFY(PickFromList(run.alap.monthSelector(), month));
-    QVERIFY(PickFromList(run.alap.yearSelector(), year));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "monthSelector"), month));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "yearSelector"), year));
     for (int day = 1; day <= 31; ++day) {
       const QString expected =
           QString("%1/%2/%3").arg(month + 1).arg(day).arg(3 + year, 2, 10, QChar('0'));
-      QCOMPARE(Day(run.alap, day)->isEnabled(), day <= lastDay);
-      QCOMPARE(Caption(run.alap, day), day <= lastDay ? expected : QString());
+      QCOMPARE(Day(run.mainWindow, day)->isEnabled(), day <= lastDay);
+      QCOMPARE(Caption(run.mainWindow, day), day <= lastDay ? expected : QString());
     }
   }
 
@@ -778,18 +817,20 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math"}));
-    run.alap.monthSelector()->setFocus();
-    QTest::keyClicks(run.alap.monthSelector(), "x");
-    QCOMPARE(run.alap.monthSelector()->itemIndex(), -1);
-    QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
+    Control<EditableDropDown>(run.mainWindow, "monthSelector")->setFocus();
+    QTest::keyClicks(Control<EditableDropDown>(run.mainWindow, "monthSelector"), "x");
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "monthSelector")->itemIndex(), -1);
+    QTest::mouseClick(Day(run.mainWindow, 2), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList(2, "Invalid argument to date encode."));
-    QCOMPARE(Caption(run.alap, 2), QString("1/2/03"));  // the refresh stopped at day 1
+    QCOMPARE(Caption(run.mainWindow, 2), QString("1/2/03"));  // the refresh stopped at day 1
     QCOMPARE(run.program.plan().workCount(), 0);
 
-    QTest::mouseClick(run.alap.nextMonthButton(), Qt::LeftButton);  // "==>>" selects January
-    QCOMPARE(run.alap.monthSelector()->text(), QString("January"));
-    QTest::mouseClick(Day(run.alap, 2), Qt::LeftButton);
-    QCOMPARE(Caption(run.alap, 2), QString("Vizsga"));
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "nextMonthButton"),
+                      Qt::LeftButton);  // "==>>" selects January
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "monthSelector")->text(),
+             QString("January"));
+    QTest::mouseClick(Day(run.mainWindow, 2), Qt::LeftButton);
+    QCOMPARE(Caption(run.mainWindow, 2), QString("Vizsga"));
     QCOMPARE(errors.texts.size(), 2);
   }
 
@@ -834,25 +875,28 @@ class WindowsTest : public QObject {
     QFETCH(QString, firstCaption);
     Run run;
     QVERIFY(run.Start());
-    QVERIFY(PickFromList(run.alap.yearSelector(), yearFrom));
-    QVERIFY(PickFromList(run.alap.monthSelector(), monthFrom));
-    QTest::mouseClick(
-        button == "next" ? run.alap.nextMonthButton() : run.alap.previousMonthButton(),
-        Qt::LeftButton);
-    QCOMPARE(run.alap.yearSelector()->text(), yearShown);
-    QCOMPARE(run.alap.monthSelector()->text(), monthShown);
-    QCOMPARE(Caption(run.alap, 1), firstCaption);
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "yearSelector"), yearFrom));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "monthSelector"), monthFrom));
+    QTest::mouseClick(button == "next"
+                          ? Control<QPushButton>(run.mainWindow, "nextMonthButton")
+                          : Control<QPushButton>(run.mainWindow, "previousMonthButton"),
+                      Qt::LeftButton);
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "yearSelector")->text(), yearShown);
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "monthSelector")->text(), monthShown);
+    QCOMPARE(Caption(run.mainWindow, 1), firstCaption);
   }
 
   void yearWithoutSelectionComesBackWithNext() {
     Run run;
     QVERIFY(run.Start());
-    QTest::mouseClick(run.alap.previousMonthButton(), Qt::LeftButton);  // December 2002
-    QTest::mouseClick(run.alap.previousMonthButton(), Qt::LeftButton);
-    QCOMPARE(Caption(run.alap, 1), QString("11/1/02"));
-    for (int i = 0; i < 2; ++i) QTest::mouseClick(run.alap.nextMonthButton(), Qt::LeftButton);
-    QCOMPARE(run.alap.yearSelector()->text(), QString("2003"));
-    QCOMPARE(Caption(run.alap, 1), QString("1/1/03"));
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "previousMonthButton"),
+                      Qt::LeftButton);  // December 2002
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "previousMonthButton"), Qt::LeftButton);
+    QCOMPARE(Caption(run.mainWindow, 1), QString("11/1/02"));
+    for (int i = 0; i < 2; ++i)
+      QTest::mouseClick(Control<QPushButton>(run.mainWindow, "nextMonthButton"), Qt::LeftButton);
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "yearSelector")->text(), QString("2003"));
+    QCOMPARE(Caption(run.mainWindow, 1), QString("1/1/03"));
   }
 
   void subjectSwitchCommitsMarksAndPreparationDays() {
@@ -860,16 +904,16 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
     Plan& plan = run.program.plan();
-    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
-    TypeInto(run.alap.prepDaysBox(), "10");
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
+    QTest::mouseClick(Day(run.mainWindow, 3), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "10");
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 1));
     QCOMPARE(plan.prepDays(1), 10);
     QCOMPARE(plan.candidateDates(1), std::vector<DaySerial>{EncodeDate(2003, 1, 3)});
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("0"));
-    QCOMPARE(Caption(run.alap, 3), QString("1/3/03"));
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 0));
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("10"));
-    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("0"));
+    QCOMPARE(Caption(run.mainWindow, 3), QString("1/3/03"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 0));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("10"));
+    QCOMPARE(Caption(run.mainWindow, 3), QString("Vizsga"));
   }
 
   void subjectSwitchWithBadDaysStopsAtTheError() {
@@ -877,15 +921,16 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    QTest::mouseClick(Day(run.alap, 3), Qt::LeftButton);
-    TypeInto(run.alap.prepDaysBox(), "1.5");
-    QVERIFY(PickFromList(run.alap.subjectSelector(), 1));
+    QTest::mouseClick(Day(run.mainWindow, 3), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "1.5");
+    QVERIFY(PickFromList(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), 1));
     QCOMPARE(errors.texts, QStringList{"'1.5' is not a valid integer value."});
     QCOMPARE(run.program.plan().currentSubject(), 1);  // the old subject stays current
     QCOMPARE(run.program.plan().candidateCount(1), 0);
-    QCOMPARE(run.alap.subjectSelector()->text(), QString("Physics"));
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("1.5"));
-    QCOMPARE(Caption(run.alap, 3), QString("Vizsga"));
+    QCOMPARE(Control<EditableDropDown>(run.mainWindow, "subjectSelector")->text(),
+             QString("Physics"));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("1.5"));
+    QCOMPARE(Caption(run.mainWindow, 3), QString("Vizsga"));
   }
 
   void failuresWhileTypingLeaveTheTypingIntact() {
@@ -899,15 +944,16 @@ class WindowsTest : public QObject {
       RecordedErrors errors;
       Run run;
       if (!run.Start() || !run.AddSubjects({"Math"})) return Typed{-1, -1, -1, {}};
-      TypeInto(run.alap.prepDaysBox(), days);
-      QLineEdit* line = run.alap.subjectSelector()->lineEdit();
+      TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), days);
+      QLineEdit* line = Control<EditableDropDown>(run.mainWindow, "subjectSelector")->lineEdit();
       line->setFocus();
       line->selectAll();
       QSignalSpy texts(line, &QLineEdit::textChanged);
       QSignalSpy cursor(line, &QLineEdit::cursorPositionChanged);
       QTest::keyClicks(line, "Art");
       return Typed{static_cast<int>(errors.texts.size()), static_cast<int>(texts.count()),
-                   static_cast<int>(cursor.count()), run.alap.subjectSelector()->text()};
+                   static_cast<int>(cursor.count()),
+                   Control<EditableDropDown>(run.mainWindow, "subjectSelector")->text()};
     };
     const Typed good = typeSubject("7");
     const Typed bad = typeSubject("x");
@@ -922,12 +968,12 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math"}));
-    TypeInto(run.alap.prepDaysBox(), "4");
-    run.alap.subjectSelector()->setFocus();
-    QTest::keyClicks(run.alap.subjectSelector(), "s");
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "4");
+    Control<EditableDropDown>(run.mainWindow, "subjectSelector")->setFocus();
+    QTest::keyClicks(Control<EditableDropDown>(run.mainWindow, "subjectSelector"), "s");
     QCOMPARE(run.program.plan().currentSubject(), 0);
     QCOMPARE(run.program.plan().prepDays(1), 4);
-    QCOMPARE(run.alap.prepDaysBox()->text(), QString("0"));
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), QString("0"));
   }
 
   void spinArrowsStepTheBox_data() {
@@ -959,11 +1005,12 @@ class WindowsTest : public QObject {
     QFETCH(QString, result);
     Run run;
     QVERIFY(run.Start());
-    run.alap.prepDaysBox()->setText(box);
-    QTest::mouseClick(arrow == "up" ? run.alap.prepDaysArrows()->upButton()
-                                    : run.alap.prepDaysArrows()->downButton(),
+    Control<QLineEdit>(run.mainWindow, "prepDaysBox")->setText(box);
+    QTest::mouseClick(arrow == "up"
+                          ? Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->upButton()
+                          : Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->downButton(),
                       Qt::LeftButton);
-    QCOMPARE(run.alap.prepDaysBox()->text(), result);
+    QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), result);
     QCOMPARE(run.program.plan().prepDays(run.program.plan().currentSubject()), 0);
   }
 
@@ -974,21 +1021,21 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({"Math", "Physics"}, output));
-    Talap& alap = run.alap;
-    QTest::mouseClick(Day(alap, 1), Qt::LeftButton);
-    QTest::mouseClick(Day(alap, 10), Qt::LeftButton);
-    QVERIFY(PickFromList(alap.subjectSelector(), 1));
-    QTest::mouseClick(Day(alap, 5), Qt::LeftButton);
-    QTest::mouseClick(Day(alap, 20), Qt::LeftButton);
-    TypeInto(alap.prepDaysBox(), "7");
+    MainWindow& mainWindow = run.mainWindow;
+    QTest::mouseClick(Day(mainWindow, 1), Qt::LeftButton);
+    QTest::mouseClick(Day(mainWindow, 10), Qt::LeftButton);
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    QTest::mouseClick(Day(mainWindow, 20), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "7");
 
-    TForm4& results = run.program.Form4();
+    ResultsWindow& results = run.program.resultsWindow();
     QStringList cells, headers;
     int width = -1;
     int messagesBefore = -1;
     WhenShown(results, [&] {
       messagesBefore = run.messages.texts.size();
-      QAbstractItemModel* grid = results.grid()->model();
+      QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
       for (int row = 0; row < grid->rowCount(); ++row) {
         QStringList line;
         for (int column = 0; column < grid->columnCount(); ++column) {
@@ -996,13 +1043,14 @@ class WindowsTest : public QObject {
         }
         cells.append(line.join('|'));
       }
-      width = results.grid()->width();
+      width = Control<TextGrid>(results, "grid")->width();
       QAccessibleTableInterface* table =
-          QAccessible::queryAccessibleInterface(results.grid())->tableInterface();
+          QAccessible::queryAccessibleInterface(Control<TextGrid>(results, "grid"))
+              ->tableInterface();
       if (table) headers = {table->columnDescription(0), table->columnDescription(1)};
     });
     ProgressWindowShows progress;
-    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
 
     QCOMPARE(progress.count, 0);  // a quick search shows nothing new
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
@@ -1012,7 +1060,7 @@ class WindowsTest : public QObject {
     QCOMPARE(headers, (QStringList{"Math", "Physics"}));  // for screen readers
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));
-    QCOMPARE(alap.solutionCounter(), 3);
+    QCOMPARE(mainWindow.solutionCounter(), 3);
   }
 
   void resultsShowEveryCellOfManyLongColumns() {
@@ -1027,16 +1075,16 @@ class WindowsTest : public QObject {
     for (int i = 1; i <= 20; ++i) names.append(QString("Subject %1").arg(i));
     names[7] = "Mathematics and Statistics";
     QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
-    Talap& alap = run.alap;
-    alap.prepDaysBox()->setText("0");
+    MainWindow& mainWindow = run.mainWindow;
+    Control<QLineEdit>(mainWindow, "prepDaysBox")->setText("0");
     for (int subject = 0; subject < 20; ++subject) {
-      QVERIFY(PickFromList(alap.subjectSelector(), subject));
-      QTest::mouseClick(Day(alap, subject + 1), Qt::LeftButton);
+      QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), subject));
+      QTest::mouseClick(Day(mainWindow, subject + 1), Qt::LeftButton);
     }
-    QTest::mouseClick(Day(alap, 31), Qt::LeftButton);  // two schedules
+    QTest::mouseClick(Day(mainWindow, 31), Qt::LeftButton);  // two schedules
 
-    TForm4& results = run.program.Form4();
-    TextGrid* grid = results.grid();
+    ResultsWindow& results = run.program.resultsWindow();
+    TextGrid* grid = Control<TextGrid>(results, "grid");
     QStringList cut;
     QRect gridPlace, lastColumn, fixedColumn, grownPlace;
     int viewportWidth = 0;
@@ -1067,7 +1115,7 @@ class WindowsTest : public QObject {
       QTest::qWait(50);
       grownPlace = grid->geometry();
     });
-    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
 
     QCOMPARE(cut, QStringList());
     QCOMPARE(gridPlace.topLeft(), QPoint(104, 80));
@@ -1083,11 +1131,11 @@ class WindowsTest : public QObject {
   // six schedules, two pairs of them tied in both gap and span.
   static bool PlanWithTies(Run& run, const QString& output) {
     if (!run.AddSubjectsWritingTo({"Math", "Physics"}, output)) return false;
-    Talap& alap = run.alap;
-    for (int day : {1, 10, 15}) QTest::mouseClick(Day(alap, day), Qt::LeftButton);
-    if (!PickFromList(alap.subjectSelector(), 1)) return false;
-    for (int day : {5, 20}) QTest::mouseClick(Day(alap, day), Qt::LeftButton);
-    TypeInto(alap.prepDaysBox(), "1");
+    MainWindow& mainWindow = run.mainWindow;
+    for (int day : {1, 10, 15}) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+    if (!PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1)) return false;
+    for (int day : {5, 20}) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "1");
     return true;
   }
 
@@ -1097,11 +1145,11 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
-    TForm4& results = run.program.Form4();
+    ResultsWindow& results = run.program.resultsWindow();
     QStringList found, gap, span, again, header;
     QString selectorName;
     WhenShown(results, [&] {
-      selectorName = results.orderSelector()->accessibleName();
+      selectorName = Control<QComboBox>(results, "orderSelector")->accessibleName();
       found = ScheduleRows(results);
       ChooseOrder(results, 1);
       gap = ScheduleRows(results);
@@ -1109,11 +1157,11 @@ class WindowsTest : public QObject {
       span = ScheduleRows(results);
       ChooseOrder(results, 0);
       again = ScheduleRows(results);
-      header.append(results.grid()->model()->index(0, 1).data().toString());
-      header.append(
-          QString::number(results.grid()->hasFixedRow() && results.grid()->hasFixedColumn()));
+      header.append(Control<TextGrid>(results, "grid")->model()->index(0, 1).data().toString());
+      header.append(QString::number(Control<TextGrid>(results, "grid")->hasFixedRow() &&
+                                    Control<TextGrid>(results, "grid")->hasFixedColumn()));
     });
-    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(selectorName, QString("Order"));
     QCOMPARE(found, (QStringList{"1/1/03|1/5/03", "1/1/03|1/20/03", "1/10/03|1/5/03",
                                  "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"}));
@@ -1134,23 +1182,23 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
-    TForm4& results = run.program.Form4();
+    ResultsWindow& results = run.program.resultsWindow();
     const QString picked = folder.filePath("picked.ics");
     const QString first = folder.filePath("first.ics");
     QString buttonName;
     WhenShown(results, [&] {
-      buttonName = results.exportButton()->accessibleName();
+      buttonName = Control<QPushButton>(results, "exportButton")->accessibleName();
       ChooseOrder(results, 1);
-      results.grid()->clearSelection();
+      Control<TextGrid>(results, "grid")->clearSelection();
       ChooseFile(first);
-      QTest::mouseClick(results.exportButton(), Qt::LeftButton);
-      TextGrid* grid = results.grid();
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
       const QRect cell = grid->visualRect(grid->model()->index(2, 1));
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
       ChooseFile(picked);
-      QTest::mouseClick(results.exportButton(), Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
     });
-    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     qunsetenv("SOURCE_DATE_EPOCH");
     QCOMPARE(buttonName, QString::fromUtf8("Export…"));
     auto calendar = [](int mathDay, int physicsDay) {
@@ -1167,20 +1215,21 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Matek", "Fizika"}));
-    Talap& alap = run.alap;
-    QTest::mouseClick(Day(alap, 1), Qt::LeftButton);
-    QVERIFY(PickFromList(alap.subjectSelector(), 1));
-    QTest::mouseClick(Day(alap, 4), Qt::LeftButton);  // not committed until the check
-    TypeInto(alap.prepDaysBox(), "7");
+    MainWindow& mainWindow = run.mainWindow;
+    QTest::mouseClick(Day(mainWindow, 1), Qt::LeftButton);
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1));
+    QTest::mouseClick(Day(mainWindow, 4), Qt::LeftButton);  // not committed until the check
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "7");
     QString title, text;
     WhenModalActive([&](QWidget* modal) {
-      auto* check = static_cast<TForm5*>(modal);
+      auto* check = static_cast<CheckPlanWindow*>(modal);
       title = check->windowTitle();
-      text = check->diagnosisText()->toPlainText();
-      QVERIFY(check->diagnosisText()->isReadOnly());
-      QTest::mouseClick(check->okButton(), Qt::LeftButton);
+      text = Control<QPlainTextEdit>(*check, "diagnosisText")->toPlainText();
+      QVERIFY(Control<QPlainTextEdit>(*check, "diagnosisText")->isReadOnly());
+      QTest::mouseClick(Control<QPushButton>(*check, "okButton"), Qt::LeftButton);
     });
-    QVERIFY(ClickMenu(alap, alap.optionsMenu(), alap.checkPlanAction()));
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "optionsMenu"),
+                      Control<QAction>(mainWindow, "checkPlanAction")));
     QVERIFY(QTest::qWaitFor([&] { return !text.isEmpty(); }));
     QCOMPARE(title, QString("Check plan"));
     QCOMPARE(text, QString("Matek and Fizika: their days are at most 3 days apart; Fizika needs "
@@ -1188,7 +1237,7 @@ class WindowsTest : public QObject {
                            "fewer preparation days (3) would allow it."));
     QCOMPARE(run.program.plan().candidateCount(2), 1);
     QCOMPARE(run.program.plan().prepDays(2), 7);
-    QVERIFY(!run.program.Form5().isVisible());
+    QVERIFY(!run.program.checkPlanWindow().isVisible());
   }
 
   void generateWithoutScheduleOpensNoResults() {
@@ -1198,9 +1247,9 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({"Math"}, output));
-    QTest::mouseClick(run.alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(run.messages.texts, QStringList{"Sajnos nincs megoldasa a feladatnak."});
-    QVERIFY(!run.program.Form4().isVisible());
+    QVERIFY(!run.program.resultsWindow().isVisible());
     QCOMPARE(FileBytes(output),
              QString::fromUtf8("Math \r\nSajnos nincs megoldása a feladatnak").toUtf8());
   }
@@ -1222,13 +1271,14 @@ class WindowsTest : public QObject {
     Run run([&dotted] { return dotted; });
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
-    Talap& alap = run.alap;
+    MainWindow& mainWindow = run.mainWindow;
     ChooseFile(planFile);
-    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
-    QVERIFY(FocusBack(alap));
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "loadAction")));
+    QVERIFY(FocusBack(mainWindow));
     QDir::setCurrent(before);
     // December, where no day is marked; an activation would go back to January.
-    QVERIFY(PickFromList(alap.monthSelector(), 11));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"), 11));
 
     QString caption;
     QString button;
@@ -1246,21 +1296,21 @@ class WindowsTest : public QObject {
       // The calendar's refresh waits for the search's end.
       QEvent change(QEvent::LocaleChange);
       QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-      captionDuringTheSearch = Caption(alap, 3);
+      captionDuringTheSearch = Caption(mainWindow, 3);
       QTest::mouseClick(window->stopButton(), Qt::LeftButton);
     });
-    TForm4& results = run.program.Form4();
+    ResultsWindow& results = run.program.resultsWindow();
     int rows = -1;
     QByteArray lastRow;
     WhenShown(results, [&] {
-      QAbstractItemModel* grid = results.grid()->model();
+      QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
       rows = grid->rowCount();
       for (int column = 0; column < grid->columnCount(); ++column) {
         lastRow += grid->index(rows - 1, column).data().toString().toUtf8() + " ";
       }
     });
     ProgressWindowShows progress;
-    QTest::mouseClick(alap.generateButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
 
     QCOMPARE(progress.count, 1);
     QCOMPARE(caption, QString::fromUtf8("Dorvena generáló"));
@@ -1278,10 +1328,11 @@ class WindowsTest : public QObject {
     QCOMPARE(lines.size(), found);
     QCOMPARE(rows, found + 1);
     QCOMPARE(lastRow, lines.last());
-    QCOMPARE(alap.solutionCounter(), found + 1);
-    QCOMPARE(alap.monthSelector()->text(), QString("December"));  // no activation step ran
+    QCOMPARE(mainWindow.solutionCounter(), found + 1);
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "monthSelector")->text(),
+             QString("December"));  // no activation step ran
     QCOMPARE(captionDuringTheSearch, QString("12/3/03"));
-    QCOMPARE(Caption(alap, 3), QString("2003.12.03."));
+    QCOMPARE(Caption(mainWindow, 3), QString("2003.12.03."));
     QFile::remove(output);
   }
 
@@ -1293,34 +1344,38 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math", "Physics"}));
-    Talap& alap = run.alap;
-    QTest::mouseClick(Day(alap, 17), Qt::LeftButton);
-    QTest::mouseClick(Day(alap, 3), Qt::LeftButton);
-    TypeInto(alap.prepDaysBox(), "4");
+    MainWindow& mainWindow = run.mainWindow;
+    QTest::mouseClick(Day(mainWindow, 17), Qt::LeftButton);
+    QTest::mouseClick(Day(mainWindow, 3), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "4");
 
     // Saved as shown: the marks and the days were never committed by a switch.
     ChooseFile(planFile);
-    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.saveAction()));
-    QVERIFY(FocusBack(alap));
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "saveAction")));
+    QVERIFY(FocusBack(mainWindow));
     QCOMPARE(FileBytes(planFile),
              QByteArray("2\r\nMath\r\nPhysics\r\n2\r\n0\r\n1/17/03\r\n1/3/03\r\n0\r\n4\r\n0\r\n"));
 
-    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.newAction()));
-    QCOMPARE(alap.subjectSelector()->count(), 0);
-    QCOMPARE(alap.subjectSelector()->text(), QString());
-    QCOMPARE(Caption(alap, 3), QString("1/3/03"));
-    TypeInto(alap.prepDaysBox(), "9");
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "newAction")));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->count(), 0);
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->text(), QString());
+    QCOMPARE(Caption(mainWindow, 3), QString("1/3/03"));
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "9");
 
     ChooseFile(planFile);
-    QVERIFY(ClickMenu(alap, alap.fileMenu(), alap.loadAction()));
-    QVERIFY(FocusBack(alap));
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "loadAction")));
+    QVERIFY(FocusBack(mainWindow));
     QDir::setCurrent(before);
-    QCOMPARE(Entries(alap.subjectSelector()), (QStringList{"Math", "Physics"}));
-    QCOMPARE(alap.subjectSelector()->itemIndex(), 0);
-    QCOMPARE(alap.prepDaysBox()->text(), QString("4"));
-    QCOMPARE(Caption(alap, 3), QString("Vizsga"));
-    QCOMPARE(Caption(alap, 17), QString("Vizsga"));
-    QCOMPARE(Caption(alap, 4), QString("1/4/03"));
+    QCOMPARE(Entries(Control<EditableDropDown>(mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics"}));
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->itemIndex(), 0);
+    QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("4"));
+    QCOMPARE(Caption(mainWindow, 3), QString("Vizsga"));
+    QCOMPARE(Caption(mainWindow, 17), QString("Vizsga"));
+    QCOMPARE(Caption(mainWindow, 4), QString("1/4/03"));
   }
 
   void loadThatFailsChangesNothing() {
@@ -1337,15 +1392,17 @@ class WindowsTest : public QObject {
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Art", "Music"}));
-    QTest::mouseClick(Day(run.alap, 8), Qt::LeftButton);
+    QTest::mouseClick(Day(run.mainWindow, 8), Qt::LeftButton);
 
     ChooseFile(bad);
-    QVERIFY(ClickMenu(run.alap, run.alap.fileMenu(), run.alap.loadAction()));
-    QVERIFY(FocusBack(run.alap));
+    QVERIFY(ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "fileMenu"),
+                      Control<QAction>(run.mainWindow, "loadAction")));
+    QVERIFY(FocusBack(run.mainWindow));
     QDir::setCurrent(before);
     QCOMPARE(errors.texts, QStringList{"Invalid numeric input."});
-    QCOMPARE(Entries(run.alap.subjectSelector()), (QStringList{"Art", "Music"}));
-    QCOMPARE(Caption(run.alap, 8), QString("Vizsga"));
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             (QStringList{"Art", "Music"}));
+    QCOMPARE(Caption(run.mainWindow, 8), QString("Vizsga"));
     QCOMPARE(run.program.plan().workCount(), 1);
   }
 
@@ -1356,35 +1413,36 @@ class WindowsTest : public QObject {
     dotted.DateSeparator = ".";
     Program program(DefaultFormatSettings(), messages, [&dotted] { return dotted; });
     program.Start();
-    QVERIFY(QTest::qWaitForWindowActive(&program.alap()));
-    QCOMPARE(Caption(program.alap(), 3), QString("1/3/03"));
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow()));
+    QCOMPARE(Caption(program.mainWindow(), 3), QString("1/3/03"));
 
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    QCOMPARE(Caption(program.alap(), 3), QString("2003.01.03."));
+    QCOMPARE(Caption(program.mainWindow(), 3), QString("2003.01.03."));
     // An unmarked day still reads as unmarked.
-    QTest::mouseClick(Day(program.alap(), 3), Qt::LeftButton);
-    QCOMPARE(Caption(program.alap(), 3), QString("Vizsga"));
+    QTest::mouseClick(Day(program.mainWindow(), 3), Qt::LeftButton);
+    QCOMPARE(Caption(program.mainWindow(), 3), QString("Vizsga"));
   }
 
   void exitAndCloseBoxEndTheProgram() {
     for (bool viaMenu : {true, false}) {
       Run run;
       QVERIFY(run.Start());
-      QSignalSpy closed(&run.alap, &Talap::closed);
+      QSignalSpy closed(&run.mainWindow, &MainWindow::closed);
       // The event loop must end by itself; the timer only stops a hang.
-      QTimer::singleShot(0, &run.alap, [&run, viaMenu] {
+      QTimer::singleShot(0, &run.mainWindow, [&run, viaMenu] {
         if (viaMenu) {
-          ClickMenu(run.alap, run.alap.fileMenu(), run.alap.exitAction());
+          ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "fileMenu"),
+                    Control<QAction>(run.mainWindow, "exitAction"));
         } else {
-          run.alap.close();
+          run.mainWindow.close();
         }
       });
       QObject hangGuard;
       QTimer::singleShot(5000, &hangGuard, [] { QCoreApplication::exit(1); });
       QCOMPARE(QCoreApplication::exec(), 0);
       QCOMPARE(closed.count(), 1);
-      QVERIFY(!run.alap.isVisible());
+      QVERIFY(!run.mainWindow.isVisible());
     }
   }
 };

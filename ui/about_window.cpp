@@ -1,0 +1,37 @@
+#include "ui/about_window.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+
+namespace dorvena {
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QDialog(parent),
+      picture_(new QLabel(this)),
+      madeByLabel_(MakeLabel(this, QString::fromUtf8("Készítette:"), 240, 16, 19)),
+      makersLabel_(MakeLabel(this, "Dorvena csapat", 240, 64)),
+      addressLabel_(MakeLabel(this, "dorvena@example.org", 224, 88)),
+      okButton_(MakeButton(this, "Ok", 248, 128, 75, 25)) {
+  setWindowTitle("About");
+  move(316, 199);
+  resize(359, 175);
+  picture_->setGeometry(8, 16, 201, 137);
+  picture_->setPixmap(QPixmap(":/ui/about.jpg"));
+  picture_->setAccessibleName("Dorvena");
+  picture_->setObjectName("picture");
+  madeByLabel_->setObjectName("madeByLabel");
+  okButton_->setObjectName("okButton");
+  picture_->setAccessibleDescription(
+      QString::fromUtf8("The name Dorvena over the word \"vizsganaptár\" (exam calendar), "
+                        "in white on blue"));
+  okButton_->setAutoDefault(false);
+  connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
+}
+
+void AboutWindow::Accept() { accept(); }
+
+}  // namespace dorvena

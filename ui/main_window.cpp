@@ -1,0 +1,380 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <optional>
+
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/day_button.h"
+#include "platform/widgets/drop_down.h"
+#include "platform/widgets/lines_memo.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
+#include "search/results_store.h"
+#include "ui/about_window.h"
+#include "ui/check_plan_window.h"
+#include "ui/results_window.h"
+#include "ui/settings_window.h"
+
+namespace dorvena {
+
+namespace {
+constexpr int kDayButtonWidth = 60;
+constexpr int kDayButtonHeight = 50;
+
+EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStringList& entries,
+                               const QString& text) {
+  auto* box = new EditableDropDown(parent);
+  box->setGeometry(left, 32, width, 21);
+  for (const QString& entry : entries) box->appendItem(entry);
+  box->setText(text);
+  return box;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+ProgressLines GenerateProgressLines(std::int64_t found, double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  return {QString::fromUtf8("Talált megoldások: %1").arg(found),
+          QString::fromUtf8("Eltelt idő: %1:%2")
+              .arg(whole / 60)
+              .arg(whole % 60, 2, 10, QLatin1Char('0'))};
+}
+std::string Text(const QString& text) { return text.toStdString(); }
+
+QStringList YearEntries() {
+  QStringList years;
+  for (const std::string& year : MainWindowModel::YearEntries()) years.append(Text(year));
+  return years;
+}
+}  // namespace
+
+MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& settings,
+                       MessageSink& messages, QWidget* parent)
+    : QMainWindow(parent),
+      results_(results),
+      settings_(settings),
+      model_(plan, settings, messages, [this](int day, const DayCell& cell) {
+        ShowCaption(ButtonForDay(day), cell.caption);
+        ButtonForDay(day)->setEnabled(cell.enabled);
+      }) {
+  setWindowTitle("Dorvena");
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
+  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
+  yearLabel_ = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
+  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
+  // The month box is wider than designed, so "September" shows whole; what
+  // stands right of it moves along.
+  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), 410, 8);
+  previousMonthButton_ = MakeButton(client, "<<==", 56, 32, 49, 25);
+  subjectSelector_ = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
+  yearSelector_ = MakeDropDown(client, 248, 57, YearEntries(), "2003");
+  monthSelector_ = MakeDropDown(client, 312, 93,
+                                {"January", "February", "March", "April", "May", "June", "July",
+                                 "August", "September", "October", "November", "December"},
+                                "Month");
+  prepDaysBox_ = MakeEdit(client, "7", 412, 32, 25, 21);
+  prepDaysArrows_ = new SpinArrows(client);
+  prepDaysArrows_->setGeometry(436, 32, 17, 25);
+  nextMonthButton_ = MakeButton(client, "==>>", 460, 32, 49, 25);
+  generateButton_ = MakeButton(client, "Generate!", 232, 368, 75, 25);
+  // What screen readers call the controls; each label speaks for its control.
+  const std::pair<QWidget*, const char*> spoken[] = {{previousMonthButton_, "Previous month"},
+                                                     {subjectSelector_, "Subject"},
+                                                     {yearSelector_, "Year"},
+                                                     {monthSelector_, "Month"},
+                                                     {prepDaysBox_, "Preparation days"},
+                                                     {prepDaysArrows_, "Change preparation days"},
+                                                     {nextMonthButton_, "Next month"}};
+  for (const auto& [control, name] : spoken) control->setAccessibleName(name);
+  subjectLabel_->setBuddy(subjectSelector_);
+  yearLabel_->setBuddy(yearSelector_);
+  monthLabel_->setBuddy(monthSelector_);
+  prepDaysLabel_->setBuddy(prepDaysBox_);
+
+  for (int column = 1; column <= 6; ++column) {
+    for (int row = 1; row <= 5; ++row) {
+      dayButtons_[column][row] = new DayButton(DayNumber(column, row), client);
+    }
+  }
+  day31Button_ = new DayButton(31, client);
+  // Tab goes through the days in their order, then on to Generate.
+  QWidget* before = nextMonthButton_;
+  for (int day = 1; day <= 31; ++day) {
+    DayButton* button = ButtonForDay(day);
+    button->hide();
+    connect(button, &QPushButton::clicked, this, Handler([this, button] { ClickDay(button); }));
+    setTabOrder(before, button);
+    before = button;
+  }
+  setTabOrder(before, generateButton_);
+
+  fileMenu_ = menuBar()->addMenu("&File");
+  newAction_ = fileMenu_->addAction("&New");
+  saveAction_ = fileMenu_->addAction("&Save");
+  loadAction_ = fileMenu_->addAction("&Load");
+  exitAction_ = fileMenu_->addAction("E&xit");
+  optionsMenu_ = menuBar()->addMenu("&Options");
+  settingsAction_ = optionsMenu_->addAction("&Settings");
+  checkPlanAction_ = optionsMenu_->addAction(QString::fromUtf8("&Check plan…"));
+  helpMenu_ = menuBar()->addMenu("&Help");
+  aboutAction_ = helpMenu_->addAction("&About");
+  helpAction_ = helpMenu_->addAction("&Help");
+
+  // Tests and automation find the controls by these names.
+  const std::pair<QObject*, const char*> named[] = {{subjectLabel_, "subjectLabel"},
+                                                    {yearLabel_, "yearLabel"},
+                                                    {monthLabel_, "monthLabel"},
+                                                    {prepDaysLabel_, "prepDaysLabel"},
+                                                    {previousMonthButton_, "previousMonthButton"},
+                                                    {subjectSelector_, "subjectSelector"},
+                                                    {yearSelector_, "yearSelector"},
+                                                    {monthSelector_, "monthSelector"},
+                                                    {prepDaysBox_, "prepDaysBox"},
+                                                    {prepDaysArrows_, "prepDaysArrows"},
+                                                    {nextMonthButton_, "nextMonthButton"},
+                                                    {generateButton_, "generateButton"},
+                                                    {fileMenu_, "fileMenu"},
+                                                    {newAction_, "newAction"},
+                                                    {saveAction_, "saveAction"},
+                                                    {loadAction_, "loadAction"},
+                                                    {exitAction_, "exitAction"},
+                                                    {optionsMenu_, "optionsMenu"},
+                                                    {settingsAction_, "settingsAction"},
+                                                    {checkPlanAction_, "checkPlanAction"},
+                                                    {helpMenu_, "helpMenu"},
+                                                    {aboutAction_, "aboutAction"},
+                                                    {helpAction_, "helpAction"}};
+  for (const auto& [control, name] : named) control->setObjectName(name);
+
+  connect(nextMonthButton_, &QPushButton::clicked, this, Handler([this] { NextMonth(); }));
+  connect(previousMonthButton_, &QPushButton::clicked, this, Handler([this] { PreviousMonth(); }));
+  connect(generateButton_, &QPushButton::clicked, this, Handler([this] { Generate(); }));
+  connect(subjectSelector_, &EditableDropDown::changed, this, Handler([this] { SwitchSubject(); }));
+  connect(yearSelector_, &EditableDropDown::changed, this, Handler([this] { RefreshCalendar(); }));
+  connect(monthSelector_, &EditableDropDown::changed, this, Handler([this] { RefreshCalendar(); }));
+  connect(prepDaysArrows_, &SpinArrows::changingEx, this,
+          Handler<SpinDirection>([this](SpinDirection d) { StepPrepDays(d); }));
+  // Menu commands run once the call that chose them has returned: a screen
+  // reader choosing Load must not wait on the file dialog it opens.
+  constexpr auto kAfterwards = Qt::QueuedConnection;
+  connect(newAction_, &QAction::triggered, this, Handler([this] { New(); }), kAfterwards);
+  connect(saveAction_, &QAction::triggered, this, Handler([this] { Save(); }), kAfterwards);
+  connect(loadAction_, &QAction::triggered, this, Handler([this] { Load(); }), kAfterwards);
+  connect(exitAction_, &QAction::triggered, this, Handler([this] { Exit(); }), kAfterwards);
+  connect(settingsAction_, &QAction::triggered, this, Handler([this] { OpenSettings(); }),
+          kAfterwards);
+  connect(checkPlanAction_, &QAction::triggered, this, Handler([this] { CheckPlan(); }),
+          kAfterwards);
+  connect(aboutAction_, &QAction::triggered, this, Handler([this] { ShowAbout(); }), kAfterwards);
+
+  move(197, 112);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
+                            CheckPlanWindow* checkPlan) {
+  settingsWindow_ = settings;
+  aboutWindow_ = about;
+  resultsWindow_ = results;
+  checkPlanWindow_ = checkPlan;
+}
+
+DayButton* MainWindow::ButtonForDay(int day) const {
+  if (day == 31) return day31Button_;
+  return dayButtons_[(day - 1) % 6 + 1][(day - 1) / 6 + 1];
+}
+
+// A reader hears the day's date also when the caption says "Vizsga".
+void MainWindow::ShowCaption(DayButton* button, const std::string& caption) {
+  button->setCaption(Text(caption));
+  button->setAccessibleName(
+      Text(DayName(model_.shownMonth(), button->day(), caption == kMarkedCaption)));
+}
+
+ShownMonth MainWindow::shownMonth() const {
+  return {yearSelector_->itemIndex(), monthSelector_->itemIndex()};
+}
+
+void MainWindow::ReadControls() {
+  model_.yearIndex = yearSelector_->itemIndex();
+  model_.monthIndex = monthSelector_->itemIndex();
+  DropDownState& subjects = model_.subjects;
+  subjects.entries.clear();
+  for (int i = 0; i < subjectSelector_->count(); ++i) {
+    subjects.entries.push_back(Text(subjectSelector_->itemText(i)));
+  }
+  subjects.text = Text(subjectSelector_->text());
+  subjects.index = subjectSelector_->itemIndex();
+  model_.prepDaysText = Text(prepDaysBox_->text());
+}
+
+void MainWindow::WriteControls() {
+  // Set only what changed: setting a selector's index also sets its text.
+  if (yearSelector_->itemIndex() != model_.yearIndex) yearSelector_->setItemIndex(model_.yearIndex);
+  if (monthSelector_->itemIndex() != model_.monthIndex)
+    monthSelector_->setItemIndex(model_.monthIndex);
+  const DropDownState& subjects = model_.subjects;
+  const int shown = subjectSelector_->count();
+  bool prefix = shown <= static_cast<int>(subjects.entries.size());
+  for (int i = 0; prefix && i < shown; ++i) {
+    prefix = Text(subjectSelector_->itemText(i)) == subjects.entries[static_cast<std::size_t>(i)];
+  }
+  if (!prefix) subjectSelector_->clear();
+  for (std::size_t i = prefix ? static_cast<std::size_t>(shown) : 0; i < subjects.entries.size();
+       ++i) {
+    subjectSelector_->appendItem(Text(subjects.entries[i]));
+  }
+  if (subjectSelector_->itemIndex() != subjects.index)
+    subjectSelector_->setItemIndex(subjects.index);
+  if (Text(subjectSelector_->text()) != subjects.text)
+    subjectSelector_->setText(Text(subjects.text));
+  if (Text(prepDaysBox_->text()) != model_.prepDaysText)
+    prepDaysBox_->setText(Text(model_.prepDaysText));
+}
+
+template <typename Command>
+void MainWindow::Run(Command command) {
+  ReadControls();
+  struct ShowAfterwards {
+    MainWindow& window;
+    ~ShowAfterwards() { window.WriteControls(); }
+  } show{*this};
+  command();
+}
+
+void MainWindow::Activate() {
+  const std::string fileName = settingsWindow_->outputFileName();
+  const std::vector<std::string> lines = settingsWindow_->subjectLines();
+  Run([&] {
+    // The buttons are placed once the window is first shown; the calendar
+    // refresh then gives them their captions.
+    for (int column = 1; column <= 6; ++column) {
+      for (int row = 1; row <= 5; ++row) {
+        dayButtons_[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
+                                              60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
+                                              kDayButtonHeight);
+      }
+    }
+    day31Button_->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
+    constexpr ShownMonth kJanuary2003{0, 0};
+    for (int day = 1; day <= 31; ++day) {
+      DayButton* button = ButtonForDay(day);
+      button->setEnabled(true);
+      button->setCaption(Text(DateToStr(ShownDate(kJanuary2003, day), settings_)));
+      button->show();
+    }
+    model_.Activate(lines, fileName);
+  });
+}
+
+void MainWindow::RefreshCalendar() {
+  // A locale change reaches here from the event loop, which runs while a
+  // search does; the refresh waits for the search's end.
+  if (generating_) {
+    refreshAfterGenerate_ = true;
+    return;
+  }
+  Run([&] { model_.Refresh(); });
+}
+
+void MainWindow::ClickDay(DayButton* button) {
+  Run([&] { ShowCaption(button, model_.ClickDay(button->day(), Text(button->text()))); });
+}
+
+void MainWindow::NextMonth() {
+  Run([&] { model_.NextMonth(); });
+}
+
+void MainWindow::PreviousMonth() {
+  Run([&] { model_.PreviousMonth(); });
+}
+
+void MainWindow::SwitchSubject() {
+  Run([&] { model_.SwitchSubject(); });
+}
+
+void MainWindow::StepPrepDays(SpinDirection direction) {
+  Run([&] { model_.StepPrepDays(direction == SpinDirection::Up); });
+}
+
+void MainWindow::OpenSettings() {
+  settingsWindow_->setEnabled(true);
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  settingsWindow_->activateWindow();
+  hide();
+  setEnabled(false);
+}
+
+// The check runs the search, up to its time limit, on this thread.
+void MainWindow::CheckPlan() {
+  std::vector<std::string> sentences;
+  {
+    WaitCursor wait;
+    Run([&] { sentences = model_.CheckPlan(); });
+  }
+  checkPlanWindow_->showDiagnosis(sentences);
+}
+
+void MainWindow::ShowAbout() { aboutWindow_->exec(); }
+
+void MainWindow::Exit() { close(); }
+
+void MainWindow::Generate() {
+  GenerateOutcome outcome;
+  {
+    ResultsModel::Update update(resultsWindow_->resultsModel());
+    // The search runs beside the event loop; the window shows its progress.
+    auto beside = [this](const std::function<void()>& generate,
+                         MainWindowModel::Progress& progress) {
+      RunWithProgress(
+          this, QString::fromUtf8(kApplicationTitle), generate,
+          [&progress](double seconds) {
+            return GenerateProgressLines(progress.found.load(std::memory_order_relaxed), seconds);
+          },
+          [&progress] { progress.stop.store(true); });
+    };
+    generating_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{generating_};
+    Run([&] { outcome = model_.Generate(&results_, beside); });
+  }
+  if (refreshAfterGenerate_) {
+    refreshAfterGenerate_ = false;
+    RefreshCalendar();
+  }
+  solutionCounter_ = outcome.search.solutionCounter;
+  if (outcome.showResults) resultsWindow_->showResults();
+}
+
+void MainWindow::New() {
+  Run([&] { model_.New(); });
+}
+
+void MainWindow::Save() {
+  std::optional<std::string> fileName;
+  if (saveDialog_.Execute()) fileName = Text(saveDialog_.fileName());
+  Run([&] { model_.Save(fileName); });
+}
+
+void MainWindow::Load() {
+  if (!openDialog_.Execute()) return;
+  const std::string fileName = Text(openDialog_.fileName());
+  Run([&] { model_.Load(fileName); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}
+
+}  // namespace dorvena

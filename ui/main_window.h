@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/file_dialog.h"
+#include "platform/widgets/spin_arrows.h"
+#include "ui/calendar.h"
+#include "ui/main_window_model.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace dorvena {
+
+class DayButton;
+class EditableDropDown;
+class MessageSink;
+class Plan;
+class ResultsStore;
+class SettingsWindow;
+class AboutWindow;
+class ResultsWindow;
+class CheckPlanWindow;
+
+// The main window: the selectors along the top, the month calendar, Generate
+// and the menu bar. What it does is MainWindowModel's; the handlers copy the
+// controls into the model, run the command and show the model again. The plan
+// it edits and the results store it fills belong to the application.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The client area below the menu bar.
+  static constexpr int kClientWidth = 539;
+  static constexpr int kClientHeight = 406;
+
+  MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& settings,
+             MessageSink& messages, QWidget* parent = nullptr);
+
+  // The other windows, created after this one.
+  void setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
+                  CheckPlanWindow* checkPlan);
+
+  void Activate();
+  void RefreshCalendar();
+  void ClickDay(DayButton* button);
+  ShownMonth shownMonth() const;
+
+  void NextMonth();
+  void PreviousMonth();
+  void SwitchSubject();
+  void StepPrepDays(SpinDirection direction);
+  void OpenSettings();
+  void CheckPlan();
+  void ShowAbout();
+  void Exit();
+
+  void Generate();
+  void New();
+  void Save();
+  void Load();
+
+  const std::string& outputFileName() const { return model_.outputFileName; }
+  std::int64_t solutionCounter() const { return solutionCounter_; }
+
+ signals:
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  DayButton* ButtonForDay(int day) const;
+  void ShowCaption(DayButton* button, const std::string& caption);
+  // Copies the controls into the model, runs the command, and shows the
+  // model again, also when the command fails part way.
+  template <typename Command>
+  void Run(Command command);
+  void ReadControls();
+  void WriteControls();
+
+  QLabel* subjectLabel_;
+  QLabel* yearLabel_;
+  QLabel* monthLabel_;
+  QLabel* prepDaysLabel_;
+  QPushButton* previousMonthButton_;
+  EditableDropDown* subjectSelector_;
+  EditableDropDown* yearSelector_;
+  EditableDropDown* monthSelector_;
+  QLineEdit* prepDaysBox_;
+  SpinArrows* prepDaysArrows_;
+  QPushButton* nextMonthButton_;
+  QPushButton* generateButton_;
+
+  QMenu* fileMenu_;
+  QAction* newAction_;
+  QAction* saveAction_;
+  QAction* loadAction_;
+  QAction* exitAction_;
+  QMenu* optionsMenu_;
+  QAction* settingsAction_;
+  QAction* checkPlanAction_;
+  QMenu* helpMenu_;
+  QAction* aboutAction_;
+  QAction* helpAction_;  // does nothing, as the original menu's Help did not
+
+  // dayButtons_[column][row], both from 1, as the calendar numbers them.
+  std::array<std::array<DayButton*, 6>, 7> dayButtons_{};
+  DayButton* day31Button_;
+
+  FileDialog saveDialog_{this, FileDialog::Kind::Save};
+  FileDialog openDialog_{this, FileDialog::Kind::Open};
+
+  SettingsWindow* settingsWindow_ = nullptr;
+  AboutWindow* aboutWindow_ = nullptr;
+  ResultsWindow* resultsWindow_ = nullptr;
+  CheckPlanWindow* checkPlanWindow_ = nullptr;
+
+  ResultsStore& results_;
+  const FormatSettings& settings_;
+  MainWindowModel model_;
+  std::int64_t solutionCounter_ = 0;
+  bool generating_ = false;
+  bool refreshAfterGenerate_ = false;
+};
+
+}  // namespace dorvena

@@ -1,0 +1,91 @@
+#include "ui/results_window.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/text_grid.h"
+#include "search/results_store.h"
+#include "ui/results_layout.h"
+
+namespace dorvena {
+
+ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
+    : QDialog(parent),
+      results_(results),
+      view_(results),
+      resultsModel_(new ResultsModel(results, view_, this)),
+      grid_(new TextGrid(this)),
+      okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
+      orderSelector_(new QComboBox(this)),
+      exportButton_(MakeButton(this, QString::fromUtf8("Export…"), 304, 240, 75, 25)) {
+  setWindowTitle("Kimenet");
+  // Many subjects or long dates need more room than the designed size gives.
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setSizeGripEnabled(true);
+  setMinimumSize(kResultsClientWidth, kResultsClientHeight);
+  move(199, 140);
+  resize(kResultsClientWidth, kResultsClientHeight);
+  grid_->setGeometry(104, 80, 329, 129);
+  grid_->setAccessibleName("Schedules");
+  grid_->setObjectName("grid");
+  okButton_->setObjectName("okButton");
+  okButton_->setAutoDefault(false);
+  connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
+
+  // Above the grid, clear of its top and of the Ok row however they move.
+  orderSelector_->setGeometry(104, 48, 160, 24);
+  orderSelector_->setAccessibleName("Order");
+  orderSelector_->setObjectName("orderSelector");
+  exportButton_->setObjectName("exportButton");
+  for (const char* name : ResultsView::kOrderNames) orderSelector_->addItem(name);
+  exportButton_->setAccessibleName(exportButton_->text());
+  exportButton_->setAutoDefault(false);
+  connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
+  connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
+}
+
+void ResultsWindow::Accept() { accept(); }
+
+void ResultsWindow::ChangeOrder() {
+  WaitCursor wait;
+  ResultsModel::Update update(*resultsModel_);
+  view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+}
+
+void ResultsWindow::Export() {
+  const QModelIndexList picked = grid_->selectionModel()->selectedIndexes();
+  const int row = picked.isEmpty() ? 0 : picked.first().row();
+  if (exportDialog_.Execute()) view_.Export(row, exportDialog_.fileName().toStdString());
+}
+
+void ResultsWindow::showResults() {
+  // Until the first Generate the grid shows its own empty cells.
+  if (grid_->model() != resultsModel_) grid_->setModel(resultsModel_);
+  // A new Generate starts in found order; the selector's choice comes back.
+  if (orderSelector_->currentIndex() > 0) ChangeOrder();
+  for (int column = 0; column < resultsModel_->columnCount(); ++column) {
+    grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
+  }
+  LayOut();
+  exec();
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (grid_->model() == resultsModel_) LayOut();
+}
+
+void ResultsWindow::LayOut() {
+  ResultsLayout layout = LayOutResults(width(), height(), results_.Width(), 0);
+  // Whether the rows need a vertical scroll bar depends on the grid's height.
+  grid_->resize(grid_->width(), layout.gridHeight);
+  layout = LayOutResults(width(), height(), results_.Width(), grid_->widthForAllColumns());
+  grid_->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
+  okButton_->move(layout.okLeft, layout.okTop);
+  exportButton_->move(layout.okLeft + 80, layout.okTop);
+}
+
+}  // namespace dorvena
