@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <map>
 
+#include "platform/widgets/application.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/spin_arrows.h"
 
@@ -63,7 +64,11 @@ class DropDownEntry : public QAccessibleInterface, public QAccessibleActionInter
   void doAction(const QString& action) override {
     if (!isValid() || !actionNames().contains(action)) return;
     QMetaObject::invokeMethod(
-        box_, [box = box_, index = index_] { box->pickEntry(index); }, Qt::QueuedConnection);
+        box_,
+        [box = box_, index = index_] {
+          if (box && !Application::busy()) box->pickEntry(index);
+        },
+        Qt::QueuedConnection);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -26,6 +26,7 @@ Application::Application(int& argc, char** argv)
 }
 
 void Application::RunHandler(const std::function<void()>& handler) {
+  if (busy()) return;
   try {
     handler();
   } catch (const std::exception& failure) {

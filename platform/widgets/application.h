@@ -20,6 +20,18 @@ class Application : public QApplication {
   // leaves the handler. Without an Application the failure goes on up.
   static void RunHandler(const std::function<void()>& handler);
 
+  // While a command's work runs beside the event loop, no other handler
+  // starts: a screen reader's action or a posted event still arrives, and is
+  // dropped, as a click on a window that takes no input would be.
+  class Busy {
+   public:
+    Busy() { ++busyTurns_; }
+    ~Busy() { --busyTurns_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+  };
+  static bool busy() { return busyTurns_ > 0; }
+
   // The last resort, for a failure in an event Qt delivers to our own code.
   bool notify(QObject* receiver, QEvent* event) override;
 
@@ -30,6 +42,8 @@ class Application : public QApplication {
   void showFailure(const std::exception& failure);
 
   ErrorBox errorBox_;
+  // Handlers run on the event loop's thread only.
+  static inline int busyTurns_ = 0;
 };
 
 // A handler to connect to a signal: handler(args...) run through

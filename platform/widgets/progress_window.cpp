@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/widgets/application.h"
+
 namespace dorvena {
 
 ProgressWindow::ProgressWindow(const QString& caption, QWidget* parent)
@@ -45,6 +47,7 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 void RunWithProgress(QWidget* parent, const QString& caption, const std::function<void()>& work,
                      const std::function<ProgressLines(double seconds)>& lines,
                      const std::function<void()>& stop) {
+  const Application::Busy busy;
   QElapsedTimer clock;
   clock.start();
   QEventLoop loop;

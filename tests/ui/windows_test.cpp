@@ -261,6 +261,16 @@ struct Run {
     TypeInto(Control<QLineEdit>(settings, "fileNameBox"), file);
     return Press(Control<QPushButton>(settings, "okButton"));
   }
+  // File -> Load of this plan file; the dialog's folder stays the current one.
+  bool Load(const QString& planFile) {
+    const QString before = QDir::currentPath();
+    ChooseFile(planFile);
+    const bool loaded = ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                                  Control<QAction>(mainWindow, "loadAction")) &&
+                        FocusBack(mainWindow);
+    QDir::setCurrent(before);
+    return loaded;
+  }
   // The same with a path, which the test keyboard cannot type.
   bool AddSubjectsWritingTo(const QStringList& names, const QString& path) {
     if (!OpenSettings()) return false;
@@ -1264,7 +1274,6 @@ class WindowsTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write(ManySchedulesPlan());
     }
-    const QString before = QDir::currentPath();
     FormatSettings dotted = DefaultFormatSettings();
     dotted.ShortDateFormat = "yyyy.mm.dd.";
     dotted.DateSeparator = ".";
@@ -1272,11 +1281,7 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
     MainWindow& mainWindow = run.mainWindow;
-    ChooseFile(planFile);
-    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
-                      Control<QAction>(mainWindow, "loadAction")));
-    QVERIFY(FocusBack(mainWindow));
-    QDir::setCurrent(before);
+    QVERIFY(run.Load(planFile));
     // December, where no day is marked; an activation would go back to January.
     QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"), 11));
 
@@ -1333,6 +1338,66 @@ class WindowsTest : public QObject {
              QString("December"));  // no activation step ran
     QCOMPARE(captionDuringTheSearch, QString("12/3/03"));
     QCOMPARE(Caption(mainWindow, 3), QString("2003.12.03."));
+    QFile::remove(output);
+  }
+
+  // A reader's actions go on during a search: none may start a second
+  // command or change the plan.
+  void aScreenReaderStartsNothingDuringASearch() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    const QString planFile = folder.filePath("many.plan");
+    {
+      QFile file(planFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ManySchedulesPlan());
+    }
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, output));
+    MainWindow& mainWindow = run.mainWindow;
+    QVERIFY(run.Load(planFile));
+    auto* subjects = Control<EditableDropDown>(mainWindow, "subjectSelector");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&mainWindow);
+    QAccessibleInterface* subjectC = FindAccessible(
+        QAccessible::queryAccessibleInterface(subjects)->child(0), "C", QAccessible::ListItem);
+    QAccessibleInterface* generate = FindAccessible(window, "Generate!", QAccessible::Button);
+    QAccessibleInterface* load = FindAccessible(window, "Load", QAccessible::MenuItem);
+    QVERIFY(subjectC && generate && load);
+
+    int subjectDuring = -1;
+    bool progressStillModal = false;
+    WhenModalActive([&](QWidget* modal) {
+      auto* progress = qobject_cast<ProgressWindow*>(modal);
+      if (!progress) return;
+      for (QAccessibleInterface* asked : {subjectC, generate, load}) {
+        asked->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      }
+      // Every queued pick and command is delivered, and a press action's
+      // animated click has come.
+      QTest::qWait(300);
+      subjectDuring = subjects->itemIndex();
+      progressStillModal = QApplication::activeModalWidget() == progress;
+      QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+    });
+    WhenShown(run.program.resultsWindow(), [] {});
+    ProgressWindowShows progress;
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(progress.count, 1);
+    QCOMPARE(subjectDuring, 0);
+    QVERIFY(progressStillModal);
+    QVERIFY(!QApplication::activeModalWidget());  // no file dialog waits
+    QCOMPARE(subjects->itemIndex(), 0);
+    QCOMPARE(run.program.plan().currentSubject(), 1);
+    QCOMPARE(run.messages.texts.size(), 1);
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QString::fromUtf8("^Leállítva: ([0-9]+) megoldást találtam\\.$"))
+            .match(run.messages.texts.first());
+    QVERIFY2(stopped.hasMatch(), qPrintable(run.messages.texts.first()));
+    QCOMPARE(CompleteScheduleLines(FileBytes(output)).size(), stopped.captured(1).toLongLong());
     QFile::remove(output);
   }
 
