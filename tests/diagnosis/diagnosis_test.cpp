@@ -383,19 +383,35 @@ TEST(Diagnosis, LargePlansKeepTheirAnswerShort) {
       for (int d = 0; d < c.days; ++d) s.dates.push_back(Day2005(1, 1) + d);
       s.prepDays = c.prepDays;
     }
+    const Plan plan = PlanOf(subjects);
+    const std::vector<std::string> names = Names(c.subjects);
+    auto length = [](const std::vector<std::string>& lines) {
+      std::size_t sum = 0;
+      for (const std::string& line : lines) sum += line.size();
+      return sum;
+    };
+
+    // A short limit is kept, whatever was found by then.
+    const auto start = std::chrono::steady_clock::now();
+    const Diagnosis brief = Diagnose(plan, c.subjects, {std::chrono::milliseconds(100)});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(brief.verdict, Diagnosis::Verdict::Blocked);
+    EXPECT_LE(brief.pairs.size(), kReportedAtMost);
+    EXPECT_LT(length(DescribeDiagnosis(brief, names, Hungarian())), std::size_t{8000});
+
+    // With time enough, all of it: the count is exact and every pair kept
+    // has its unblocking.
     const std::int64_t allPairs = std::int64_t{c.subjects} * (c.subjects - 1) / 2;
-    const Diagnosis d = Diagnose(PlanOf(subjects), c.subjects, {std::chrono::seconds(5)});
+    const Diagnosis d = Diagnose(plan, c.subjects, {std::chrono::seconds(60)});
     EXPECT_EQ(d.verdict, Diagnosis::Verdict::Blocked);
     ASSERT_TRUE(d.pairsChecked);
     EXPECT_EQ(d.pairs.size(), kReportedAtMost);
     EXPECT_EQ(static_cast<std::int64_t>(d.pairs.size()) + d.morePairs, allPairs);
     for (const BlockingSet& pair : d.pairs) EXPECT_TRUE(pair.unblockingWorkedOut);
-    const std::vector<std::string> lines = DescribeDiagnosis(d, Names(c.subjects), Hungarian());
+    const std::vector<std::string> lines = DescribeDiagnosis(d, names, Hungarian());
     ASSERT_EQ(lines.size(), kReportedAtMost + 1);
     EXPECT_EQ(lines.back(), "… és még " + std::to_string(allPairs - 20) + " további pár.");
-    std::size_t length = 0;
-    for (const std::string& line : lines) length += line.size();
-    EXPECT_LT(length, std::size_t{8000});
+    EXPECT_LT(length(lines), std::size_t{8000});
   }
 
   std::vector<Subject> empty(25);
