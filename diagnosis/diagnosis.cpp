@@ -38,11 +38,6 @@ struct LastSubjectChange {
   std::optional<int> prepDays;
 };
 
-// A check builds the search's tables afresh each time, and there are many
-// checks: above this the search tests pairs as it meets them instead, which
-// finds a schedule of a set with room to spare as fast, without building them.
-inline constexpr std::size_t kCheckTableBudgetBytes = std::size_t{32} << 20;
-
 // Runs the checks, each a search stopped at its first schedule, against one
 // deadline, which the search keeps too.
 class Checker {
@@ -55,8 +50,9 @@ class Checker {
 
   // Is there a schedule of these subjects, kept in list order? Nothing once
   // the time is up.
-  std::optional<bool> Placeable(const std::vector<int>& subjects,
-                                const LastSubjectChange& change = {}) const {
+  std::optional<bool> Placeable(
+      const std::vector<int>& subjects, const LastSubjectChange& change = {},
+      std::size_t tableBudgetBytes = SearchOptions{}.tableBudgetBytes) const {
     if (TimeUp()) return std::nullopt;
     Plan sub;
     const int n = static_cast<int>(subjects.size());
@@ -77,7 +73,7 @@ class Checker {
     SearchState state;
     StopAtFirst reports;
     SearchOptions options;
-    options.tableBudgetBytes = kCheckTableBudgetBytes;
+    options.tableBudgetBytes = tableBudgetBytes;
     options.stop = stop_;
     options.deadline = deadline_;
     try {
@@ -107,7 +103,7 @@ struct Candidate {
 // search confirms at both ends there, and the fewer preparation days when the
 // search confirms them too. False when the time ran out first.
 bool Offer(const Checker& checker, BlockingSet& set, const std::vector<Candidate>& stretches,
-           std::optional<int> fewerPrepDays) {
+           std::optional<int> fewerPrepDays, std::size_t tableBudgetBytes) {
   std::vector<DayStretch> days;
   for (const Candidate& c : stretches) {
     const Day first = c.openStart ? FirstDay() : std::max(c.first, FirstDay());
@@ -115,7 +111,7 @@ bool Offer(const Checker& checker, BlockingSet& set, const std::vector<Candidate
     if (first > last) continue;
     bool confirmed = true;
     for (Day d : {first, last}) {
-      const std::optional<bool> placed = checker.Placeable(set.subjects, {d, {}});
+      const std::optional<bool> placed = checker.Placeable(set.subjects, {d, {}}, tableBudgetBytes);
       if (!placed) return false;
       confirmed = confirmed && *placed;
     }
@@ -123,7 +119,8 @@ bool Offer(const Checker& checker, BlockingSet& set, const std::vector<Candidate
   }
   int fewer = -1;
   if (fewerPrepDays) {
-    const std::optional<bool> placed = checker.Placeable(set.subjects, {{}, *fewerPrepDays});
+    const std::optional<bool> placed =
+        checker.Placeable(set.subjects, {{}, *fewerPrepDays}, tableBudgetBytes);
     if (!placed) return false;
     if (*placed) fewer = *fewerPrepDays;
   }
@@ -171,12 +168,14 @@ BlockingSet BlockingPair(const Extent& a, const Extent& b, int earlier, int late
 
 // Some day of the earlier subject must be p away: at most its latest day
 // minus p, or at least its earliest plus p; or p no more than the widest gap.
+// Checking a pair without tables is one pass over the earlier subject's days
+// for each of the later one's, cheaper than building them.
 bool FindPairUnblocking(const Checker& checker, const Extent& a, BlockingSet& pair) {
   const Day p = pair.needs;
   return Offer(checker, pair,
                {{true, false, ToDay(a.high) - p, ToDay(a.high) - p},
                 {false, true, ToDay(a.low) + p, ToDay(a.low) + p}},
-               pair.widestGap);
+               pair.widestGap, 0);
 }
 
 // What single change to the set's last subject would let the set be placed.
@@ -237,7 +236,7 @@ bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) 
     }
     fewer = fits;
   }
-  return Offer(checker, set, stretches, fewer);
+  return Offer(checker, set, stretches, fewer, SearchOptions{}.tableBudgetBytes);
 }
 
 // The pairs of the plan, the first kReportedAtMost kept and the rest counted.
