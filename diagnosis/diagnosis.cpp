@@ -1,24 +1,27 @@
 #include "diagnosis/diagnosis.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
+#include <limits>
 #include <optional>
-#include <thread>
 
 #include "plan/plan.h"
-#include "platform/runtime/integers.h"
 #include "search/search.h"
 
 namespace dorvena {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
+// A day serial as a whole number, so that a day plus preparation days of any
+// size is exact.
+using Day = std::int64_t;
+
+Day ToDay(DaySerial serial) { return static_cast<Day>(serial); }
+DaySerial ToSerial(Day day) { return static_cast<DaySerial>(day); }
+Day FirstDay() { return ToDay(EncodeDate(1, 1, 1)); }
+Day LastDay() { return ToDay(EncodeDate(9999, 12, 31)); }
 
 struct FirstSchedule {};
 
@@ -31,34 +34,26 @@ class StopAtFirst final : public SearchReports {
 
 // A change to the last subject of a set while it is checked.
 struct LastSubjectChange {
-  std::optional<DaySerial> onlyDay;
+  std::optional<Day> onlyDay;
   std::optional<int> prepDays;
 };
 
 // Runs the checks, each a search stopped at its first schedule, against one
-// deadline: a watchdog ends a search still running when it passes.
+// deadline, which the search keeps too.
 class Checker {
  public:
-  Checker(const Plan& plan, std::chrono::milliseconds limit)
-      : plan_(plan),
-        deadline_(Clock::now() + limit),
-        timeUp_(limit <= std::chrono::milliseconds::zero()),
-        watchdog_([this] { Watch(); }) {}
-  ~Checker() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_all();
-    watchdog_.join();
-  }
-  Checker(const Checker&) = delete;
-  Checker& operator=(const Checker&) = delete;
+  Checker(const Plan& plan, SteadyClock::time_point deadline, const std::atomic<bool>* stop)
+      : plan_(plan), deadline_(deadline), stop_(stop) {}
+
+  bool StopRequested() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+  bool TimeUp() const { return StopRequested() || SteadyClock::now() >= deadline_; }
 
   // Is there a schedule of these subjects, kept in list order? Nothing once
   // the time is up.
-  std::optional<bool> Placeable(const std::vector<int>& subjects,
-                                const LastSubjectChange& change = {}) const {
+  std::optional<bool> Placeable(
+      const std::vector<int>& subjects, const LastSubjectChange& change = {},
+      std::size_t tableBudgetBytes = SearchOptions{}.tableBudgetBytes) const {
+    if (TimeUp()) return std::nullopt;
     Plan sub;
     const int n = static_cast<int>(subjects.size());
     for (int i = 0; i < n; ++i) {
@@ -66,7 +61,7 @@ class Checker {
       std::vector<DaySerial> dates = plan_.candidateDates(k);
       int prep = plan_.prepDays(k);
       if (i == n - 1) {
-        if (change.onlyDay) dates = {*change.onlyDay};
+        if (change.onlyDay) dates = {ToSerial(*change.onlyDay)};
         if (change.prepDays) prep = *change.prepDays;
       }
       sub.SetCandidateCount(i + 1, static_cast<int>(dates.size()));
@@ -78,7 +73,9 @@ class Checker {
     SearchState state;
     StopAtFirst reports;
     SearchOptions options;
-    options.stop = &timeUp_;
+    options.tableBudgetBytes = tableBudgetBytes;
+    options.stop = stop_;
+    options.deadline = deadline_;
     try {
       RunSearch(sub, n, state, reports, options);
     } catch (const FirstSchedule&) {
@@ -89,115 +86,182 @@ class Checker {
   }
 
  private:
-  void Watch() {
-    std::unique_lock lock(mutex_);
-    if (!wake_.wait_until(lock, deadline_, [this] { return done_; })) timeUp_ = true;
-  }
-
   const Plan& plan_;
-  Clock::time_point deadline_;
-  std::atomic<bool> timeUp_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  std::thread watchdog_;
+  SteadyClock::time_point deadline_;
+  const std::atomic<bool>* stop_;
 };
 
-// Pairs: every day of the later subject is too close to every day of the
-// earlier one for the later one's preparation days.
-std::optional<BlockingSet> BlockingPair(const Plan& plan, int earlier, int later) {
-  const std::vector<DaySerial> a = plan.candidateDates(earlier);
-  const std::vector<DaySerial> b = plan.candidateDates(later);
-  const int p = plan.prepDays(later);
-  if (a.empty() || b.empty()) return std::nullopt;
-  double widest = 0;
-  for (DaySerial d : b) {
-    for (DaySerial e : a) {
-      if (Compatible(d, e, p)) return std::nullopt;
-      widest = std::max(widest, std::abs(d - e));
+// A stretch of days before it is held against the calendar's years.
+struct Candidate {
+  bool openStart = false;
+  bool openEnd = false;
+  Day first = 0;
+  Day last = 0;
+};
+
+// Offers of these stretches what lies in the calendar's years and what the
+// search confirms at both ends there, and the fewer preparation days when the
+// search confirms them too. False when the time ran out first.
+bool Offer(const Checker& checker, BlockingSet& set, const std::vector<Candidate>& stretches,
+           std::optional<int> fewerPrepDays, std::size_t tableBudgetBytes) {
+  std::vector<DayStretch> days;
+  for (const Candidate& c : stretches) {
+    const Day first = c.openStart ? FirstDay() : std::max(c.first, FirstDay());
+    const Day last = c.openEnd ? LastDay() : std::min(c.last, LastDay());
+    if (first > last) continue;
+    bool confirmed = true;
+    for (Day d : {first, last}) {
+      const std::optional<bool> placed = checker.Placeable(set.subjects, {d, {}}, tableBudgetBytes);
+      if (!placed) return false;
+      confirmed = confirmed && *placed;
     }
+    if (confirmed) days.push_back({c.openStart, c.openEnd, ToSerial(first), ToSerial(last)});
   }
-  const auto [low, high] = std::minmax_element(a.begin(), a.end());
+  int fewer = -1;
+  if (fewerPrepDays) {
+    const std::optional<bool> placed =
+        checker.Placeable(set.subjects, {{}, *fewerPrepDays}, tableBudgetBytes);
+    if (!placed) return false;
+    if (*placed) fewer = *fewerPrepDays;
+  }
+  set.days = std::move(days);
+  set.fewerPrepDays = fewer;
+  set.unblockingWorkedOut = true;
+  return true;
+}
+
+// A subject's days as far as the pair test needs them.
+struct Extent {
+  bool any = false;
+  DaySerial low = 0;
+  DaySerial high = 0;
+  int prepDays = 0;
+};
+
+Extent ExtentOf(const Plan& plan, int k) {
+  Extent extent;
+  extent.prepDays = plan.prepDays(k);
+  const std::vector<DaySerial> dates = plan.candidateDates(k);
+  if (dates.empty()) return extent;
+  const auto [low, high] = std::minmax_element(dates.begin(), dates.end());
+  return {true, *low, *high, extent.prepDays};
+}
+
+// Pairs: every day of the later subject is too close to every day of the
+// earlier one for the later one's preparation days. The farthest apart any
+// two of their days are is one's latest against the other's earliest, so the
+// extremes decide it.
+bool Blocks(const Extent& earlier, const Extent& later) {
+  if (!earlier.any || !later.any) return false;
+  return !Compatible(later.high, earlier.low, later.prepDays) &&
+         !Compatible(later.low, earlier.high, later.prepDays);
+}
+
+BlockingSet BlockingPair(const Extent& a, const Extent& b, int earlier, int later) {
   BlockingSet pair;
   pair.subjects = {earlier, later};
-  pair.widestGap = static_cast<int>(widest);
-  pair.needs = p;
-  // Some day of the earlier subject must be p away: at most its latest day
-  // minus p, or at least its earliest plus p.
-  pair.days = {{true, false, *high - p, *high - p}, {false, true, *low + p, *low + p}};
-  pair.fewerPrepDays = pair.widestGap;
+  pair.widestGap =
+      static_cast<int>(std::max(ToDay(b.high) - ToDay(a.low), ToDay(a.high) - ToDay(b.low)));
+  pair.needs = b.prepDays;
   return pair;
 }
 
+// Some day of the earlier subject must be p away: at most its latest day
+// minus p, or at least its earliest plus p; or p no more than the widest gap.
+// Checking a pair without tables is one pass over the earlier subject's days
+// for each of the later one's, cheaper than building them.
+bool FindPairUnblocking(const Checker& checker, const Extent& a, BlockingSet& pair) {
+  const Day p = pair.needs;
+  return Offer(checker, pair,
+               {{true, false, ToDay(a.high) - p, ToDay(a.high) - p},
+                {false, true, ToDay(a.low) + p, ToDay(a.low) + p}},
+               pair.widestGap, 0);
+}
+
 // What single change to the set's last subject would let the set be placed.
-// False when the time ran out first.
+// Whether a day d of the last subject fits depends only on which days of the
+// others are p or more away from it, which changes only at e - p + 1 and at
+// e + p for each of their days e: one search per stretch in between decides
+// every day of it. False when the time ran out first.
 bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) {
   const int last = set.subjects.back();
-  const int p = plan.prepDays(last);
-  double low = HUGE_VAL, high = -HUGE_VAL;
+  const Day p = plan.prepDays(last);
+  Day low = std::numeric_limits<Day>::max(), high = std::numeric_limits<Day>::min();
+  std::vector<Day> starts;
   for (std::size_t i = 0; i + 1 < set.subjects.size(); ++i) {
-    for (DaySerial e : plan.candidateDates(set.subjects[i])) {
+    for (DaySerial serial : plan.candidateDates(set.subjects[i])) {
+      const Day e = ToDay(serial);
       low = std::min(low, e);
       high = std::max(high, e);
+      starts.push_back(e - p + 1);
+      starts.push_back(e + p);
     }
   }
-  // A day p or more from every other day always fits, since the others can
-  // be placed; only the days in between need the search.
-  const DaySerial from = low - p, to = high + p;
-  std::vector<DayStretch> stretches;
-  bool inStretch = false;
-  for (DaySerial d = from; d <= to; ++d) {
-    bool fits = d == from || d == to;
-    if (!fits) {
-      const std::optional<bool> placed = checker.Placeable(set.subjects, {d, {}});
+  // A day p or more from every other day always fits, since the others can be
+  // placed; so the stretches at either end of these are open.
+  const Day from = std::max(low - p, FirstDay()), to = std::min(high + p, LastDay());
+  std::vector<Candidate> stretches;
+  if (from <= to) {
+    starts.push_back(from);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const auto begin = std::lower_bound(starts.begin(), starts.end(), from);
+    const auto end = std::upper_bound(starts.begin(), starts.end(), to);
+    for (auto s = begin; s != end; ++s) {
+      const Day until = std::next(s) != end ? *std::next(s) - 1 : to;
+      const std::optional<bool> placed = checker.Placeable(set.subjects, {*s, {}});
       if (!placed) return false;
-      fits = *placed;
+      if (!*placed) continue;
+      if (!stretches.empty() && stretches.back().last + 1 == *s) {
+        stretches.back().last = until;
+      } else {
+        stretches.push_back({*s == from, false, *s, until});
+      }
     }
-    if (fits && !inStretch) stretches.push_back({d == from, false, d, d});
-    if (fits) stretches.back().last = d;
-    inStretch = fits;
+    if (!stretches.empty() && stretches.back().last == to) stretches.back().openEnd = true;
   }
-  stretches.back().openEnd = true;
-  set.days = std::move(stretches);
 
   // Fewer days only loosen the last subject's tests, so the largest count
   // that fits is found by halving.
-  const std::optional<bool> withoutDays =
-      p > 0 ? checker.Placeable(set.subjects, {{}, 0}) : std::optional<bool>(false);
-  if (!withoutDays) return false;
-  if (*withoutDays) {
-    int fits = 0, fails = p;
+  std::optional<int> fewer;
+  const std::optional<bool> atZero = checker.Placeable(set.subjects, {{}, 0});
+  if (!atZero) return false;
+  if (*atZero) {
+    int fits = 0, fails = static_cast<int>(p);
     while (fails - fits > 1) {
       const int mid = fits + (fails - fits) / 2;
       const std::optional<bool> placed = checker.Placeable(set.subjects, {{}, mid});
       if (!placed) return false;
       (*placed ? fits : fails) = mid;
     }
-    set.fewerPrepDays = fits;
+    fewer = fits;
+  }
+  return Offer(checker, set, stretches, fewer, SearchOptions{}.tableBudgetBytes);
+}
+
+// The pairs of the plan, the first kReportedAtMost kept and the rest counted.
+// False when the time ran out before all were looked at.
+bool FindPairs(const Checker& checker, const std::vector<Extent>& extents, Diagnosis& diagnosis) {
+  const int n = static_cast<int>(extents.size());
+  std::int64_t looked = 0;
+  for (int later = 2; later <= n; ++later) {
+    for (int earlier = 1; earlier < later; ++earlier) {
+      // The clock is read seldom enough to cost nothing against a pair's test.
+      if (++looked % 4096 == 0 && checker.TimeUp()) return false;
+      const Extent& a = extents[earlier - 1];
+      const Extent& b = extents[later - 1];
+      if (!Blocks(a, b)) continue;
+      if (diagnosis.pairs.size() < kReportedAtMost) {
+        diagnosis.pairs.push_back(BlockingPair(a, b, earlier, later));
+      } else {
+        ++diagnosis.morePairs;
+      }
+    }
   }
   return true;
 }
 
-}  // namespace
-
-Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options) {
-  Diagnosis diagnosis;
-  diagnosis.timeLimit = options.timeLimit;
-  const Checker checker(plan, options.timeLimit);
-
-  for (int k = 1; k <= subjectCount; ++k) {
-    if (plan.candidateCount(k) <= 0) diagnosis.withoutDays.push_back(k);
-  }
-  for (int later = 2; later <= subjectCount; ++later) {
-    for (int earlier = 1; earlier < later; ++earlier) {
-      if (auto pair = BlockingPair(plan, earlier, later)) diagnosis.pairs.push_back(*pair);
-    }
-  }
-  if (!diagnosis.withoutDays.empty() || !diagnosis.pairs.empty()) {
-    diagnosis.verdict = Diagnosis::Verdict::Blocked;
-    return diagnosis;
-  }
-
+Diagnosis Narrow(const Checker& checker, const Plan& plan, int subjectCount, Diagnosis diagnosis) {
   std::vector<int> set(subjectCount);
   for (int k = 1; k <= subjectCount; ++k) set[k - 1] = k;
   const std::optional<bool> whole = checker.Placeable(set);
@@ -224,110 +288,41 @@ Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& o
   }
   BlockingSet blocking;
   blocking.subjects = set;
-  if (!FindUnblocking(checker, plan, blocking)) {
-    blocking.days.clear();
-    blocking.fewerPrepDays = -1;
-  }
+  FindUnblocking(checker, plan, blocking);
   diagnosis.sets.push_back(std::move(blocking));
   return diagnosis;
 }
 
-namespace {
-
-std::string Label(const std::vector<std::string>& names, int k) {
-  const std::string name = k - 1 < static_cast<int>(names.size()) ? names[k - 1] : std::string();
-  if (name.empty()) return "Subject " + IntToStr(k);
-  const int same = static_cast<int>(std::count(names.begin(), names.end(), name));
-  return same > 1 ? name + " (subject " + IntToStr(k) + ")" : name;
-}
-
-// "a", "a and b", "a, b and c" with the given last joint.
-std::string Listed(const std::vector<std::string>& items, const std::string& lastJoint) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? lastJoint : ", ";
-    text += items[i];
-  }
-  return text;
-}
-
-std::string SubjectList(const std::vector<std::string>& names, const std::vector<int>& subjects) {
-  std::vector<std::string> labels;
-  for (int k : subjects) labels.push_back(Label(names, k));
-  return Listed(labels, " and ");
-}
-
-std::string Stretch(const DayStretch& s, const FormatSettings& settings) {
-  if (s.openStart) return "on or before " + DateToStr(s.last, settings);
-  if (s.openEnd) return "on or after " + DateToStr(s.first, settings);
-  if (s.first == s.last) return "on " + DateToStr(s.first, settings);
-  return "from " + DateToStr(s.first, settings) + " to " + DateToStr(s.last, settings);
-}
-
-std::string Seconds(std::chrono::milliseconds limit);
-
-std::string Unblocking(const BlockingSet& set, const std::vector<std::string>& names,
-                       const FormatSettings& settings, std::chrono::milliseconds limit) {
-  if (set.days.empty()) {
-    return " What would unblock them could not be worked out within " + Seconds(limit) + ".";
-  }
-  std::vector<std::string> stretches;
-  for (const DayStretch& s : set.days) stretches.push_back(Stretch(s, settings));
-  std::string text =
-      " A day for " + Label(names, set.subjects.back()) + " " + Listed(stretches, " or ");
-  if (set.fewerPrepDays >= 0) {
-    text += stretches.size() > 1 ? ", or" : " or";
-    text += " fewer preparation days (" + IntToStr(set.fewerPrepDays) + ")";
-  }
-  return text + " would allow it.";
-}
-
-std::string Seconds(std::chrono::milliseconds limit) {
-  const long long ms = limit.count();
-  std::string text = IntToStr(static_cast<int>(ms / 1000));
-  if (ms % 1000 != 0) {
-    std::string fraction = IntToStr(static_cast<int>(ms % 1000 + 1000)).substr(1);
-    while (fraction.back() == '0') fraction.pop_back();
-    text += "." + fraction;
-  }
-  return text + " s";
-}
-
 }  // namespace
 
-std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
-                                           const std::vector<std::string>& names,
-                                           const FormatSettings& settings) {
-  std::vector<std::string> lines;
-  for (int k : diagnosis.withoutDays) {
-    const std::string label = Label(names, k);
-    lines.push_back(label + " has no days. Any day for " + label + " would allow it.");
-  }
-  for (const BlockingSet& pair : diagnosis.pairs) {
-    const int later = pair.subjects.back();
-    std::string apart = pair.widestGap == 0 ? "their days all fall on one day"
-                        : pair.widestGap == 1
-                            ? "their days are at most 1 day apart"
-                            : "their days are at most " + IntToStr(pair.widestGap) + " days apart";
-    lines.push_back(SubjectList(names, pair.subjects) + ": " + apart + "; " + Label(names, later) +
-                    " needs " + IntToStr(pair.needs) + "." +
-                    Unblocking(pair, names, settings, diagnosis.timeLimit));
-  }
-  if (diagnosis.verdict == Diagnosis::Verdict::Undecided && diagnosis.sets.empty()) {
-    lines.push_back("Could not decide within " + Seconds(diagnosis.timeLimit) +
-                    " whether the subjects can all be placed.");
-  }
-  for (const BlockingSet& set : diagnosis.sets) {
-    const std::string members = SubjectList(names, set.subjects);
-    if (diagnosis.verdict == Diagnosis::Verdict::Undecided) {
-      lines.push_back(members + " cannot all be placed. Could not decide within " +
-                      Seconds(diagnosis.timeLimit) + " which of them block each other.");
+Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options) {
+  Diagnosis diagnosis;
+  diagnosis.timeLimit = options.timeLimit;
+  const Checker checker(plan, SteadyClock::now() + options.timeLimit, options.stop);
+
+  std::vector<Extent> extents;
+  for (int k = 1; k <= subjectCount; ++k) {
+    extents.push_back(ExtentOf(plan, k));
+    if (extents.back().any) continue;
+    if (diagnosis.withoutDays.size() < kReportedAtMost) {
+      diagnosis.withoutDays.push_back(k);
     } else {
-      lines.push_back(members + " cannot all be placed, though without any one of them the " +
-                      "others can." + Unblocking(set, names, settings, diagnosis.timeLimit));
+      ++diagnosis.moreWithoutDays;
     }
   }
-  return lines;
+  diagnosis.pairsChecked = FindPairs(checker, extents, diagnosis);
+  if (!diagnosis.withoutDays.empty() || !diagnosis.pairs.empty()) {
+    diagnosis.verdict = Diagnosis::Verdict::Blocked;
+    for (BlockingSet& pair : diagnosis.pairs) {
+      if (!FindPairUnblocking(checker, extents[pair.subjects.front() - 1], pair)) break;
+    }
+  } else if (!diagnosis.pairsChecked) {
+    diagnosis.verdict = Diagnosis::Verdict::Undecided;
+  } else {
+    diagnosis = Narrow(checker, plan, subjectCount, std::move(diagnosis));
+  }
+  diagnosis.stopped = checker.StopRequested();
+  return diagnosis;
 }
 
 }  // namespace dorvena

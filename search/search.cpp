@@ -41,8 +41,11 @@ struct StopRequested {};
 // enough to stop within milliseconds, seldom enough to cost nothing.
 class StopCheck {
  public:
-  StopCheck(const std::atomic<bool>* stop, long stepsPerLook)
-      : stop_(stop), stepsPerLook_(std::max(stepsPerLook, 1L)), countdown_(stepsPerLook_) {}
+  StopCheck(const SearchOptions& options, long stepsPerLook)
+      : stop_(options.stop),
+        deadline_(options.deadline),
+        stepsPerLook_(std::max(stepsPerLook, 1L)),
+        countdown_(stepsPerLook_) {}
 
   void Step() {
     if (--countdown_ == 0) {
@@ -52,10 +55,12 @@ class StopCheck {
   }
   void Now() const {
     if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw StopRequested{};
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) throw StopRequested{};
   }
 
  private:
   const std::atomic<bool>* stop_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
   long stepsPerLook_;
   long countdown_;
 };
@@ -103,8 +108,8 @@ class Reporter {
 // tables would not fit.
 class DirectSearch {
  public:
-  DirectSearch(const Problem& problem, Reporter& reporter, const std::atomic<bool>* stop)
-      : p_(problem), out_(reporter), stop_(stop, (long{1} << 24) / std::max(problem.n, 1)) {}
+  DirectSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
+      : p_(problem), out_(reporter), stop_(options, (long{1} << 24) / std::max(problem.n, 1)) {}
 
   void Run() { Place(0); }
 
@@ -148,14 +153,14 @@ template <int kWords>
 class BitsetSearch {
  public:
   BitsetSearch(const Problem& problem, const std::vector<double>& distinct, Reporter& reporter,
-               const std::atomic<bool>* stop)
+               const SearchOptions& options)
       : p_(problem),
         n_(problem.n),
         out_(reporter),
         G_(static_cast<int>(distinct.size())),
         words_(kWords > 0 ? kWords : (G_ + 63) / 64),
         // A step is one candidate tried, whose cost grows with these.
-        stop_(stop, (long{1} << 22) / (static_cast<long>(n_) * words_ + G_)) {
+        stop_(options, (long{1} << 22) / (static_cast<long>(n_) * words_ + G_)) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
     unionScratch_.assign(W(), 0);
     usedScratch_.assign(W(), 0);
@@ -479,11 +484,11 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   if (TableBytes(problem, distinct.size()) > static_cast<double>(options.tableBudgetBytes)) {
-    DirectSearch(problem, reporter, options.stop).Run();
+    DirectSearch(problem, reporter, options).Run();
   } else if (distinct.size() <= 64) {
-    BitsetSearch<1>(problem, distinct, reporter, options.stop).Run();
+    BitsetSearch<1>(problem, distinct, reporter, options).Run();
   } else {
-    BitsetSearch<0>(problem, distinct, reporter, options.stop).Run();
+    BitsetSearch<0>(problem, distinct, reporter, options).Run();
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct SearchOptions {
   // When set, the search looks at it after every schedule and every few
   // milliseconds between, and once it holds true ends without an end report.
   const std::atomic<bool>* stop = nullptr;
+  // When set, the search looks at the clock whenever it looks at `stop`
+  // between schedules, and once this has passed ends as after a stop.
+  std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
   // The first pass's number; only a test of the count near a 32-bit
   // boundary starts elsewhere than 1.
   std::int64_t firstPass = 1;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -50,11 +53,14 @@ std::vector<Subject> Only(const std::vector<Subject>& all, const std::vector<int
   return some;
 }
 
+const DaySerial kFirstDay = EncodeDate(1, 1, 1);
+const DaySerial kLastDay = EncodeDate(9999, 12, 31);
+
+bool InCalendar(DaySerial d) { return d >= kFirstDay && d <= kLastDay; }
+
+// Both ends and a day between: an open end is the calendar's first or last day.
 std::vector<DaySerial> DaysIn(const DayStretch& s) {
-  // An open end stands for every day beyond it; a far day and the edge show it.
-  if (s.openStart) return {s.last, s.last - 400};
-  if (s.openEnd) return {s.first, s.first + 400};
-  return {s.first, s.last};
+  return {s.first, s.last, std::floor((s.first + s.last) / 2)};
 }
 
 bool InAnyStretch(const std::vector<DayStretch>& stretches, DaySerial d) {
@@ -78,18 +84,19 @@ void CheckAgainstSearch(const std::vector<Subject>& plan, const Diagnosis& d) {
       EXPECT_TRUE(HasSchedule(rest)) << "without member " << drop + 1;
     }
     // Every day offered for the last subject unblocks the set; the days just
-    // outside the stretches do not.
-    ASSERT_FALSE(set.days.empty());
-    EXPECT_TRUE(set.days.front().openStart);
-    EXPECT_TRUE(set.days.back().openEnd);
+    // outside the stretches do not, as far as the calendar goes.
+    ASSERT_TRUE(set.unblockingWorkedOut);
     for (const DayStretch& s : set.days) {
+      EXPECT_TRUE(InCalendar(s.first) && InCalendar(s.last) && s.first <= s.last);
+      EXPECT_EQ(s.openStart, s.first == kFirstDay);
+      EXPECT_EQ(s.openEnd, s.last == kLastDay);
       for (DaySerial day : DaysIn(s)) {
         std::vector<Subject> more = members;
         more.back().dates.push_back(day);
         EXPECT_TRUE(HasSchedule(more)) << "day " << day;
       }
       for (DaySerial day : {s.first - 1, s.last + 1}) {
-        if (InAnyStretch(set.days, day)) continue;
+        if (InAnyStretch(set.days, day) || !InCalendar(day)) continue;
         std::vector<Subject> more = members;
         more.back().dates.push_back(day);
         EXPECT_FALSE(HasSchedule(more)) << "day " << day;
@@ -128,27 +135,28 @@ TEST(Diagnosis, TablesOfPlans) {
        {{{}, 3}, {{March(3)}, 0}, {{}, 1}},
        {"Matek", "Fizika", "Kémia"},
        Diagnosis::Verdict::Blocked,
-       {"Matek has no days. Any day for Matek would allow it.",
-        "Kémia has no days. Any day for Kémia would allow it."}},
+       {"Matek: nincs egyetlen kijelölt napja sem. Bármelyik nap kijelölése feloldaná.",
+        "Kémia: nincs egyetlen kijelölt napja sem. Bármelyik nap kijelölése feloldaná."}},
       {"a blocking pair: only the later subject's days count",
        {{{Day2005(3, 24), Day2005(3, 22)}, 30}, {{Day2005(3, 21), Day2005(3, 25)}, 7}},
        {"Matek", "Fizika"},
        Diagnosis::Verdict::Blocked,
-       {"Matek and Fizika: their days are at most 3 days apart; Fizika needs 7. A day for "
-        "Fizika on or before 2005. 03. 17. or on or after 2005. 03. 29., or fewer preparation "
-        "days (3) would allow it."}},
+       {"Matek és Fizika: a napjaik legfeljebb 3 nap távolságra vannak egymástól, Fizika "
+        "felkészülési ideje viszont 7 nap. Fizika számára feloldaná egy nap: legkésőbb 2005. 03. "
+        "17. vagy legkorábban 2005. 03. 29., vagy legfeljebb 3 nap felkészülési idő."}},
       {"a pair on one day, one day apart",
        {{{Day2005(6, 1)}, 0}, {{Day2005(6, 1)}, 2}, {{Day2005(6, 2)}, 2}},
        {"A", "B", "C"},
        Diagnosis::Verdict::Blocked,
-       {"A and B: their days all fall on one day; B needs 2. A day for B on or before 2005. "
-        "05. 30. or on or after 2005. 06. 03., or fewer preparation days (0) would allow it.",
-        "A and C: their days are at most 1 day apart; C needs 2. A day for C on or before "
-        "2005. 05. 30. or on or after 2005. 06. 03., or fewer preparation days (1) would allow "
-        "it.",
-        "B and C: their days are at most 1 day apart; C needs 2. A day for C on or before "
-        "2005. 05. 30. or on or after 2005. 06. 03., or fewer preparation days (1) would allow "
-        "it."}},
+       {"A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje viszont 2 nap. B "
+        "számára feloldaná egy nap: legkésőbb 2005. 05. 30. vagy legkorábban 2005. 06. 03., vagy "
+        "legfeljebb 0 nap felkészülési idő.",
+        "A és C: a napjaik legfeljebb 1 nap távolságra vannak egymástól, C felkészülési ideje "
+        "viszont 2 nap. C számára feloldaná egy nap: legkésőbb 2005. 05. 30. vagy legkorábban "
+        "2005. 06. 03., vagy legfeljebb 1 nap felkészülési idő.",
+        "B és C: a napjaik legfeljebb 1 nap távolságra vannak egymástól, C felkészülési ideje "
+        "viszont 2 nap. C számára feloldaná egy nap: legkésőbb 2005. 05. 30. vagy legkorábban "
+        "2005. 06. 03., vagy legfeljebb 1 nap felkészülési idő."}},
       // Two days for three subjects a day apart: any two fit, all three never.
       {"a blocking triple where every pair can be placed",
        {{{Day2005(6, 1), Day2005(6, 2)}, 5},
@@ -156,9 +164,9 @@ TEST(Diagnosis, TablesOfPlans) {
         {{Day2005(6, 1), Day2005(6, 2)}, 1}},
        {"Matek", "Fizika", "Kémia"},
        Diagnosis::Verdict::Blocked,
-       {"Matek, Fizika and Kémia cannot all be placed, though without any one of them the "
-        "others can. A day for Kémia on or before 2005. 05. 31. or on or after 2005. 06. 03., or "
-        "fewer preparation days (0) would allow it."}},
+       {"Matek, Fizika és Kémia együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi "
+        "elhelyezhető. Kémia számára feloldaná egy nap: legkésőbb 2005. 05. 31. vagy "
+        "legkorábban 2005. 06. 03., vagy legfeljebb 0 nap felkészülési idő."}},
       // Subject 1 on day 0 or 10 and subject 2 on the other; subject 3 needs 4
       // days from both, so it fits only halfway, between 4 and 6.
       {"a set whose last subject fits in a stretch between the others",
@@ -168,19 +176,29 @@ TEST(Diagnosis, TablesOfPlans) {
         {{Day2005(6, 20)}, 0}},
        {"A", "B", "C", "D"},
        Diagnosis::Verdict::Blocked,
-       {"A, B and C cannot all be placed, though without any one of them the others can. A day "
-        "for C on or before 2005. 05. 28., from 2005. 06. 05. to 2005. 06. 07. or on or after "
-        "2005. 06. 15., or fewer preparation days (2) would allow it."}},
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára feloldaná egy nap: legkésőbb 2005. 05. 28., 2005. 06. 05. és 2005. 06. 07. "
+        "között vagy legkorábban 2005. 06. 15., vagy legfeljebb 2 nap felkészülési idő."}},
+      {"a single day in between",
+       {{{Day2005(6, 1), Day2005(6, 11)}, 0},
+        {{Day2005(6, 11), Day2005(6, 1)}, 10},
+        {{Day2005(6, 3)}, 5}},
+       {"A", "B", "C"},
+       Diagnosis::Verdict::Blocked,
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára feloldaná egy nap: legkésőbb 2005. 05. 27., 2005. 06. 06. vagy legkorábban "
+        "2005. 06. 16., vagy legfeljebb 2 nap felkészülési idő."}},
       {"empty and repeated names",
        {{{Day2005(6, 1)}, 0}, {{Day2005(6, 1)}, 1}, {{Day2005(6, 9)}, 1}, {{Day2005(6, 9)}, 1}},
        {"", "X", "X"},
        Diagnosis::Verdict::Blocked,
-       {"Subject 1 and X (subject 2): their days all fall on one day; X (subject 2) needs 1. A "
-        "day for X (subject 2) on or before 2005. 05. 31. or on or after 2005. 06. 02., or fewer "
-        "preparation days (0) would allow it.",
-        "X (subject 3) and Subject 4: their days all fall on one day; Subject 4 needs 1. A day "
-        "for Subject 4 on or before 2005. 06. 08. or on or after 2005. 06. 10., or fewer "
-        "preparation days (0) would allow it."}},
+       {"1. tantárgy és X (2. tantárgy): minden napjuk ugyanarra a napra esik, X (2. tantárgy) "
+        "felkészülési ideje viszont 1 nap. X (2. tantárgy) számára feloldaná egy nap: legkésőbb "
+        "2005. 05. 31. vagy legkorábban 2005. 06. 02., vagy legfeljebb 0 nap felkészülési idő.",
+        "X (3. tantárgy) és 4. tantárgy: minden napjuk ugyanarra a napra esik, 4. tantárgy "
+        "felkészülési ideje viszont 1 nap. 4. tantárgy számára feloldaná egy nap: legkésőbb "
+        "2005. 06. 08. vagy legkorábban 2005. 06. 10., vagy legfeljebb 0 nap felkészülési "
+        "idő."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +207,83 @@ TEST(Diagnosis, TablesOfPlans) {
     EXPECT_EQ(d.verdict, c.verdict);
     EXPECT_EQ(DescribeDiagnosis(d, c.names, Hungarian()), c.lines);
     CheckAgainstSearch(c.subjects, d);
+  }
+}
+
+// Near the calendar's first and last day, and with preparation days longer
+// than it, only days that exist are offered, each confirmed by the search;
+// where none exists the diagnosis says so.
+TEST(Diagnosis, UnblockingStaysInsideTheCalendar) {
+  const DaySerial first = kFirstDay, last = kLastDay;
+  const Case cases[] = {
+      {"a pair on the first day",
+       {{{first}, 0}, {{first}, 2}},
+       {"A", "B"},
+       Diagnosis::Verdict::Blocked,
+       {"A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje viszont 2 nap. B "
+        "számára feloldaná egy nap: legkorábban 0001. 01. 03., vagy legfeljebb 0 nap "
+        "felkészülési idő."}},
+      {"a pair on the last day",
+       {{{last}, 0}, {{last}, 2}},
+       {"A", "B"},
+       Diagnosis::Verdict::Blocked,
+       {"A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje viszont 2 nap. B "
+        "számára feloldaná egy nap: legkésőbb 9999. 12. 29., vagy legfeljebb 0 nap "
+        "felkészülési idő."}},
+      {"a pair needing more days than the calendar has",
+       {{{Day2005(6, 1), Day2005(6, 30)}, 0}, {{Day2005(6, 10)}, 2000000000}},
+       {"A", "B"},
+       Diagnosis::Verdict::Blocked,
+       {"A és B: a napjaik legfeljebb 20 nap távolságra vannak egymástól, B felkészülési ideje "
+        "viszont 2000000000 nap. B számára az 1. és a 9999. év között egyetlen nap sem oldaná "
+        "fel, legfeljebb 20 nap felkészülési idő viszont igen."}},
+      {"a set on the first two days",
+       {{{first, first + 1}, 5}, {{first, first + 1}, 1}, {{first, first + 1}, 1}},
+       {"A", "B", "C"},
+       Diagnosis::Verdict::Blocked,
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára feloldaná egy nap: legkorábban 0001. 01. 03., vagy legfeljebb 0 nap "
+        "felkészülési idő."}},
+      {"a set on the last two days",
+       {{{last - 1, last}, 5}, {{last - 1, last}, 1}, {{last - 1, last}, 1}},
+       {"A", "B", "C"},
+       Diagnosis::Verdict::Blocked,
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára feloldaná egy nap: legkésőbb 9999. 12. 29., vagy legfeljebb 0 nap "
+        "felkészülési idő."}},
+      // A and B take the calendar's two ends; C needs more than half of it
+      // from both, so no day fits, and fewer days fit only on one of its own.
+      {"a set spanning the calendar",
+       {{{first, last}, 0}, {{first, last}, 1}, {{first, last}, 3000000}},
+       {"A", "B", "C"},
+       Diagnosis::Verdict::Blocked,
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára az 1. és a 9999. év között egyetlen nap sem oldaná fel, legfeljebb 0 nap "
+        "felkészülési idő viszont igen."}},
+      {"a set spanning the calendar with a day of its own in the middle",
+       {{{first, last}, 0}, {{first, last}, 1}, {{first, last, EncodeDate(5000, 1, 1)}, 3000000}},
+       {"A", "B", "C"},
+       Diagnosis::Verdict::Blocked,
+       {"A, B és C együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető. "
+        "C számára az 1. és a 9999. év között egyetlen nap sem oldaná fel, legfeljebb 1825847 "
+        "nap felkészülési idő viszont igen."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan plan = PlanOf(c.subjects);
+    const Diagnosis d = Diagnose(plan, static_cast<int>(c.subjects.size()));
+    EXPECT_EQ(d.verdict, c.verdict);
+    EXPECT_EQ(DescribeDiagnosis(d, c.names, Hungarian()), c.lines);
+    CheckAgainstSearch(c.subjects, d);
+    // Where no day is offered, not even the calendar's ends would do.
+    for (const BlockingSet& set : d.pairs.empty() ? d.sets : d.pairs) {
+      if (!set.days.empty()) continue;
+      for (DaySerial day : {first, last, Day2005(6, 20)}) {
+        std::vector<Subject> more = Only(c.subjects, set.subjects);
+        more.back().dates.push_back(day);
+        EXPECT_FALSE(HasSchedule(more)) << "day " << day;
+      }
+    }
   }
 }
 
@@ -201,31 +296,29 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   const Diagnosis none = Diagnose(plan, 4, {std::chrono::milliseconds(0)});
   EXPECT_EQ(none.verdict, Diagnosis::Verdict::Undecided);
   EXPECT_TRUE(none.sets.empty());
-  EXPECT_EQ(DescribeDiagnosis(none, {"A", "B", "C", "D"}, Hungarian()),
-            std::vector<std::string>{
-                "Could not decide within 0 s whether the subjects can all be placed."});
+  EXPECT_EQ(
+      DescribeDiagnosis(none, {"A", "B", "C", "D"}, Hungarian()),
+      std::vector<std::string>{"Nem sikerült 0 másodperc alatt eldönteni, hogy a tantárgyak mind "
+                               "elhelyezhetők-e."});
   EXPECT_EQ(Diagnose(plan, 4, {std::chrono::milliseconds(1500)}).verdict,
             Diagnosis::Verdict::Blocked);
 
-  // Nineteen subjects pairwise 3 days apart in 36 dates two days apart, and
-  // a last one needing 1 day: no bound of the search sees that there is no
-  // schedule, so only the time limit ends the first check.
-  std::vector<Subject> endless(20);
-  for (int k = 0; k < 19; ++k) {
-    for (int d = 0; d < 72; d += 2) endless[k].dates.push_back(Day2005(3, 1) + d);
-    endless[k].prepDays = 3;
-  }
-  endless[19] = {{Day2005(3, 1), Day2005(3, 2)}, 1};
-  EXPECT_EQ(Diagnose(PlanOf(endless), 20, {std::chrono::milliseconds(200)}).verdict,
-            Diagnosis::Verdict::Undecided);
+  // No bound of the search sees that the endless plan has no schedule, so
+  // only the time limit ends the first check, and soon after it.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(
+      Diagnose(PlanOf(testing::EndlessSubjects()), 20, {std::chrono::milliseconds(200)}).verdict,
+      Diagnosis::Verdict::Undecided);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
   // A set that cannot be placed but was not narrowed down in time.
   Diagnosis narrowing;
   narrowing.verdict = Diagnosis::Verdict::Undecided;
   narrowing.sets.emplace_back().subjects = {1, 2, 3, 4};
   EXPECT_EQ(DescribeDiagnosis(narrowing, {"A", "B", "C", "D"}, Hungarian()),
-            std::vector<std::string>{"A, B, C and D cannot all be placed. Could not decide within "
-                                     "0 s which of them block each other."});
+            std::vector<std::string>{"A, B, C és D együtt nem helyezhetők el. Nem sikerült 0 "
+                                     "másodperc alatt kideríteni, hogy közülük melyek zárják ki "
+                                     "egymást."});
 
   // A set found in time whose unblocking was not worked out says so.
   Diagnosis late;
@@ -233,9 +326,103 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   late.timeLimit = std::chrono::milliseconds(2500);
   late.sets.emplace_back().subjects = {1, 2, 4};
   EXPECT_EQ(DescribeDiagnosis(late, {"A", "B", "C", "D"}, Hungarian()),
-            std::vector<std::string>{"A, B and D cannot all be placed, though without any one of "
-                                     "them the others can. What would unblock them could not be "
-                                     "worked out within 2.5 s."});
+            std::vector<std::string>{"A, B és D együtt nem helyezhetők el, bár bármelyiküket "
+                                     "elhagyva a többi elhelyezhető. Hogy mi oldaná fel, azt nem "
+                                     "sikerült 2,5 másodperc alatt kideríteni."});
+
+  // The pairs keep the time limit too: past it, what was looked at is told.
+  std::vector<Subject> spread(200);
+  for (int k = 0; k < 200; ++k) spread[k] = {{Day2005(1, 1) + k, Day2005(12, 1) + k}, 7};
+  const Diagnosis unchecked = Diagnose(PlanOf(spread), 200, {std::chrono::milliseconds(0)});
+  EXPECT_EQ(unchecked.verdict, Diagnosis::Verdict::Undecided);
+  EXPECT_FALSE(unchecked.pairsChecked);
+  EXPECT_EQ(
+      DescribeDiagnosis(unchecked, Names(200), Hungarian()),
+      std::vector<std::string>{"Nem sikerült 0 másodperc alatt minden tantárgypárt megvizsgálni."});
+}
+
+TEST(Diagnosis, TheCallersStopEndsItAsTheTimeLimitDoes) {
+  const std::atomic<bool> stop{true};
+  DiagnosisOptions options;
+  options.stop = &stop;
+  const Diagnosis whole = Diagnose(PlanOf(testing::EndlessSubjects()), 20, options);
+  EXPECT_EQ(whole.verdict, Diagnosis::Verdict::Undecided);
+  EXPECT_TRUE(whole.stopped);
+  EXPECT_EQ(DescribeDiagnosis(whole, Names(20), Hungarian()),
+            std::vector<std::string>{
+                "Nem sikerült a leállításig eldönteni, hogy a tantárgyak mind elhelyezhetők-e."});
+
+  const Diagnosis pair = Diagnose(PlanOf({{{Day2005(6, 1)}, 0}, {{Day2005(6, 1)}, 2}}), 2, options);
+  EXPECT_EQ(pair.verdict, Diagnosis::Verdict::Blocked);
+  EXPECT_EQ(DescribeDiagnosis(pair, {"A", "B"}, Hungarian()),
+            std::vector<std::string>{
+                "A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje viszont 2 "
+                "nap. Hogy mi oldaná fel, azt nem sikerült a leállításig kideríteni."});
+
+  const std::atomic<bool> never{false};
+  options.stop = &never;
+  EXPECT_FALSE(Diagnose(PlanOf({{{Day2005(6, 1)}, 0}}), 1, options).stopped);
+}
+
+// What the user reads stays short however many subjects block: the first
+// pairs, each with its unblocking, then how many more there are.
+TEST(Diagnosis, LargePlansKeepTheirAnswerShort) {
+  struct {
+    const char* name;
+    int subjects;
+    int days;
+    int prepDays;
+  } cases[] = {
+      {"many subjects all on one day", 2000, 1, 2},
+      {"twenty subjects with many days, each pair too close", 20, 2000, 20000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Subject> subjects(c.subjects);
+    for (Subject& s : subjects) {
+      for (int d = 0; d < c.days; ++d) s.dates.push_back(Day2005(1, 1) + d);
+      s.prepDays = c.prepDays;
+    }
+    const Plan plan = PlanOf(subjects);
+    const std::vector<std::string> names = Names(c.subjects);
+    auto length = [](const std::vector<std::string>& lines) {
+      std::size_t sum = 0;
+      for (const std::string& line : lines) sum += line.size();
+      return sum;
+    };
+
+    // A short limit is kept, whatever was found by then.
+    const auto start = std::chrono::steady_clock::now();
+    const Diagnosis brief = Diagnose(plan, c.subjects, {std::chrono::milliseconds(100)});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(brief.verdict, Diagnosis::Verdict::Blocked);
+    EXPECT_LE(brief.pairs.size(), kReportedAtMost);
+    EXPECT_LT(length(DescribeDiagnosis(brief, names, Hungarian())), std::size_t{8000});
+
+    // With time enough, all of it: the count is exact and every pair kept
+    // has its unblocking.
+    const std::int64_t allPairs = std::int64_t{c.subjects} * (c.subjects - 1) / 2;
+    const Diagnosis d = Diagnose(plan, c.subjects, {std::chrono::seconds(60)});
+    EXPECT_EQ(d.verdict, Diagnosis::Verdict::Blocked);
+    ASSERT_TRUE(d.pairsChecked);
+    EXPECT_EQ(d.pairs.size(), kReportedAtMost);
+    EXPECT_EQ(static_cast<std::int64_t>(d.pairs.size()) + d.morePairs, allPairs);
+    for (const BlockingSet& pair : d.pairs) EXPECT_TRUE(pair.unblockingWorkedOut);
+    const std::vector<std::string> lines = DescribeDiagnosis(d, names, Hungarian());
+    ASSERT_EQ(lines.size(), kReportedAtMost + 1);
+    EXPECT_EQ(lines.back(), "… és még " + std::to_string(allPairs - 20) + " további pár.");
+    EXPECT_LT(length(lines), std::size_t{8000});
+  }
+
+  std::vector<Subject> empty(25);
+  const Diagnosis d = Diagnose(PlanOf(empty), 25);
+  EXPECT_EQ(d.withoutDays.size(), kReportedAtMost);
+  const std::vector<std::string> lines = DescribeDiagnosis(d, Names(25), Hungarian());
+  ASSERT_EQ(lines.size(), kReportedAtMost + 1);
+  EXPECT_EQ(lines.front(),
+            "S1: nincs egyetlen kijelölt napja sem. Bármelyik nap kijelölése "
+            "feloldaná.");
+  EXPECT_EQ(lines.back(), "… és még 5 további tantárgy, amelynek nincs kijelölt napja.");
 }
 
 // Small random plans, many without a schedule: whatever the diagnosis says is

@@ -315,13 +315,13 @@ TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
     int exitCode;
     std::string out;
   } cases[] = {
-      {"a schedule exists", kPlan, 0, "A schedule exists.\n"},
+      {"a schedule exists", kPlan, 0, "A feladatnak van megoldása.\n"},
       {"a blocking pair", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n7\r\n", 1,
-       "Math and Physics: their days are at most 2 days apart; Physics needs 7. A day for "
-       "Physics on or before 2/24/03 or on or after 3/10/03, or fewer preparation days (2) would "
-       "allow it.\n"},
+       "Math és Physics: a napjaik legfeljebb 2 nap távolságra vannak egymástól, Physics "
+       "felkészülési ideje viszont 7 nap. Physics számára feloldaná egy nap: legkésőbb 2/24/03 "
+       "vagy legkorábban 3/10/03, vagy legfeljebb 2 nap felkészülési idő.\n"},
       {"a subject without days", "2\r\nMath\r\nPhysics\r\n1\r\n0\r\n3/3/03\r\n0\r\n7\r\n", 1,
-       "Physics has no days. Any day for Physics would allow it.\n"},
+       "Physics: nincs egyetlen kijelölt napja sem. Bármelyik nap kijelölése feloldaná.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

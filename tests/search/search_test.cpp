@@ -278,17 +278,7 @@ TEST(Search, AStopRequestedBeforeTheStartReportsNothing) {
 }
 
 TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
-  // Nineteen subjects pairwise 3 days apart cannot fit in 36 dates two days
-  // apart, but the last subject needs only 1 day, so neither the spacing nor
-  // the matching bound sees it: far more partial schedules than could be
-  // tried in a lifetime.
-  std::vector<Subject> subjects(20);
-  for (int k = 0; k < 19; ++k) {
-    for (int d = 0; d < 72; d += 2) subjects[k].dates.push_back(March(1) + d);
-    subjects[k].prepDays = 3;
-  }
-  subjects[19] = {{March(1), March(2)}, 1};
-  const Plan plan = PlanOf(subjects);
+  const Plan plan = PlanOf(testing::EndlessSubjects());
   for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
     std::atomic<bool> stop{false};
     Recorder recorder;
@@ -301,6 +291,33 @@ TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
     EXPECT_TRUE(state.stopped) << "budget " << budget;
     EXPECT_EQ(state.solutionCounter, 1);
   }
+}
+
+// A deadline ends the search as a stop does, from the same looks between
+// schedules: a long search without schedules, and a far one changes nothing.
+TEST(Search, ADeadlineEndsTheSearchAsAStopDoes) {
+  const Plan plan = PlanOf(testing::EndlessSubjects());
+  for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+    SearchOptions options{budget};
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    Recorder recorder;
+    SearchState state;
+    RunSearch(plan, 20, state, recorder, options);
+    EXPECT_EQ(recorder.reports, std::vector<Report>{}) << "budget " << budget;
+    EXPECT_TRUE(state.stopped) << "budget " << budget;
+    EXPECT_FALSE(state.solutionFound);
+    EXPECT_EQ(state.solutionCounter, 1);
+  }
+
+  const bench::Workload w = bench::W4();
+  const int n = static_cast<int>(w.names.size());
+  SearchState plain;
+  const std::vector<Report> expected = Search(w.plan, n, plain);
+  SearchOptions far;
+  far.deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  SearchState state;
+  EXPECT_EQ(Search(w.plan, n, state, far), expected);
+  EXPECT_FALSE(state.stopped);
 }
 
 }  // namespace

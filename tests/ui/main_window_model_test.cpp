@@ -446,16 +446,17 @@ TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   plan.Mark(EncodeDate(2003, 1, 4));
   model.prepDaysText = "x";
   EXPECT_EQ(model.CheckPlan(),
-            std::vector<std::string>{"Matek and Fizika: their days are at most 3 days apart; "
-                                     "Fizika needs 7. A day for Fizika on or before 2002.12.25. "
-                                     "or on or after 2003.01.08., or fewer preparation days "
-                                     "(3) would allow it."});
+            std::vector<std::string>{"Matek és Fizika: a napjaik legfeljebb 3 nap távolságra "
+                                     "vannak egymástól, Fizika felkészülési ideje viszont 7 nap. "
+                                     "Fizika számára feloldaná egy nap: legkésőbb 2002.12.25. "
+                                     "vagy legkorábban 2003.01.08., vagy legfeljebb 3 nap "
+                                     "felkészülési idő."});
   EXPECT_EQ(messages.messages, std::vector<std::string>{"Napnak egész számnak kell lennie!"});
   EXPECT_EQ(plan.candidateCount(2), 1);
   EXPECT_EQ(plan.prepDays(2), 7);
 
   model.prepDaysText = "3";
-  EXPECT_EQ(model.CheckPlan(), std::vector<std::string>{"A schedule exists."});
+  EXPECT_EQ(model.CheckPlan(), std::vector<std::string>{"A feladatnak van megoldása."});
 }
 
 }  // namespace

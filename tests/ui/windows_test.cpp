@@ -1242,9 +1242,10 @@ class WindowsTest : public QObject {
                       Control<QAction>(mainWindow, "checkPlanAction")));
     QVERIFY(QTest::qWaitFor([&] { return !text.isEmpty(); }));
     QCOMPARE(title, QString("Check plan"));
-    QCOMPARE(text, QString("Matek and Fizika: their days are at most 3 days apart; Fizika needs "
-                           "7. A day for Fizika on or before 12/25/02 or on or after 1/8/03, or "
-                           "fewer preparation days (3) would allow it."));
+    QCOMPARE(text, QString("Matek és Fizika: a napjaik legfeljebb 3 nap távolságra vannak "
+                           "egymástól, Fizika felkészülési ideje viszont 7 nap. Fizika számára "
+                           "feloldaná egy nap: legkésőbb 12/25/02 vagy legkorábban 1/8/03, vagy "
+                           "legfeljebb 3 nap felkészülési idő."));
     QCOMPARE(run.program.plan().candidateCount(2), 1);
     QCOMPARE(run.program.plan().prepDays(2), 7);
     QVERIFY(!run.program.checkPlanWindow().isVisible());
