@@ -37,12 +37,11 @@ EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStri
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-ProgressLines GenerateProgressLines(std::int64_t found, double seconds) {
+QString ElapsedLine(double seconds) {
   const auto whole = static_cast<long long>(seconds);
-  return {QString::fromUtf8("Talált megoldások: %1").arg(found),
-          QString::fromUtf8("Eltelt idő: %1:%2")
-              .arg(whole / 60)
-              .arg(whole % 60, 2, 10, QLatin1Char('0'))};
+  return QString::fromUtf8("Eltelt idő: %1:%2")
+      .arg(whole / 60)
+      .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 std::string Text(const QString& text) { return text.toStdString(); }
 
@@ -277,8 +276,8 @@ void MainWindow::Activate() {
 void MainWindow::RefreshCalendar() {
   // A locale change reaches here from the event loop, which runs while a
   // search does; the refresh waits for the search's end.
-  if (generating_) {
-    refreshAfterGenerate_ = true;
+  if (searching_) {
+    refreshAfterSearch_ = true;
     return;
   }
   Run([&] { model_.Refresh(); });
@@ -314,12 +313,41 @@ void MainWindow::OpenSettings() {
 }
 
 // The check runs the search, up to its time limit, on this thread.
+MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
+  return [this, countsSchedules](const std::function<void()>& work,
+                                 MainWindowModel::Progress& progress) {
+    RunWithProgress(
+        this, QString::fromUtf8(kApplicationTitle), work,
+        [&progress, countsSchedules](double seconds) -> ProgressLines {
+          const QString first = countsSchedules
+                                    ? QString::fromUtf8("Talált megoldások: %1")
+                                          .arg(progress.found.load(std::memory_order_relaxed))
+                                    : QString::fromUtf8("A terv ellenőrzése…");
+          return {first, ElapsedLine(seconds)};
+        },
+        [&progress] { progress.stop.store(true); });
+  };
+}
+
+template <typename Command>
+void MainWindow::RunSearching(Command command) {
+  {
+    searching_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{searching_};
+    Run(command);
+  }
+  if (refreshAfterSearch_) {
+    refreshAfterSearch_ = false;
+    RefreshCalendar();
+  }
+}
+
 void MainWindow::CheckPlan() {
   std::vector<std::string> sentences;
-  {
-    WaitCursor wait;
-    Run([&] { sentences = model_.CheckPlan(); });
-  }
+  RunSearching([&] { sentences = model_.CheckPlan(Beside(false)); });
   checkPlanWindow_->showDiagnosis(sentences);
 }
 
@@ -331,26 +359,7 @@ void MainWindow::Generate() {
   GenerateOutcome outcome;
   {
     ResultsModel::Update update(resultsWindow_->resultsModel());
-    // The search runs beside the event loop; the window shows its progress.
-    auto beside = [this](const std::function<void()>& generate,
-                         MainWindowModel::Progress& progress) {
-      RunWithProgress(
-          this, QString::fromUtf8(kApplicationTitle), generate,
-          [&progress](double seconds) {
-            return GenerateProgressLines(progress.found.load(std::memory_order_relaxed), seconds);
-          },
-          [&progress] { progress.stop.store(true); });
-    };
-    generating_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{generating_};
-    Run([&] { outcome = model_.Generate(&results_, beside); });
-  }
-  if (refreshAfterGenerate_) {
-    refreshAfterGenerate_ = false;
-    RefreshCalendar();
+    RunSearching([&] { outcome = model_.Generate(&results_, Beside(true)); });
   }
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) resultsWindow_->showResults();

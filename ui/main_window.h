@@ -83,6 +83,13 @@ class MainWindow : public QMainWindow {
   void Run(Command command);
   void ReadControls();
   void WriteControls();
+  // Runs a command's work beside the event loop, under the progress window;
+  // its first line counts the schedules found or says the plan is checked.
+  MainWindowModel::Runner Beside(bool countsSchedules);
+  // Run for a command that searches: a calendar refresh asked for meanwhile
+  // waits for its end.
+  template <typename Command>
+  void RunSearching(Command command);
 
   QLabel* subjectLabel_;
   QLabel* yearLabel_;
@@ -125,8 +132,8 @@ class MainWindow : public QMainWindow {
   const FormatSettings& settings_;
   MainWindowModel model_;
   std::int64_t solutionCounter_ = 0;
-  bool generating_ = false;
-  bool refreshAfterGenerate_ = false;
+  bool searching_ = false;
+  bool refreshAfterSearch_ = false;
 };
 
 }  // namespace dorvena

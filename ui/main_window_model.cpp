@@ -112,9 +112,23 @@ std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
   return dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
 }
 
-std::vector<std::string> MainWindowModel::CheckPlan(const DiagnosisOptions& options) {
+std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
+                                                    DiagnosisOptions options) {
   CommitCurrentSubject(plan_, prepDaysText, messages_);
-  const Diagnosis diagnosis = Diagnose(plan_, static_cast<int>(subjects.entries.size()), options);
+  Progress progress;
+  options.stop = &progress.stop;
+  Diagnosis diagnosis;
+  std::exception_ptr failure;
+  runner(
+      [&] {
+        try {
+          diagnosis = Diagnose(plan_, static_cast<int>(subjects.entries.size()), options);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      progress);
+  if (failure) std::rethrow_exception(failure);
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) return {kScheduleExistsSentence};
   return DescribeDiagnosis(diagnosis, subjects.entries, settings_);
 }

@@ -81,16 +81,17 @@ class MainWindowModel {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> found{0};
   };
-  // Runs `generate` (which does not throw) elsewhere, returning once it has
+  // Runs `work` (which does not throw) elsewhere, returning once it has
   // ended; sets progress.stop to end it early.
-  using Runner = std::function<void(const std::function<void()>& generate, Progress& progress)>;
+  using Runner = std::function<void(const std::function<void()>& work, Progress& progress)>;
   // "Generate!", run by runner; keep, when given, keeps the schedules for the
   // results window. Its messages wait until it has ended and are then shown
   // in order, on the caller's thread, as is a failure.
   GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner);
-  // "Check plan...": commits the current subject as Generate does, then says
-  // why the plan has no schedule, one sentence a line.
-  std::vector<std::string> CheckPlan(const DiagnosisOptions& options = {});
+  // "Check plan...": commits the current subject as Generate does, then, run
+  // by runner, says why the plan has no schedule, one sentence a line. A stop
+  // ends it as its time limit would.
+  std::vector<std::string> CheckPlan(const Runner& runner, DiagnosisOptions options = {});
   void New();
   // std::nullopt is a cancelled dialog.
   void Save(const std::optional<std::string>& fileName);

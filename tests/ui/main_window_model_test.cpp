@@ -437,6 +437,10 @@ TEST(DropDownState, SelectFollowsTheList) {
   EXPECT_EQ(box.text, "");
 }
 
+// Runs a command's work on the spot.
+const MainWindowModel::Runner kHere = [](const std::function<void()>& work,
+                                         MainWindowModel::Progress&) { work(); };
+
 // Check plan sees what Generate would: the current subject's marks and box.
 TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   StartWith({"Matek", "Fizika"});
@@ -445,7 +449,7 @@ TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   Pick(1);
   plan.Mark(EncodeDate(2003, 1, 4));
   model.prepDaysText = "x";
-  EXPECT_EQ(model.CheckPlan(),
+  EXPECT_EQ(model.CheckPlan(kHere),
             std::vector<std::string>{"Matek és Fizika: a napjaik legfeljebb 3 nap távolságra "
                                      "vannak egymástól, Fizika felkészülési ideje viszont 7 nap. "
                                      "Fizika számára feloldaná egy nap: legkésőbb 2002.12.25. "
@@ -456,7 +460,33 @@ TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   EXPECT_EQ(plan.prepDays(2), 7);
 
   model.prepDaysText = "3";
-  EXPECT_EQ(model.CheckPlan(), std::vector<std::string>{"A feladatnak van megoldása."});
+  EXPECT_EQ(model.CheckPlan(kHere), std::vector<std::string>{"A feladatnak van megoldása."});
+}
+
+// Stop in the progress window ends the check as its time limit would, and
+// says so; the work runs where the runner puts it.
+TEST_F(MainWindowModelTest, CheckPlanEndsAtAStop) {
+  StartWith({"A", "B"});
+  plan.Mark(EncodeDate(2003, 2, 1));
+  model.prepDaysText = "0";
+  Pick(1);
+  plan.Mark(EncodeDate(2003, 2, 1));
+  model.prepDaysText = "2";
+  bool elsewhere = false;
+  const std::vector<std::string> sentences = model.CheckPlan(
+      [&elsewhere](const std::function<void()>& work, MainWindowModel::Progress& progress) {
+        progress.stop.store(true);
+        std::thread([&] {
+          elsewhere = true;
+          work();
+        }).join();
+      },
+      DiagnosisOptions{std::chrono::hours(1)});
+  EXPECT_TRUE(elsewhere);
+  EXPECT_EQ(sentences, std::vector<std::string>{
+                           "A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje "
+                           "viszont 2 nap. Hogy mi oldaná fel, azt nem sikerült a leállításig "
+                           "kideríteni."});
 }
 
 }  // namespace
