@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
@@ -44,6 +45,9 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   for (const char* name : ResultsView::kOrderNames) {
     orderSelector_->addItem(QCoreApplication::translate("ResultsView", name));
   }
+  // Wide enough for its longest entry in whatever language.
+  orderSelector_->resize(std::max(orderSelector_->width(), orderSelector_->sizeHint().width()),
+                         orderSelector_->height());
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
