@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
@@ -346,6 +347,27 @@ class TranslationsTest : public QObject {
     for (DayButton* day : program.mainWindow().findChildren<DayButton*>()) {
       QVERIFY2(!LooksEnglish(day->accessibleName()), qPrintable(day->accessibleName()));
     }
+  }
+
+  // A translation reaches the windows and the libraries without Qt alike, so
+  // another language needs only its translation file.
+  void aTranslationReachesTheWindowsAndThePlainLibraries() {
+    class Upper : public QTranslator {
+     public:
+      bool isEmpty() const override { return false; }
+      QString translate(const char* context, const char* source, const char*, int) const override {
+        const QString text = QString::fromUtf8(source);
+        return QString(context) == "Calendar" || text == "Sorrend" ? text.toUpper() : QString();
+      }
+    } upper;
+    QCoreApplication::installTranslator(&upper);
+    testing::RecordingSink messages;
+    Program program(DefaultFormatSettings(), messages);
+    QCOMPARE(QString::fromStdString(DayName({24, 5}, 24, true)), "2027. JÚNIUS 24., VIZSGA");
+    QCOMPARE(Control<QComboBox>(program.resultsWindow(), "orderSelector")->accessibleName(),
+             "SORREND");
+    QCoreApplication::removeTranslator(&upper);
+    QCOMPARE(QString::fromStdString(DayName({24, 5}, 24, true)), "2027. június 24., vizsga");
   }
 
   // Qt's own buttons follow the user's language: Hungarian in hu_HU, English
