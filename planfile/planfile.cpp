@@ -12,6 +12,7 @@
 
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
+#include "platform/runtime/translation.h"
 
 namespace dorvena {
 
@@ -233,7 +234,7 @@ void RefuseOutputOverPlan(const std::string& planPath, const std::string& output
   struct stat plan, output;
   if (stat(planPath.c_str(), &plan) != 0 || stat(outputPath.c_str(), &output) != 0) return;
   if (plan.st_dev == output.st_dev && plan.st_ino == output.st_ino) {
-    throw Exception("The output file is the plan file");
+    throw Exception(TranslatedText("PlanFile", "A kimeneti fájl maga a tervfájl"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
 #include "platform/runtime/textfile.h"
+#include "platform/runtime/translation.h"
 #include "search/results_store.h"
 
 namespace dorvena {
@@ -133,8 +134,8 @@ void ScheduleOutput::End(std::int64_t pass) {
 }
 
 void ScheduleOutput::Stopped(std::int64_t found) {
-  messages_.ShowMessage(std::string(kStoppedPrefix) + IntToStr(found) +
-                        std::string(kStoppedSuffix));
+  messages_.ShowMessage(
+      FillIn(TranslatedText("Generate", "Leállítva: %1 megoldást találtam."), {IntToStr(found)}));
 }
 
 GenerateOutcome Generate(Plan& plan, const GenerateRequest& request) {

@@ -100,7 +100,5 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
 inline constexpr std::string_view kNoScheduleMessage = "Sajnos nincs megoldasa a feladatnak.";
 inline constexpr std::string_view kNoScheduleLine = "Sajnos nincs megoldása a feladatnak";
 inline constexpr std::string_view kSchedulesFoundSuffix = " megoldást találtam!";
-inline constexpr std::string_view kStoppedPrefix = "Leállítva: ";
-inline constexpr std::string_view kStoppedSuffix = " megoldást találtam.";
 
 }  // namespace dorvena

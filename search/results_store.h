@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/translation.h"
 #include "search/generate.h"
 
 namespace dorvena {
 
 class OutOfMemoryError final : public Exception {
  public:
-  OutOfMemoryError() : Exception("Not enough memory to keep all the schedules") {}
+  OutOfMemoryError()
+      : Exception(TranslatedText("ResultsStore",
+                                 "Nincs elég memória az összes megoldás megtartásához")) {}
 };
 
 // The results table as Generate leaves it: subject names in row 0 and

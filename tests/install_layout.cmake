@@ -10,11 +10,13 @@ endif()
 set(expected
     bin/dorvena
     bin/dorvena-generate
-    share/applications/org.example.Dorvena.desktop
-    share/metainfo/org.example.Dorvena.metainfo.xml
-    share/icons/hicolor/scalable/apps/org.example.Dorvena.svg)
+    share/applications/org.example.dorvena.desktop
+    share/metainfo/org.example.dorvena.metainfo.xml
+    share/icons/hicolor/scalable/apps/org.example.dorvena.svg
+    share/doc/dorvena/copyright
+    share/doc/dorvena/changelog.gz)
 foreach(size 16 32 48 64 128 256)
-  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.Dorvena.png)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.dorvena.png)
 endforeach()
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE}/usr/${path}")

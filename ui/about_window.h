@@ -20,6 +20,7 @@ class AboutWindow : public QDialog {
   QLabel* madeByLabel_;
   QLabel* makersLabel_;
   QLabel* addressLabel_;
+  QLabel* versionLabel_;
   QPushButton* okButton_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/runtime/translation.h"
+
 namespace dorvena {
 
 DaySerial ShownDate(ShownMonth shown, int day) {
@@ -57,19 +59,32 @@ std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view cap
 }
 
 std::string DayName(ShownMonth shown, int day, bool marked) {
-  static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
-                                                 "May",       "June",     "July",     "August",
-                                                 "September", "October",  "November", "December"};
+  static constexpr const char* kMonths[] = {DORVENA_TRANSLATE_NOOP("Calendar", "január"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "február"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "március"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "április"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "május"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "június"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "július"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "augusztus"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "szeptember"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "október"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "november"),
+                                            DORVENA_TRANSLATE_NOOP("Calendar", "december")};
   const std::string number = std::to_string(day);
-  if (shown.month() < 1 || shown.month() > 12) return "Day " + number;
-  const std::string month =
-      std::string(kMonths[shown.month() - 1]) + " " + std::to_string(shown.year());
+  if (shown.month() < 1 || shown.month() > 12) {
+    return FillIn(TranslatedText("Calendar", "%1. nap"), {number});
+  }
+  const std::string year = std::to_string(shown.year());
+  const std::string month = TranslatedText("Calendar", kMonths[shown.month() - 1]);
   static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int length = kLengths[shown.month() - 1] + (shown.month() == 2 && IsLeapYear(shown.year()));
   if (day > length) {
-    return "Day " + number + ", not in " + month;
+    return FillIn(TranslatedText("Calendar", "%1. %2 %3. – nincs ilyen nap"),
+                  {year, month, number});
   }
-  return number + " " + month + (marked ? ", marked" : "");
+  const std::string date = FillIn(TranslatedText("Calendar", "%1. %2 %3."), {year, month, number});
+  return marked ? FillIn(TranslatedText("Calendar", "%1, vizsga"), {date}) : date;
 }
 
 }  // namespace dorvena

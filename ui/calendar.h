@@ -46,9 +46,10 @@ struct DayCell {
 void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& settings,
                      const std::function<void(int day, const DayCell& cell)>& apply);
 
-// What a screen reader says for a day button, whatever its caption shows:
-// "24 March 2005", "24 March 2005, marked", or for a day the month does not
-// have "Day 30, not in February 2003". Without a month, only "Day 30".
+// What a screen reader says for a day button, whatever its caption shows,
+// in our own language: "2005. március 24.", "2005. március 24., vizsga", or
+// for a day the month does not have "2003. február 30. – nincs ilyen nap".
+// Without a month, only "30. nap".
 std::string DayName(ShownMonth shown, int day, bool marked);
 
 // A click on a day: a button showing its date text marks the day, one showing

@@ -12,11 +12,11 @@ CheckPlanWindow::CheckPlanWindow(QWidget* parent)
     : QDialog(parent),
       diagnosisText_(new QPlainTextEdit(this)),
       okButton_(MakeButton(this, "Ok", 208, 240, 75, 25)) {
-  setWindowTitle("Check plan");
+  setWindowTitle(tr("Terv ellenőrzése"));
   resize(490, 276);
   diagnosisText_->setGeometry(8, 8, 474, 220);
   diagnosisText_->setReadOnly(true);
-  diagnosisText_->setAccessibleName("Diagnosis");
+  diagnosisText_->setAccessibleName(tr("Az ellenőrzés eredménye"));
   diagnosisText_->setObjectName("diagnosisText");
   okButton_->setObjectName("okButton");
   okButton_->setAutoDefault(false);

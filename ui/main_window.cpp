@@ -39,7 +39,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString ElapsedLine(double seconds) {
   const auto whole = static_cast<long long>(seconds);
-  return QString::fromUtf8("Eltelt idő: %1:%2")
+  return MainWindow::tr("Eltelt idő: %1:%2")
       .arg(whole / 60)
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
@@ -84,13 +84,14 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   nextMonthButton_ = MakeButton(client, "==>>", 460, 32, 49, 25);
   generateButton_ = MakeButton(client, "Generate!", 232, 368, 75, 25);
   // What screen readers call the controls; each label speaks for its control.
-  const std::pair<QWidget*, const char*> spoken[] = {{previousMonthButton_, "Previous month"},
-                                                     {subjectSelector_, "Subject"},
-                                                     {yearSelector_, "Year"},
-                                                     {monthSelector_, "Month"},
-                                                     {prepDaysBox_, "Preparation days"},
-                                                     {prepDaysArrows_, "Change preparation days"},
-                                                     {nextMonthButton_, "Next month"}};
+  const std::pair<QWidget*, QString> spoken[] = {
+      {previousMonthButton_, tr("Előző hónap")},
+      {subjectSelector_, tr("Tantárgy")},
+      {yearSelector_, tr("Év")},
+      {monthSelector_, tr("Hónap")},
+      {prepDaysBox_, tr("Felkészülési napok")},
+      {prepDaysArrows_, tr("Felkészülési napok léptetése")},
+      {nextMonthButton_, tr("Következő hónap")}};
   for (const auto& [control, name] : spoken) control->setAccessibleName(name);
   subjectLabel_->setBuddy(subjectSelector_);
   yearLabel_->setBuddy(yearSelector_);
@@ -121,7 +122,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   exitAction_ = fileMenu_->addAction("E&xit");
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
-  checkPlanAction_ = optionsMenu_->addAction(QString::fromUtf8("&Check plan…"));
+  checkPlanAction_ = optionsMenu_->addAction(tr("&Terv ellenőrzése…"));
   helpMenu_ = menuBar()->addMenu("&Help");
   aboutAction_ = helpMenu_->addAction("&About");
   helpAction_ = helpMenu_->addAction("&Help");
@@ -312,17 +313,16 @@ void MainWindow::OpenSettings() {
   setEnabled(false);
 }
 
-// The check runs the search, up to its time limit, on this thread.
 MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
   return [this, countsSchedules](const std::function<void()>& work,
                                  MainWindowModel::Progress& progress) {
     RunWithProgress(
         this, QString::fromUtf8(kApplicationTitle), work,
         [&progress, countsSchedules](double seconds) -> ProgressLines {
-          const QString first = countsSchedules
-                                    ? QString::fromUtf8("Talált megoldások: %1")
-                                          .arg(progress.found.load(std::memory_order_relaxed))
-                                    : QString::fromUtf8("A terv ellenőrzése…");
+          const QString first =
+              countsSchedules
+                  ? tr("Talált megoldások: %1").arg(progress.found.load(std::memory_order_relaxed))
+                  : tr("A terv ellenőrzése…");
           return {first, ElapsedLine(seconds)};
         },
         [&progress] { progress.stop.store(true); });

@@ -1,5 +1,6 @@
 #include "ui/results_model.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 
@@ -44,7 +45,8 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
   if (orientation == Qt::Horizontal) {
     return section < columnCount() ? QString::fromStdString(store_.Name(section)) : QVariant();
   }
-  return section == 0 ? QString("Subjects") : QString("Schedule %1").arg(section);
+  return section == 0 ? QCoreApplication::translate("ResultsModel", "Tantárgyak")
+                      : QCoreApplication::translate("ResultsModel", "%1. megoldás").arg(section);
 }
 
 }  // namespace dorvena

@@ -24,7 +24,7 @@ void ResultsView::Clear() {
 std::vector<CalendarExam> ResultsView::ExamsOf(int row) const {
   if (store_.ScheduleCount() == 0 ||
       store_.candidateDates().size() < static_cast<std::size_t>(store_.ColumnCount())) {
-    throw Exception("There is no schedule to export");
+    throw Exception(TranslatedText("ResultsView", "Nincs exportálható megoldás"));
   }
   if (row < 1 || row > store_.ScheduleCount()) row = 1;
   const int storeRow = StoreRow(row);
@@ -34,7 +34,7 @@ std::vector<CalendarExam> ResultsView::ExamsOf(int row) const {
     exams.push_back({store_.Cell(k, 0), dates[k][store_.Choice(k, storeRow) - 1]});
   }
   // A calendar file must hold at least one event.
-  if (exams.empty()) throw Exception("The schedule has no exams");
+  if (exams.empty()) throw Exception(TranslatedText("ResultsView", "A megoldásban nincs vizsga"));
   return exams;
 }
 

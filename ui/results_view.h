@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "icalendar/icalendar.h"
+#include "platform/runtime/translation.h"
 #include "search/schedule_order.h"
 
 namespace dorvena {
@@ -18,8 +19,10 @@ class ResultsStore;
 class ResultsView {
  public:
   // The order selector's entries, as ScheduleOrder counts them.
-  static constexpr std::array<const char*, 3> kOrderNames = {"Found order", "Widest smallest gap",
-                                                             "Shortest period"};
+  static constexpr std::array<const char*, 3> kOrderNames = {
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Megtalálás sorrendjében"),
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Legnagyobb legkisebb szünet elöl"),
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Legrövidebb időszak elöl")};
 
   explicit ResultsView(const ResultsStore& store) : store_(store) {}
 

@@ -1,8 +1,10 @@
 #include "ui/results_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
@@ -20,7 +22,7 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       grid_(new TextGrid(this)),
       okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
       orderSelector_(new QComboBox(this)),
-      exportButton_(MakeButton(this, QString::fromUtf8("Export…"), 304, 240, 75, 25)) {
+      exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -29,7 +31,7 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   move(199, 140);
   resize(kResultsClientWidth, kResultsClientHeight);
   grid_->setGeometry(104, 80, 329, 129);
-  grid_->setAccessibleName("Schedules");
+  grid_->setAccessibleName(tr("Megoldások"));
   grid_->setObjectName("grid");
   okButton_->setObjectName("okButton");
   okButton_->setAutoDefault(false);
@@ -37,10 +39,15 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
 
   // Above the grid, clear of its top and of the Ok row however they move.
   orderSelector_->setGeometry(104, 48, 160, 24);
-  orderSelector_->setAccessibleName("Order");
+  orderSelector_->setAccessibleName(tr("Sorrend"));
   orderSelector_->setObjectName("orderSelector");
   exportButton_->setObjectName("exportButton");
-  for (const char* name : ResultsView::kOrderNames) orderSelector_->addItem(name);
+  for (const char* name : ResultsView::kOrderNames) {
+    orderSelector_->addItem(QCoreApplication::translate("ResultsView", name));
+  }
+  // Wide enough for its longest entry in whatever language.
+  orderSelector_->resize(std::max(orderSelector_->width(), orderSelector_->sizeHint().width()),
+                         orderSelector_->height());
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));

@@ -27,9 +27,9 @@ SettingsWindow::SettingsWindow(QWidget* mainWindow, MessageSink& messages)
   resize(298, 277);
   namesBox_->setGeometry(48, 16, 201, 169);
   namesBox_->setPlainText(QString::fromUtf8("Tantárgynevek/Subjects"));
-  namesBox_->setAccessibleName("Subject names");
-  namesBox_->setAccessibleDescription("One subject per line, after the first line");
-  fileNameBox_->setAccessibleName("Output file name");
+  namesBox_->setAccessibleName(tr("Tantárgynevek"));
+  namesBox_->setAccessibleDescription(tr("Soronként egy tantárgy, az első sor után"));
+  fileNameBox_->setAccessibleName(tr("A kimeneti fájl neve"));
   // Tests and automation find the controls by these names.
   namesBox_->setObjectName("namesBox");
   fileNameBox_->setObjectName("fileNameBox");

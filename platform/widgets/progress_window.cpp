@@ -18,7 +18,7 @@ ProgressWindow::ProgressWindow(const QString& caption, QWidget* parent)
     : QDialog(parent),
       found_(new QLabel(this)),
       elapsed_(new QLabel(this)),
-      stopButton_(new QPushButton("Stop", this)) {
+      stopButton_(new QPushButton(tr("Leállítás"), this)) {
   setWindowTitle(caption);
   setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);

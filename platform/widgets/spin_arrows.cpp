@@ -10,8 +10,8 @@ SpinArrows::SpinArrows(QWidget* parent)
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
   }
-  up_->setAccessibleName("Up");
-  down_->setAccessibleName("Down");
+  up_->setAccessibleName(tr("Fel"));
+  down_->setAccessibleName(tr("Le"));
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
   connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });

@@ -391,7 +391,7 @@ TEST(GenerateCommandLine, RefusesAnOutputThatIsThePlan) {
       RefuseOutputOverPlan(folder.File("saved.txt"), folder.File(name));
       ADD_FAILURE() << name << ": not refused";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "The output file is the plan file") << name;
+      EXPECT_EQ(e.Message(), "A kimeneti fájl maga a tervfájl") << name;
     }
   }
   RefuseOutputOverPlan(folder.File("saved.txt"), folder.File("other.txt"));

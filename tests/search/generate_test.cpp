@@ -18,10 +18,10 @@
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
 #include "search/results_store.h"
-#include "tests/support/search_reports.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/search_reports.h"
 #include "tests/support/unprivileged.h"
 
 namespace dorvena {
@@ -298,7 +298,7 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
     LimitDataToWhatIsUsedPlus48MiB();
     Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", Dotted(), &messages, &results});
   });
-  EXPECT_EQ(message, "Not enough memory to keep all the schedules");
+  EXPECT_EQ(message, "Nincs elég memória az összes megoldás megtartásához");
 }
 
 TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
@@ -421,7 +421,7 @@ TEST_F(GenerateTest, TheMemoryCeilingEndsTheRunAsAStopWouldLeaveIt) {
     Generate(plan, {w.names, w.prepBoxText, File("out.txt"), Dotted(), &messages, &results});
     FAIL() << "no error";
   } catch (const OutOfMemoryError& e) {
-    EXPECT_EQ(std::string(e.what()), "Not enough memory to keep all the schedules");
+    EXPECT_EQ(std::string(e.what()), "Nincs elég memória az összes megoldás megtartásához");
   }
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_GT(results.ScheduleCount(), 0);

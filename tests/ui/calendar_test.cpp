@@ -142,15 +142,15 @@ class CalendarTest : public QObject {
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("marked");
     QTest::addColumn<QString>("name");
-    QTest::newRow("unmarked") << 2 << 2 << 24 << false << "24 March 2005";
-    QTest::newRow("marked") << 2 << 2 << 24 << true << "24 March 2005, marked";
-    QTest::newRow("day 31 of December") << 96 << 11 << 31 << false << "31 December 2099";
-    QTest::newRow("29 February of a leap year") << 1 << 1 << 29 << false << "29 February 2004";
+    QTest::newRow("unmarked") << 2 << 2 << 24 << false << "2005. március 24.";
+    QTest::newRow("marked") << 24 << 5 << 24 << true << "2027. június 24., vizsga";
+    QTest::newRow("day 31 of December") << 96 << 11 << 31 << false << "2099. december 31.";
+    QTest::newRow("29 February of a leap year") << 1 << 1 << 29 << false << "2004. február 29.";
     QTest::newRow("29 February of another year")
-        << 0 << 1 << 29 << false << "Day 29, not in February 2003";
-    QTest::newRow("31 April") << 0 << 3 << 31 << false << "Day 31, not in April 2003";
-    QTest::newRow("year without selection: 2002") << -1 << 0 << 1 << false << "1 January 2002";
-    QTest::newRow("month without selection") << 0 << -1 << 5 << false << "Day 5";
+        << 0 << 1 << 29 << false << "2003. február 29. – nincs ilyen nap";
+    QTest::newRow("31 April") << 0 << 3 << 31 << false << "2003. április 31. – nincs ilyen nap";
+    QTest::newRow("year without selection: 2002") << -1 << 0 << 1 << false << "2002. január 1.";
+    QTest::newRow("month without selection") << 0 << -1 << 5 << false << "5. nap";
   }
   void dayNamesSayTheDateWhateverTheCaption() {
     QFETCH(int, yearIndex);

@@ -630,27 +630,28 @@ class WindowsTest : public QObject {
       QAccessible::Role role;
       QWidget* control;
     } controls[] = {
-        {"Subject", QAccessible::ComboBox,
+        {"Tantárgy", QAccessible::ComboBox,
          Control<EditableDropDown>(mainWindow, "subjectSelector")},
-        {"Year", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "yearSelector")},
-        {"Month", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "monthSelector")},
-        {"Preparation days", QAccessible::EditableText,
+        {"Év", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "yearSelector")},
+        {"Hónap", QAccessible::ComboBox, Control<EditableDropDown>(mainWindow, "monthSelector")},
+        {"Felkészülési napok", QAccessible::EditableText,
          Control<QLineEdit>(mainWindow, "prepDaysBox")},
-        {"Change preparation days", QAccessible::SpinBox,
+        {"Felkészülési napok léptetése", QAccessible::SpinBox,
          Control<SpinArrows>(mainWindow, "prepDaysArrows")},
-        {"Previous month", QAccessible::Button,
+        {"Előző hónap", QAccessible::Button,
          Control<QPushButton>(mainWindow, "previousMonthButton")},
-        {"Next month", QAccessible::Button, Control<QPushButton>(mainWindow, "nextMonthButton")},
+        {"Következő hónap", QAccessible::Button,
+         Control<QPushButton>(mainWindow, "nextMonthButton")},
         {"Generate!", QAccessible::Button, Control<QPushButton>(mainWindow, "generateButton")},
-        {"24 January 2003, marked", QAccessible::Button, Day(mainWindow, 24)},
-        {"31 January 2003", QAccessible::Button, Day(mainWindow, 31)},
+        {"2003. január 24., vizsga", QAccessible::Button, Day(mainWindow, 24)},
+        {"2003. január 31.", QAccessible::Button, Day(mainWindow, 31)},
     };
     for (const auto& control : controls) {
       QAccessibleInterface* found = FindAccessible(window, control.name, control.role);
       QVERIFY2(found && found->object() == control.control, qPrintable(control.name));
     }
     for (int day = 1; day <= 31; ++day) {
-      const QString name = QString("%1 January 2003").arg(day) + (day == 24 ? ", marked" : "");
+      const QString name = QString("2003. január %1.").arg(day) + (day == 24 ? ", vizsga" : "");
       QCOMPARE(QAccessible::queryAccessibleInterface(Day(mainWindow, day))->text(QAccessible::Name),
                name);
     }
@@ -666,9 +667,9 @@ class WindowsTest : public QObject {
       QWidget* control;
       QString name;
     } others[] = {
-        {Control<LinesMemo>(run.settings, "namesBox"), "Subject names"},
-        {Control<QLineEdit>(run.settings, "fileNameBox"), "Output file name"},
-        {Control<TextGrid>(run.program.resultsWindow(), "grid"), "Schedules"},
+        {Control<LinesMemo>(run.settings, "namesBox"), "Tantárgynevek"},
+        {Control<QLineEdit>(run.settings, "fileNameBox"), "A kimeneti fájl neve"},
+        {Control<TextGrid>(run.program.resultsWindow(), "grid"), "Megoldások"},
         {Control<QLabel>(run.program.aboutWindow(), "picture"), "Dorvena"},
     };
     for (const auto& other : others) {
@@ -682,7 +683,7 @@ class WindowsTest : public QObject {
 
     // The spin control's actions are the arrows.
     QAccessibleInterface* spin =
-        FindAccessible(window, "Change preparation days", QAccessible::SpinBox);
+        FindAccessible(window, "Felkészülési napok léptetése", QAccessible::SpinBox);
     spin->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("8"));
     spin->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
@@ -1172,7 +1173,7 @@ class WindowsTest : public QObject {
                                     Control<TextGrid>(results, "grid")->hasFixedColumn()));
     });
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
-    QCOMPARE(selectorName, QString("Order"));
+    QCOMPARE(selectorName, QString("Sorrend"));
     QCOMPARE(found, (QStringList{"1/1/03|1/5/03", "1/1/03|1/20/03", "1/10/03|1/5/03",
                                  "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"}));
     // Gaps 19, 10, 10, 5, 5, 4; the tied pairs keep their found order.
@@ -1210,7 +1211,7 @@ class WindowsTest : public QObject {
     });
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     qunsetenv("SOURCE_DATE_EPOCH");
-    QCOMPARE(buttonName, QString::fromUtf8("Export…"));
+    QCOMPARE(buttonName, QString("Exportálás…"));
     auto calendar = [](int mathDay, int physicsDay) {
       return QByteArray::fromStdString(CalendarText(
           {{"Math", EncodeDate(2003, 1, mathDay)}, {"Physics", EncodeDate(2003, 1, physicsDay)}},
@@ -1241,7 +1242,7 @@ class WindowsTest : public QObject {
     QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "optionsMenu"),
                       Control<QAction>(mainWindow, "checkPlanAction")));
     QVERIFY(QTest::qWaitFor([&] { return !text.isEmpty(); }));
-    QCOMPARE(title, QString("Check plan"));
+    QCOMPARE(title, QString("Terv ellenőrzése"));
     QCOMPARE(text, QString("Matek és Fizika: a napjaik legfeljebb 3 nap távolságra vannak "
                            "egymástól, Fizika felkészülési ideje viszont 7 nap. Fizika számára "
                            "feloldaná egy nap: legkésőbb 12/25/02 vagy legkorábban 1/8/03, vagy "
@@ -1320,7 +1321,7 @@ class WindowsTest : public QObject {
 
     QCOMPARE(progress.count, 1);
     QCOMPARE(caption, QString::fromUtf8("Dorvena generáló"));
-    QCOMPARE(button, QString("Stop"));
+    QCOMPARE(button, QString("Leállítás"));
     QVERIFY2(foundText.contains(QRegularExpression("[1-9]")), qPrintable(foundText));
     QVERIFY(otherWindowsBlocked);
     QCOMPARE(run.messages.texts.size(), 1);

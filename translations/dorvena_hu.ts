@@ -1,0 +1,247 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hu_HU" sourcelanguage="hu_HU">
+<context>
+    <name>Calendar</name>
+    <message>
+        <source>január</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>február</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>március</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>április</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>május</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>június</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>július</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>augusztus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>szeptember</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>október</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>november</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>december</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2 %3. – nincs ilyen nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2 %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, vizsga</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Generate</name>
+    <message>
+        <source>Leállítva: %1 megoldást találtam.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanFile</name>
+    <message>
+        <source>A kimeneti fájl maga a tervfájl</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsModel</name>
+    <message>
+        <source>Tantárgyak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsStore</name>
+    <message>
+        <source>Nincs elég memória az összes megoldás megtartásához</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsView</name>
+    <message>
+        <source>Megtalálás sorrendjében</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legnagyobb legkisebb szünet elöl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legrövidebb időszak elöl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nincs exportálható megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A megoldásban nincs vizsga</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::AboutWindow</name>
+    <message>
+        <source>Dorvena csapat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Dorvena név a „vizsganaptár” szó fölött, fehér betűkkel kék alapon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verzió: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::CheckPlanWindow</name>
+    <message>
+        <source>Terv ellenőrzése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Az ellenőrzés eredménye</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::MainWindow</name>
+    <message>
+        <source>Talált megoldások: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eltelt idő: %1:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Előző hónap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Év</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hónap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési napok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési napok léptetése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Következő hónap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Terv ellenőrzése…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A terv ellenőrzése…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::ProgressWindow</name>
+    <message>
+        <source>Leállítás</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::ResultsWindow</name>
+    <message>
+        <source>Exportálás…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Megoldások</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorrend</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::SettingsWindow</name>
+    <message>
+        <source>Tantárgynevek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soronként egy tantárgy, az első sor után</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A kimeneti fájl neve</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::SpinArrows</name>
+    <message>
+        <source>Fel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
