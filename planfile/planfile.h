@@ -55,8 +55,11 @@ namespace detail {
 extern bool forceNamedTemporary;
 }  // namespace detail
 
-// Throws when writing outputPath would overwrite the plan file itself (the
-// same file by device and inode, whatever the names), before either is opened.
+inline constexpr char kOutputIsPlanFileMessage[] = "The output file is the plan file";
+
+// Throws kOutputIsPlanFileMessage when writing outputPath would overwrite the
+// plan file itself (the same file by device and inode, whatever the names),
+// before either is opened.
 void RefuseOutputOverPlan(const std::string& planPath, const std::string& outputPath);
 
 }  // namespace dorvena

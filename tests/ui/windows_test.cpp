@@ -137,6 +137,17 @@ void ChooseFile(const QString& path) {
   });
 }
 
+// The next "Menti a változásokat?" box gets this answer; next, when given,
+// first sets up what the command meets after it.
+void AnswerSaveChanges(QMessageBox::StandardButton answer, std::function<void()> next = {}) {
+  WhenModalActive([answer, next = std::move(next)](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || box->objectName() != "saveChangesBox") return;
+    if (next) next();
+    QTest::mouseClick(box->button(answer), Qt::LeftButton);
+  });
+}
+
 // Runs fn once window is shown, then closes it; a window that never shows
 // ends the wait after a few seconds.
 void WhenShown(QWidget& window, std::function<void()> fn) {
@@ -710,9 +721,12 @@ class WindowsTest : public QObject {
     load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!QApplication::activeModalWidget());
     bool dialogShown = false;
-    WhenModalActive([&dialogShown](QWidget* dialog) {
-      dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
-      static_cast<QDialog*>(dialog)->reject();
+    // The subjects added are changes, which Load asks about first.
+    AnswerSaveChanges(QMessageBox::Discard, [&dialogShown] {
+      WhenModalActive([&dialogShown](QWidget* dialog) {
+        dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
+        static_cast<QDialog*>(dialog)->reject();
+      });
     });
     QCoreApplication::processEvents();
     QVERIFY(dialogShown);
@@ -1272,7 +1286,8 @@ class WindowsTest : public QObject {
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
     MainWindow& mainWindow = run.mainWindow;
-    ChooseFile(planFile);
+    // Another output file is a change, which Load asks about first.
+    AnswerSaveChanges(QMessageBox::Discard, [planFile] { ChooseFile(planFile); });
     QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
                       Control<QAction>(mainWindow, "loadAction")));
     QVERIFY(FocusBack(mainWindow));
@@ -1394,7 +1409,7 @@ class WindowsTest : public QObject {
     QVERIFY(run.AddSubjects({"Art", "Music"}));
     QTest::mouseClick(Day(run.mainWindow, 8), Qt::LeftButton);
 
-    ChooseFile(bad);
+    AnswerSaveChanges(QMessageBox::Discard, [bad] { ChooseFile(bad); });
     QVERIFY(ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "fileMenu"),
                       Control<QAction>(run.mainWindow, "loadAction")));
     QVERIFY(FocusBack(run.mainWindow));
