@@ -475,6 +475,7 @@ void MainWindow::OfferLeftCopies() {
       restore = box.addButton(tr("Helyreállítás"), QMessageBox::AcceptRole);
       restore->setObjectName("restoreButton");
     } else {
+      box.setIcon(QMessageBox::Warning);
       box.setText(tr("A mentetlen terv nem olvasható be, csak elvethető."));
       box.setInformativeText(Text(copy->failure));
     }

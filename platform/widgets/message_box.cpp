@@ -1,5 +1,6 @@
 #include "platform/widgets/message_box.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 namespace dorvena {
@@ -8,7 +9,12 @@ namespace {
 void ShowModalBox(QMessageBox::Icon icon, const QString& text, const QString& note = {}) {
   // Without a parent the box is application-modal and centred on the screen.
   QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
-  if (!note.isEmpty()) box.setInformativeText(note);
+  if (!note.isEmpty()) {
+    box.setInformativeText(note);
+    // A path wrapped at its slashes reads as two; the note stays one line.
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+      label->setWordWrap(false);
+  }
   box.exec();
 }
 }  // namespace
