@@ -1,6 +1,7 @@
 #include <QIcon>
 
 #include "app/program.h"
+#include "planfile/recovery.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_box.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   dorvena::MessageBoxes messages;
   dorvena::Program program(dorvena::SystemFormatSettings(), messages,
                            dorvena::SystemFormatSettings);
+  if (const std::string folder = dorvena::RecoveryFolderFromEnvironment(); !folder.empty()) {
+    program.KeepRecoveryCopies(folder);
+  }
   program.Start();
   return app.exec();
 }

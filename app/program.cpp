@@ -33,6 +33,11 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void Program::KeepRecoveryCopies(std::string folder) {
+  recovery_ = std::make_unique<RecoveryCopy>(std::move(folder));
+  mainWindow_->setRecovery(recovery_.get());
+}
+
 void Program::Start() {
   mainWindow_->show();
   mainWindow_->activateWindow();

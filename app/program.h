@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plan/plan.h"
+#include "planfile/recovery.h"
 #include "platform/runtime/dates.h"
 #include "platform/widgets/activation.h"
 #include "search/results_store.h"
@@ -28,6 +29,9 @@ class Program : private QObject {
   Program(FormatSettings settings, MessageSink& messages,
           std::function<FormatSettings()> regionalSettings = {});
 
+  // Keeps a recovery copy of an unsaved plan in folder; without, none is kept.
+  // Before Start.
+  void KeepRecoveryCopies(std::string folder);
   void Start();
 
   Plan& plan() { return plan_; }
@@ -44,6 +48,8 @@ class Program : private QObject {
   FormatSettings settings_;
   Plan plan_;
   ResultsStore results_;
+  // Outlives the windows that use it.
+  std::unique_ptr<RecoveryCopy> recovery_;
   // The two top-level windows; About, results and Check plan are dialogs of the main
   // window, which owns them.
   std::unique_ptr<MainWindow> mainWindow_;

@@ -1,6 +1,5 @@
 #include "planfile/commands.h"
 
-#include "planfile/planfile.h"
 #include "platform/runtime/integers.h"
 
 namespace dorvena {
@@ -24,7 +23,11 @@ std::optional<std::string> LoadPlan(Plan& plan, std::vector<std::string>& names,
                                     const std::optional<std::string>& fileName,
                                     const FormatSettings& settings, const Clock& clock) {
   if (!Chosen(fileName)) return std::nullopt;
-  PlanFileContents contents = ReadPlanFile(*fileName, settings, clock);
+  return TakePlan(plan, names, ReadPlanFile(*fileName, settings, clock), prepDaysText);
+}
+
+std::string TakePlan(Plan& plan, std::vector<std::string>& names, PlanFileContents contents,
+                     std::string_view prepDaysText) {
   plan = std::move(contents.plan);
   names = std::move(contents.names);
   if (names.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "planfile/planfile.h"
 #include "platform/runtime/dates.h"
 
 namespace dorvena {
@@ -35,5 +36,10 @@ std::optional<std::string> LoadPlan(Plan& plan, std::vector<std::string>& names,
                                     const std::optional<std::string>& fileName,
                                     const FormatSettings& settings,
                                     const Clock& clock = SystemClock());
+
+// Load once the file is read: contents become the plan and the entries, as
+// LoadPlan does; returns the preparation-days box's new text.
+std::string TakePlan(Plan& plan, std::vector<std::string>& names, PlanFileContents contents,
+                     std::string_view prepDaysText);
 
 }  // namespace dorvena

@@ -234,7 +234,7 @@ void RefuseOutputOverPlan(const std::string& planPath, const std::string& output
   struct stat plan, output;
   if (stat(planPath.c_str(), &plan) != 0 || stat(outputPath.c_str(), &output) != 0) return;
   if (plan.st_dev == output.st_dev && plan.st_ino == output.st_ino) {
-    throw Exception(TranslatedText("PlanFile", "A kimeneti fájl maga a tervfájl"));
+    throw Exception(TranslatedText("PlanFile", kOutputIsPlanFileMessage));
   }
 }
 

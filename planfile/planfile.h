@@ -7,6 +7,7 @@
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/translation.h"
 
 namespace dorvena {
 
@@ -55,8 +56,12 @@ namespace detail {
 extern bool forceNamedTemporary;
 }  // namespace detail
 
-// Throws when writing outputPath would overwrite the plan file itself (the
-// same file by device and inode, whatever the names), before either is opened.
+inline constexpr char kOutputIsPlanFileMessage[] =
+    DORVENA_TRANSLATE_NOOP("PlanFile", "A kimeneti fájl maga a tervfájl");
+
+// Throws kOutputIsPlanFileMessage when writing outputPath would overwrite the
+// plan file itself (the same file by device and inode, whatever the names),
+// before either is opened.
 void RefuseOutputOverPlan(const std::string& planPath, const std::string& outputPath);
 
 }  // namespace dorvena

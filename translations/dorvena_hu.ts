@@ -195,6 +195,34 @@
         <source>A terv ellenőrzése…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Kimeneti fájl: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menti a változásokat?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helyreállítja a mentetlen tervet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A terv fájlja: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helyreállítás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A mentetlen terv nem olvasható be, csak elvethető.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elvetés</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::ProgressWindow</name>

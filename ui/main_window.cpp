@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <exception>
 #include <optional>
 
+#include "planfile/recovery.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
@@ -176,6 +179,15 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+
+  model_.outputFileNote = [](const std::string& path) {
+    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
+  };
+  // A kill or a crash loses at most the changes of the last two seconds.
+  constexpr int kRecoveryDelayMilliseconds = 2000;
+  recoveryTimer_.setSingleShot(true);
+  recoveryTimer_.setInterval(kRecoveryDelayMilliseconds);
+  connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
 }
 
 void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
@@ -184,6 +196,7 @@ void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, Result
   aboutWindow_ = about;
   resultsWindow_ = results;
   checkPlanWindow_ = checkPlan;
+  results->setPlanFileName([this] { return model_.planFileName(); });
 }
 
 DayButton* MainWindow::ButtonForDay(int day) const {
@@ -244,7 +257,10 @@ void MainWindow::Run(Command command) {
   ReadControls();
   struct ShowAfterwards {
     MainWindow& window;
-    ~ShowAfterwards() { window.WriteControls(); }
+    ~ShowAfterwards() {
+      window.WriteControls();
+      window.NoteChanges();
+    }
   } show{*this};
   command();
 }
@@ -272,6 +288,10 @@ void MainWindow::Activate() {
     }
     model_.Activate(lines, fileName);
   });
+  if (recovery_ && !leftCopiesOffered_) {
+    leftCopiesOffered_ = true;
+    QTimer::singleShot(0, this, Handler([this] { OfferLeftCopies(); }));
+  }
 }
 
 void MainWindow::RefreshCalendar() {
@@ -366,24 +386,119 @@ void MainWindow::Generate() {
 }
 
 void MainWindow::New() {
+  if (!SettleChanges()) return;
   Run([&] { model_.New(); });
 }
 
-void MainWindow::Save() {
+bool MainWindow::Save() {
   std::optional<std::string> fileName;
   if (saveDialog_.Execute()) fileName = Text(saveDialog_.fileName());
-  Run([&] { model_.Save(fileName); });
+  bool saved = false;
+  Run([&] { saved = model_.Save(fileName); });
+  return saved;
 }
 
 void MainWindow::Load() {
+  if (!SettleChanges()) return;
   if (!openDialog_.Execute()) return;
   const std::string fileName = Text(openDialog_.fileName());
   Run([&] { model_.Load(fileName); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
+  // The window stays until the changes are settled, also when Save fails.
+  event->ignore();
+  Application::RunHandler([&] {
+    if (SettleChanges()) event->accept();
+  });
+  if (!event->isAccepted()) return;
+  // A clean end: the plan is saved or its changes were let go.
+  recoveryTimer_.stop();
+  if (recovery_) recovery_->Remove();
   emit closed();
+}
+
+bool MainWindow::SettleChanges() {
+  if (!model_.changed()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+                  tr("Menti a változásokat?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName("saveChangesBox");
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::NoteChanges() {
+  const bool changed = model_.changed();
+  // The caption is "Dorvena" itself while nothing changed.
+  if (changed && !isWindowModified()) {
+    setWindowTitle("Dorvena[*]");
+    setWindowModified(true);
+  } else if (!changed && isWindowModified()) {
+    setWindowModified(false);
+    setWindowTitle("Dorvena");
+  }
+  if (!recovery_) return;
+  if (!changed) {
+    recoveryTimer_.stop();
+    recovery_->Remove();
+  } else if (model_.changeCount() != copiedChanges_ && !recoveryTimer_.isActive()) {
+    recoveryTimer_.start();
+  }
+}
+
+void MainWindow::WriteRecoveryCopy() {
+  if (!recovery_ || !model_.changed()) return;
+  // The search thread uses the plan until the search's end.
+  if (searching_) {
+    recoveryTimer_.start();
+    return;
+  }
+  const std::uint64_t changes = model_.changeCount();
+  try {
+    model_.WriteRecoveryCopy(*recovery_);
+    copiedChanges_ = changes;
+  } catch (const std::exception&) {
+    // No box from a timer: the next change tries again, and Save still works.
+  }
+}
+
+void MainWindow::OfferLeftCopies() {
+  while (std::optional<LeftCopy> copy = recovery_->TakeLeftCopy(settings_)) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), {},
+                    QMessageBox::NoButton, this);
+    box.setObjectName("restoreBox");
+    QPushButton* restore = nullptr;
+    if (copy->plan) {
+      box.setText(tr("Helyreállítja a mentetlen tervet?"));
+      if (!copy->planFileName.empty())
+        box.setInformativeText(tr("A terv fájlja: %1").arg(Text(copy->planFileName)));
+      restore = box.addButton(tr("Helyreállítás"), QMessageBox::AcceptRole);
+      restore->setObjectName("restoreButton");
+    } else {
+      box.setIcon(QMessageBox::Warning);
+      box.setText(tr("A mentetlen terv nem olvasható be, csak elvethető."));
+      box.setInformativeText(Text(copy->failure));
+    }
+    QPushButton* discard = box.addButton(tr("Elvetés"), QMessageBox::DestructiveRole);
+    discard->setObjectName("discardButton");
+    box.exec();
+    if (restore && box.clickedButton() == restore) {
+      Run([&] { model_.RestoreLeftCopy(*copy); });
+      recovery_->Adopt(std::move(*copy));
+      return;
+    }
+    if (box.clickedButton() != discard) return;  // kept for the next start
+    recovery_->Discard(std::move(*copy));
+  }
 }
 
 }  // namespace dorvena

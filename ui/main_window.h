@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ class SettingsWindow;
 class AboutWindow;
 class ResultsWindow;
 class CheckPlanWindow;
+class RecoveryCopy;
 
 // The main window: the selectors along the top, the month calendar, Generate
 // and the menu bar. What it does is MainWindowModel's; the handlers copy the
@@ -62,10 +65,19 @@ class MainWindow : public QMainWindow {
 
   void Generate();
   void New();
-  void Save();
+  // True once the plan is written.
+  bool Save();
   void Load();
 
+  // Keeps a recovery copy of the unsaved plan there, and offers the copy a
+  // program that did not end cleanly left, once the window is first activated.
+  void setRecovery(RecoveryCopy* recovery) { recovery_ = recovery; }
+  // Writes the recovery copy now, as its timer would; for tests.
+  void WriteRecoveryCopy();
+
   const std::string& outputFileName() const { return model_.outputFileName; }
+  bool changed() const { return model_.changed(); }
+  const std::string& planFileName() const { return model_.planFileName(); }
   std::int64_t solutionCounter() const { return solutionCounter_; }
 
  signals:
@@ -90,6 +102,12 @@ class MainWindow : public QMainWindow {
   // waits for its end.
   template <typename Command>
   void RunSearching(Command command);
+  // After every command: the title, and the recovery copy's timer or removal.
+  void NoteChanges();
+  // Asks what becomes of the changes, if any; true when the command may go
+  // on. A Save that fails or is cancelled cancels it.
+  bool SettleChanges();
+  void OfferLeftCopies();
 
   QLabel* subjectLabel_;
   QLabel* yearLabel_;
@@ -134,6 +152,11 @@ class MainWindow : public QMainWindow {
   std::int64_t solutionCounter_ = 0;
   bool searching_ = false;
   bool refreshAfterSearch_ = false;
+
+  RecoveryCopy* recovery_ = nullptr;
+  QTimer recoveryTimer_;
+  std::uint64_t copiedChanges_ = 0;
+  bool leftCopiesOffered_ = false;
 };
 
 }  // namespace dorvena

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "planfile/commands.h"
+#include "planfile/planfile.h"
+#include "planfile/recovery.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
@@ -20,6 +23,31 @@ void DropDownState::Select(int i) {
   }
   index = i;
   text = entries[static_cast<std::size_t>(i)];
+}
+
+// A preparation-days change that a commit stores counts as a change of the
+// plan, also when the command fails after the commit.
+class CommittedPrepDaysWatch {
+ public:
+  explicit CommittedPrepDaysWatch(MainWindowModel& model)
+      : model_(model),
+        subject_(model.plan_.currentSubject()),
+        before_(subject_ >= 1 ? model.plan_.prepDays(subject_) : 0) {}
+  ~CommittedPrepDaysWatch() {
+    if (subject_ >= 1 && model_.plan_.prepDays(subject_) != before_) model_.MarkChanged();
+  }
+  CommittedPrepDaysWatch(const CommittedPrepDaysWatch&) = delete;
+  CommittedPrepDaysWatch& operator=(const CommittedPrepDaysWatch&) = delete;
+
+ private:
+  MainWindowModel& model_;
+  int subject_;
+  int before_;
+};
+
+void MainWindowModel::MarkChanged() {
+  changed_ = true;
+  ++changeCount_;
 }
 
 MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
@@ -38,14 +66,21 @@ void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
   // before the first subject becomes current again. A box without an integer
   // keeps the old days, without a word: the user only visited the settings.
   const bool subjectWasCurrent = plan_.currentSubject() >= 1;
+  const CommittedPrepDaysWatch watch(*this);
   if (subjectWasCurrent) {
     plan_.CommitDates();
     if (const auto days = TryStrToInt(prepDaysText))
       plan_.SetPrepDays(plan_.currentSubject(), *days);
     plan_.CommitCount();
   }
+  const std::string oldOutputFileName = outputFileName;
   outputFileName =
       settingsFileName == kOutputFileNamePlaceholder ? kDefaultOutputFileName : settingsFileName;
+  // The first activation only sets things up.
+  if (settingsLines.size() > 1 || (activated_ && outputFileName != oldOutputFileName)) {
+    MarkChanged();
+  }
+  activated_ = true;
   yearIndex = 0;
   monthIndex = 0;
   // Entries already in the list stay: each use of the settings adds after them.
@@ -84,11 +119,15 @@ void MainWindowModel::PreviousMonth() {
 }
 
 void MainWindowModel::SwitchSubject() {
-  plan_.CommitDates();
-  // A text that is no integer ends the command here, the old subject
-  // current, while the selector already shows the new name.
-  plan_.SetPrepDays(plan_.currentSubject(), StrToInt(prepDaysText));
-  plan_.CommitCount();
+  // Restore below makes another subject current: the watch ends first.
+  {
+    const CommittedPrepDaysWatch watch(*this);
+    plan_.CommitDates();
+    // A text that is no integer ends the command here, the old subject
+    // current, while the selector already shows the new name.
+    plan_.SetPrepDays(plan_.currentSubject(), StrToInt(prepDaysText));
+    plan_.CommitCount();
+  }
   plan_.Restore(subjects.index + 1);
   prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
   Refresh();
@@ -109,12 +148,18 @@ void MainWindowModel::StepPrepDays(bool up) {
 }
 
 std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
-  return dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  std::string shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  // Marks without a subject never reach the plan.
+  if (shown != caption && plan_.currentSubject() >= 1) MarkChanged();
+  return shown;
 }
 
 std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
                                                     DiagnosisOptions options) {
-  CommitCurrentSubject(plan_, prepDaysText, messages_);
+  {
+    const CommittedPrepDaysWatch watch(*this);
+    CommitCurrentSubject(plan_, prepDaysText, messages_);
+  }
   Progress progress;
   options.stop = &progress.stop;
   Diagnosis diagnosis;
@@ -139,8 +184,16 @@ namespace {
 class DeferredMessages final : public MessageSink {
  public:
   void ShowMessage(const std::string& text) override { texts_.push_back(text); }
-  void ShowTo(MessageSink& sink) const {
-    for (const std::string& text : texts_) sink.ShowMessage(text);
+  bool empty() const { return texts_.empty(); }
+  // The note goes under the last message.
+  void ShowTo(MessageSink& sink, const std::string& lastNote = {}) const {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      if (i + 1 == texts_.size() && !lastNote.empty()) {
+        sink.ShowMessageWithNote(texts_[i], lastNote);
+      } else {
+        sink.ShowMessage(texts_[i]);
+      }
+    }
   }
 
  private:
@@ -149,6 +202,9 @@ class DeferredMessages final : public MessageSink {
 }  // namespace
 
 GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner) {
+  // Before anything is stored or written.
+  RefuseOutputOverPlan(planFileName_, outputFileName);
+  const CommittedPrepDaysWatch watch(*this);
   DeferredMessages deferred;
   Progress progress;
   const GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
@@ -164,7 +220,15 @@ GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& 
         }
       },
       progress);
-  deferred.ShowTo(messages_);
+  // With subjects, or once stopped, the last message is the search's end.
+  const bool ended = !subjects.entries.empty() || outcome.search.stopped;
+  std::string note;
+  if (!failure && ended && outputFileNote) {
+    std::error_code unknown;
+    const std::filesystem::path written = std::filesystem::absolute(outputFileName, unknown);
+    note = outputFileNote(unknown ? outputFileName : written.string());
+  }
+  deferred.ShowTo(messages_, note);
   if (failure) std::rethrow_exception(failure);
   return outcome;
 }
@@ -173,11 +237,19 @@ GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& 
 void MainWindowModel::New() {
   plan_.Reset();
   subjects = {};
+  changed_ = false;
   Refresh();
 }
 
-void MainWindowModel::Save(const std::optional<std::string>& fileName) {
-  SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_);
+bool MainWindowModel::Save(const std::optional<std::string>& fileName) {
+  if (!fileName || fileName->empty()) return false;
+  {
+    const CommittedPrepDaysWatch watch(*this);
+    SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_);
+  }
+  planFileName_ = *fileName;
+  changed_ = false;
+  return true;
 }
 
 // Nothing changes until the whole file has been read.
@@ -188,6 +260,29 @@ void MainWindowModel::Load(const std::string& fileName) {
   subjects = {std::move(names), {}, -1};
   subjects.Select(0);
   prepDaysText = *boxText;
+  planFileName_ = fileName;
+  changed_ = false;
+  Refresh();
+}
+
+void MainWindowModel::WriteRecoveryCopy(RecoveryCopy& copy) const {
+  Plan committed = plan_;
+  committed.CommitDates();
+  // A box without an integer keeps the stored days, as a settings visit does.
+  if (const auto days = TryStrToInt(prepDaysText))
+    committed.SetPrepDays(committed.currentSubject(), *days);
+  committed.CommitCount();
+  copy.Write(committed, subjects.entries, planFileName_, settings_);
+}
+
+void MainWindowModel::RestoreLeftCopy(LeftCopy& copy) {
+  std::vector<std::string> names;
+  prepDaysText = TakePlan(plan_, names, std::move(*copy.plan), prepDaysText);
+  copy.plan.reset();
+  subjects = {std::move(names), {}, -1};
+  subjects.Select(0);
+  planFileName_ = copy.planFileName;
+  MarkChanged();
   Refresh();
 }
 

@@ -17,6 +17,8 @@
 namespace dorvena {
 
 class MessageSink;
+class RecoveryCopy;
+struct LeftCopy;
 
 // An editable drop-down list as the program sees it. Typing leaves no entry
 // selected (index -1) and keeps the typed text.
@@ -93,15 +95,40 @@ class MainWindowModel {
   // ends it as its time limit would.
   std::vector<std::string> CheckPlan(const Runner& runner, DiagnosisOptions options = {});
   void New();
-  // std::nullopt is a cancelled dialog.
-  void Save(const std::optional<std::string>& fileName);
+  // std::nullopt is a cancelled dialog; true once the file is written.
+  bool Save(const std::optional<std::string>& fileName);
   void Load(const std::string& fileName);
 
+  // Changes that no Save, Load or New has put away since: a mark or unmark, a
+  // preparation-days change a commit stores, other subjects or another output
+  // file from the settings. changeCount() counts every change of the run.
+  bool changed() const { return changed_; }
+  std::uint64_t changeCount() const { return changeCount_; }
+  // The plan file last saved or loaded, "" before the first; New keeps it, as
+  // the file is still there to be overwritten.
+  const std::string& planFileName() const { return planFileName_; }
+  // When set, the line under Generate's last message, given the output file's
+  // full path.
+  std::function<std::string(const std::string& path)> outputFileNote;
+
+  // The plan as Save would write it, the working list committed, into copy.
+  void WriteRecoveryCopy(RecoveryCopy& copy) const;
+  // A readable left copy, loaded as Load loads a file; the plan is changed
+  // and has the plan file name it had.
+  void RestoreLeftCopy(LeftCopy& copy);
+
  private:
+  friend class CommittedPrepDaysWatch;
+  void MarkChanged();
+
   Plan& plan_;
   const FormatSettings& settings_;
   MessageSink& messages_;
   ShowDay showDay_;
+  bool changed_ = false;
+  std::uint64_t changeCount_ = 0;
+  std::string planFileName_;
+  bool activated_ = false;
 };
 
 }  // namespace dorvena

@@ -1,5 +1,6 @@
 #include "ui/results_view.h"
 
+#include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "search/results_store.h"
 
@@ -38,7 +39,9 @@ std::vector<CalendarExam> ResultsView::ExamsOf(int row) const {
   return exams;
 }
 
-void ResultsView::Export(int row, const std::string& fileName) const {
+void ResultsView::Export(int row, const std::string& fileName,
+                         const std::string& planFileName) const {
+  RefuseOutputOverPlan(planFileName, fileName);
   WriteCalendarFile(fileName, ExamsOf(row), CalendarStampNow());
 }
 

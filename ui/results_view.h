@@ -38,8 +38,8 @@ class ResultsView {
   }
   // The schedule shown in row `row`, or the first one when row is none.
   std::vector<CalendarExam> ExamsOf(int row) const;
-  // Writes ExamsOf(row) as a calendar file.
-  void Export(int row, const std::string& fileName) const;
+  // Writes ExamsOf(row) as a calendar file; refuses a file that is planFileName's.
+  void Export(int row, const std::string& fileName, const std::string& planFileName = {}) const;
 
  private:
   const ResultsStore& store_;

@@ -65,7 +65,8 @@ void ResultsWindow::ChangeOrder() {
 void ResultsWindow::Export() {
   const QModelIndexList picked = grid_->selectionModel()->selectedIndexes();
   const int row = picked.isEmpty() ? 0 : picked.first().row();
-  if (exportDialog_.Execute()) view_.Export(row, exportDialog_.fileName().toStdString());
+  if (!exportDialog_.Execute()) return;
+  view_.Export(row, exportDialog_.fileName().toStdString(), planFileName_ ? planFileName_() : "");
 }
 
 void ResultsWindow::showResults() {

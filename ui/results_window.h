@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <string>
 
 #include "platform/widgets/file_dialog.h"
 #include "ui/results_model.h"
@@ -28,6 +30,10 @@ class ResultsWindow : public QDialog {
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
+  // The plan file, which Export refuses to overwrite.
+  void setPlanFileName(std::function<std::string()> planFileName) {
+    planFileName_ = std::move(planFileName);
+  }
 
   // Brackets every change of the store.
   ResultsModel& resultsModel() { return *resultsModel_; }
@@ -46,6 +52,7 @@ class ResultsWindow : public QDialog {
   QComboBox* orderSelector_;
   QPushButton* exportButton_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
+  std::function<std::string()> planFileName_;
 };
 
 }  // namespace dorvena

@@ -16,10 +16,7 @@ bool FileDialog::Execute() {
     ~Delete() { delete dialog.data(); }
   } deleteAfterwards{dialog};
   dialog->setFileMode(QFileDialog::AnyFile);
-  if (kind_ == Kind::Save) {
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  }
+  if (kind_ == Kind::Save) dialog->setAcceptMode(QFileDialog::AcceptSave);
   if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
   if (dialog->exec() != QDialog::Accepted || !dialog) return false;
   const QString chosen = dialog->selectedFiles().value(0);

@@ -9,6 +9,7 @@ namespace dorvena {
 // The open and save dialogs as the platform's dialog components behave: no
 // filter, a name need not exist, the last chosen name is kept for the next
 // use, and choosing a file moves the process's current directory to its folder.
+// A save dialog asks before it lets an existing file be replaced.
 class FileDialog {
  public:
   enum class Kind { Open, Save };

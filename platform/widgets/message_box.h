@@ -14,6 +14,8 @@ inline constexpr char kApplicationTitle[] = "Dorvena generáló";
 class MessageBoxes : public MessageSink {
  public:
   void ShowMessage(const std::string& text) override;
+  // The note under the text, in the box's second text line.
+  void ShowMessageWithNote(const std::string& text, const std::string& note) override;
 };
 
 // The box a failing handler ends in: error icon, one OK button.

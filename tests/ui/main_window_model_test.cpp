@@ -4,16 +4,20 @@
 #include "ui/main_window_model.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plan/plan.h"
+#include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "tests/support/formats.h"
@@ -487,6 +491,261 @@ TEST_F(MainWindowModelTest, CheckPlanEndsAtAStop) {
                            "A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje "
                            "viszont 2 nap. Hogy mi oldaná fel, azt nem sikerült a leállításig "
                            "kideríteni."});
+}
+
+// A run of the model on its own: the fixture's parts, for tables that need a
+// fresh run per row.
+struct Session {
+  explicit Session(const testing::ScratchFolder& folder) : folder(folder) {}
+  void StartWith(const std::vector<std::string>& names) {
+    std::vector<std::string> lines{"Tantárgynevek/Subjects"};
+    lines.insert(lines.end(), names.begin(), names.end());
+    model.Activate(lines, "output.filename");
+  }
+  void Pick(int index) {
+    model.subjects.Select(index);
+    model.SwitchSubject();
+  }
+  void Click(int day) { model.ClickDay(day, shown[day].caption); }
+  std::string File(const std::string& name) const { return folder.File(name); }
+  GenerateOutcome Generate() {
+    return model.Generate(nullptr, [](const std::function<void()>& generate,
+                                      MainWindowModel::Progress&) { generate(); });
+  }
+
+  const testing::ScratchFolder& folder;
+  FormatSettings settings = testing::DottedSettings();
+  Plan plan;
+  testing::RecordingSink messages;
+  std::map<int, DayCell> shown;
+  MainWindowModel model{plan, settings, messages,
+                        [this](int day, const DayCell& cell) { shown[day] = cell; }};
+};
+
+TEST(ChangedState, SetByChangesOfThePlanAndClearedBySaveLoadAndNew) {
+  testing::ScratchFolder folder;
+  testing::WriteBytes(folder.File("other.plan"), "1\r\nArt\r\n0\r\n0\r\n3\r\n");
+  testing::WriteBytes(folder.File("bad.plan"), "1\r\nArt\r\nx\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> command;
+    bool changed;
+  } cases[] = {
+      {"a mark", [](Session& s) { s.Click(5); }, true},
+      {"an unmark of a saved day", [](Session& s) { s.Click(9); }, true},
+      {"a switch storing other days",
+       [](Session& s) {
+         s.model.prepDaysText = "9";
+         s.Pick(1);
+       },
+       true},
+      {"a switch storing the same days", [](Session& s) { s.Pick(1); }, false},
+      {"a switch that fails on the box",
+       [](Session& s) {
+         s.model.prepDaysText = "x";
+         EXPECT_THROW(s.Pick(1), EConvertError);
+       },
+       false},
+      {"months and spin arrows",
+       [](Session& s) {
+         s.model.NextMonth();
+         s.model.PreviousMonth();
+         s.model.StepPrepDays(true);
+       },
+       false},
+      {"settings with another subject",
+       [](Session& s) {
+         s.model.Activate({"header", "Chemistry"}, "output.filename");
+       },
+       true},
+      {"settings with another output file",
+       [](Session& s) { s.model.Activate({"header"}, "elsewhere.txt"); }, true},
+      {"settings with nothing new",
+       [](Session& s) { s.model.Activate({"header"}, "output.filename"); }, false},
+      {"Generate storing other days",
+       [](Session& s) {
+         s.model.outputFileName = s.File("out.txt");
+         s.model.prepDaysText = "3";
+         s.Generate();
+       },
+       true},
+      {"Generate storing the same days",
+       [](Session& s) {
+         s.model.outputFileName = s.File("out.txt");
+         s.Generate();
+       },
+       false},
+      {"Check plan storing other days",
+       [](Session& s) {
+         s.model.prepDaysText = "4";
+         s.model.CheckPlan(kHere);
+       },
+       true},
+      {"New after a mark",
+       [](Session& s) {
+         s.Click(5);
+         s.model.New();
+       },
+       false},
+      {"Load after a mark",
+       [](Session& s) {
+         s.Click(5);
+         s.model.Load(s.File("other.plan"));
+       },
+       false},
+      {"Save after a mark",
+       [](Session& s) {
+         s.Click(5);
+         EXPECT_TRUE(s.model.Save(s.File("again.plan")));
+       },
+       false},
+      {"a cancelled Save after a mark",
+       [](Session& s) {
+         s.Click(5);
+         EXPECT_FALSE(s.model.Save(std::nullopt));
+       },
+       true},
+      {"a failed Load after a mark",
+       [](Session& s) {
+         s.Click(5);
+         EXPECT_THROW(s.model.Load(s.File("bad.plan")), EInOutError);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.StartWith({"Math", "Physics"});
+    EXPECT_TRUE(session.model.changed());  // the subjects came from the settings
+    session.Click(9);
+    ASSERT_TRUE(session.model.Save(folder.File("saved.plan")));
+    EXPECT_FALSE(session.model.changed());
+    const std::uint64_t before = session.model.changeCount();
+    c.command(session);
+    EXPECT_EQ(session.model.changed(), c.changed);
+    if (c.changed) EXPECT_GT(session.model.changeCount(), before);
+  }
+}
+
+TEST(ChangedState, AFreshStartAndAMarkWithoutASubjectAreNoChange) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({});
+  session.Click(5);
+  EXPECT_FALSE(session.model.changed());
+  EXPECT_EQ(session.model.planFileName(), "");
+}
+
+TEST(PlanFileName, SaveAndLoadSetItAndNewKeepsIt) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({"Math"});
+  EXPECT_FALSE(session.model.Save(std::nullopt));
+  EXPECT_EQ(session.model.planFileName(), "");
+  ASSERT_TRUE(session.model.Save(folder.File("a.plan")));
+  EXPECT_EQ(session.model.planFileName(), folder.File("a.plan"));
+  testing::WriteBytes(folder.File("b.plan"), "0\r\n");
+  session.model.Load(folder.File("b.plan"));
+  EXPECT_EQ(session.model.planFileName(), folder.File("b.plan"));
+  session.model.New();
+  EXPECT_EQ(session.model.planFileName(), folder.File("b.plan"));
+}
+
+TEST(GenerateOverThePlanFile, IsRefusedBeforeAnythingIsWrittenOrStored) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& plan, const std::string& folder)> output;
+  } cases[] = {
+      {"the same path", [](const std::string& plan, const std::string&) { return plan; }},
+      {"the path spelt another way",
+       [](const std::string&, const std::string& folder) { return folder + "/./exams.plan"; }},
+      {"a hard link",
+       [](const std::string& plan, const std::string& folder) {
+         const std::string link = folder + "/hard.txt";
+         EXPECT_EQ(::link(plan.c_str(), link.c_str()), 0);
+         return link;
+       }},
+      {"a symbolic link",
+       [](const std::string&, const std::string& folder) {
+         const std::string link = folder + "/soft.txt";
+         EXPECT_EQ(symlink("exams.plan", link.c_str()), 0);
+         return link;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchFolder folder;
+    Session session(folder);
+    session.StartWith({"Math", "Physics"});
+    session.Click(3);
+    session.Click(20);
+    const std::string planFile = folder.File("exams.plan");
+    ASSERT_TRUE(session.model.Save(planFile));
+    session.Click(25);  // marked, not yet committed
+    session.model.prepDaysText = "x";
+    session.model.outputFileName = c.output(planFile, folder.path());
+    const std::string bytes = testing::ReadBytes(planFile);
+    const Plan before = session.plan;
+    try {
+      session.Generate();
+      ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+      EXPECT_EQ(ErrorBoxText(e.Message()), "A kimeneti fájl maga a tervfájl.");
+    }
+    EXPECT_EQ(testing::ReadBytes(planFile), bytes);
+    EXPECT_TRUE(session.messages.messages.empty());  // not even the box's message
+    EXPECT_EQ(session.plan.candidateCount(1), before.candidateCount(1));
+    EXPECT_EQ(session.plan.prepDays(1), before.prepDays(1));
+    EXPECT_EQ(session.plan.workDates(), before.workDates());
+    EXPECT_EQ(folder.Entries().size(), std::string(c.name) == "the same path" ||
+                                               std::string(c.name) == "the path spelt another way"
+                                           ? 1u
+                                           : 2u);
+  }
+}
+
+TEST(GenerateMessage, NamesTheOutputFileByItsFullPathUnderTheLastMessage) {
+  testing::ScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<std::string> subjects;
+    std::string box;
+    std::vector<std::string> messages;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"schedules found", {"Math"}, "7", {"1 megoldást találtam!"}, {"written to OUT"}},
+      {"after the box's message",
+       {"Math"},
+       "x",
+       {"Napnak egész számnak kell lennie!", "1 megoldást találtam!"},
+       {"", "written to OUT"}},
+      {"no schedule",
+       {"Math", "Physics"},
+       "7",
+       {"Sajnos nincs megoldasa a feladatnak."},
+       {"written to OUT"}},
+      {"no subjects, no message", {}, "7", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.StartWith(c.subjects);
+    session.model.outputFileNote = [](const std::string& path) { return "written to " + path; };
+    if (!c.subjects.empty()) session.Click(5);
+    session.model.prepDaysText = c.box;
+    // Relative to the current folder, as the default name is.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    session.model.outputFileName = "out.txt";
+    session.Generate();
+    std::filesystem::current_path(before);
+    std::vector<std::string> notes = c.notes;
+    for (std::string& note : notes) {
+      if (note.ends_with("OUT")) note.replace(note.size() - 3, 3, folder.File("out.txt"));
+    }
+    EXPECT_EQ(session.messages.messages, c.messages);
+    EXPECT_EQ(session.messages.notes, notes);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,6 +21,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "app/program.h"
 #include "icalendar/icalendar.h"
@@ -50,18 +55,31 @@ class PressedBoxes : public MessageSink {
  public:
   void ShowMessage(const std::string& text) override {
     texts.append(QString::fromStdString(text));
+    PressOkOnceActive();
+    MessageBoxes().ShowMessage(text);
+  }
+  // notes holds the second text line as the box showed it.
+  void ShowMessageWithNote(const std::string& text, const std::string& note) override {
+    texts.append(QString::fromStdString(text));
+    PressOkOnceActive();
+    MessageBoxes().ShowMessageWithNote(text, note);
+  }
+  QStringList texts;
+  QList<QPoint> centres;
+  QStringList notes;
+
+ private:
+  void PressOkOnceActive() {
     WhenModalActive([this](QWidget* modal) {
       centres.append(modal->frameGeometry().center());
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (!box->informativeText().isEmpty()) notes.append(box->informativeText());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
       } else {
         modal->close();
       }
     });
-    MessageBoxes().ShowMessage(text);
   }
-  QStringList texts;
-  QList<QPoint> centres;
 };
 
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
@@ -127,13 +145,60 @@ DayButton* Day(MainWindow& window, int day) { return DayButtonOf(window, day); }
 
 QString Caption(MainWindow& window, int day) { return Day(window, day)->text(); }
 
-// The next file dialog gets this name typed and Return pressed.
-void ChooseFile(const QString& path) {
-  WhenModalActive([path](QWidget* dialog) {
+// The next file dialog gets this name typed and Return pressed; next, when
+// given, first sets up what the command meets after it.
+void ChooseFile(const QString& path, std::function<void()> next = {}) {
+  WhenModalActive([path, next = std::move(next)](QWidget* dialog) {
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     if (!name) return;
+    if (next) next();
     name->setText(path);
     QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+// The next message box, whichever it is, gets this button pressed.
+void PressInNextBox(QMessageBox::StandardButton button, std::function<void()> next = {}) {
+  WhenModalActive([button, next = std::move(next)](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || !box->button(button)) return;
+    if (next) next();
+    QTest::mouseClick(box->button(button), Qt::LeftButton);
+  });
+}
+
+// Counts the boxes of this object name that show, anywhere in the program.
+class BoxShows : public QObject {
+ public:
+  explicit BoxShows(const char* name) : name_(name) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == name_) {
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) texts.append(box->text());
+    }
+    return false;
+  }
+
+ private:
+  QString name_;
+};
+
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The next "Menti a változásokat?" box gets this answer; next, when given,
+// first sets up what the command meets after it.
+void AnswerSaveChanges(QMessageBox::StandardButton answer, std::function<void()> next = {}) {
+  WhenModalActive([answer, next = std::move(next)](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || box->objectName() != "saveChangesBox") return;
+    if (next) next();
+    QTest::mouseClick(box->button(answer), Qt::LeftButton);
   });
 }
 
@@ -261,10 +326,16 @@ struct Run {
     TypeInto(Control<QLineEdit>(settings, "fileNameBox"), file);
     return Press(Control<QPushButton>(settings, "okButton"));
   }
-  // File -> Load of this plan file; the dialog's folder stays the current one.
+  // File -> Load of this plan file, whose dialog leaves the current folder
+  // as it was.
   bool Load(const QString& planFile) {
     const QString before = QDir::currentPath();
-    ChooseFile(planFile);
+    // A changed plan is asked about first; the test lets it go.
+    if (mainWindow.isWindowModified()) {
+      AnswerSaveChanges(QMessageBox::Discard, [planFile] { ChooseFile(planFile); });
+    } else {
+      ChooseFile(planFile);
+    }
     const bool loaded = ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
                                   Control<QAction>(mainWindow, "loadAction")) &&
                         FocusBack(mainWindow);
@@ -721,9 +792,12 @@ class WindowsTest : public QObject {
     load->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!QApplication::activeModalWidget());
     bool dialogShown = false;
-    WhenModalActive([&dialogShown](QWidget* dialog) {
-      dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
-      static_cast<QDialog*>(dialog)->reject();
+    // The subjects added are changes, which Load asks about first.
+    AnswerSaveChanges(QMessageBox::Discard, [&dialogShown] {
+      WhenModalActive([&dialogShown](QWidget* dialog) {
+        dialogShown = qobject_cast<QFileDialog*>(dialog) != nullptr;
+        static_cast<QDialog*>(dialog)->reject();
+      });
     });
     QCoreApplication::processEvents();
     QVERIFY(dialogShown);
@@ -1461,7 +1535,7 @@ class WindowsTest : public QObject {
     QVERIFY(run.AddSubjects({"Art", "Music"}));
     QTest::mouseClick(Day(run.mainWindow, 8), Qt::LeftButton);
 
-    ChooseFile(bad);
+    AnswerSaveChanges(QMessageBox::Discard, [bad] { ChooseFile(bad); });
     QVERIFY(ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "fileMenu"),
                       Control<QAction>(run.mainWindow, "loadAction")));
     QVERIFY(FocusBack(run.mainWindow));
@@ -1511,6 +1585,342 @@ class WindowsTest : public QObject {
       QCOMPARE(closed.count(), 1);
       QVERIFY(!run.mainWindow.isVisible());
     }
+  }
+
+  void unsavedChangesAreAskedAboutBeforeExitCloseNewAndLoad() {
+    enum class Command { Exit, CloseBox, New, Load };
+    enum class Answer { NotAsked, Save, SaveCancelled, SaveFails, Discard, Cancel };
+    struct Case {
+      const char* name;
+      Command command;
+      Answer answer;
+      bool goesOn;
+    };
+    std::vector<Case> cases;
+    const std::pair<Command, const char*> commands[] = {{Command::Exit, "Exit"},
+                                                        {Command::CloseBox, "close box"},
+                                                        {Command::New, "New"},
+                                                        {Command::Load, "Load"}};
+    const std::tuple<Answer, const char*, bool> answers[] = {
+        {Answer::NotAsked, "nothing changed", true},
+        {Answer::Save, "Save", true},
+        {Answer::SaveCancelled, "Save cancelled", false},
+        {Answer::SaveFails, "Save fails", false},
+        {Answer::Discard, "Discard", true},
+        {Answer::Cancel, "Cancel", false}};
+    std::vector<QByteArray> names;
+    for (const auto& [command, commandName] : commands) {
+      for (const auto& [answer, answerName, goesOn] : answers) {
+        names.push_back(QByteArray(commandName) + ", " + answerName);
+        cases.push_back({nullptr, command, answer, goesOn});
+      }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].constData();
+
+    for (const Case& c : cases) {
+      QTemporaryDir folder;
+      QVERIFY(folder.isValid());
+      const QString saved = folder.filePath("saved.plan");
+      const QString other = folder.filePath("other.plan");
+      {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\r\nArt\r\n0\r\n0\r\n3\r\n");
+        QFile blocker(folder.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+      }
+      const QString before = QDir::currentPath();
+      RecordedErrors errors;
+      Run run;
+      QVERIFY(run.Start());
+      MainWindow& mainWindow = run.mainWindow;
+      QVERIFY(run.AddSubjects({"Math"}));
+      QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+      QVERIFY2(mainWindow.isWindowModified(), c.name);
+      QCOMPARE(mainWindow.windowTitle(), QString("Dorvena[*]"));
+      if (c.answer == Answer::NotAsked) {
+        ChooseFile(saved);
+        QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                          Control<QAction>(mainWindow, "saveAction")));
+        QVERIFY(FocusBack(mainWindow));
+        QVERIFY2(!mainWindow.isWindowModified(), c.name);
+        QCOMPARE(mainWindow.windowTitle(), QString("Dorvena"));
+        QVERIFY(QFile::remove(saved));
+      }
+
+      // What the command meets once the question, if any, is answered.
+      auto thenLoad = [&c, other] {
+        if (c.command == Command::Load) ChooseFile(other);
+      };
+      const QMessageBox::StandardButton buttons[] = {QMessageBox::NoButton, QMessageBox::Save,
+                                                     QMessageBox::Save,     QMessageBox::Save,
+                                                     QMessageBox::Discard,  QMessageBox::Cancel};
+      const QMessageBox::StandardButton button = buttons[static_cast<int>(c.answer)];
+      switch (c.answer) {
+        case Answer::NotAsked:
+          thenLoad();
+          break;
+        case Answer::Save:
+          AnswerSaveChanges(button, [saved, thenLoad] { ChooseFile(saved, thenLoad); });
+          break;
+        case Answer::SaveCancelled:
+          AnswerSaveChanges(button, [] {
+            WhenModalActive([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+          });
+          break;
+        case Answer::SaveFails:  // a folder that is a file
+          AnswerSaveChanges(button,
+                            [path = folder.filePath("file/saved.plan")] { ChooseFile(path); });
+          break;
+        default:  // a cancelled Load opens no dialog
+          AnswerSaveChanges(button, c.goesOn ? std::function<void()>(thenLoad) : nullptr);
+      }
+      BoxShows asked("saveChangesBox");
+      QSignalSpy closed(&mainWindow, &MainWindow::closed);
+      switch (c.command) {
+        case Command::Exit:
+          QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                            Control<QAction>(mainWindow, "exitAction")));
+          break;
+        case Command::CloseBox:
+          mainWindow.close();
+          break;
+        case Command::New:
+          QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                            Control<QAction>(mainWindow, "newAction")));
+          break;
+        case Command::Load:
+          QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                            Control<QAction>(mainWindow, "loadAction")));
+          break;
+      }
+      QDir::setCurrent(before);
+
+      const QStringList question = c.answer == Answer::NotAsked
+                                       ? QStringList{}
+                                       : QStringList{QString::fromUtf8("Menti a változásokat?")};
+      QVERIFY2(asked.texts == question, c.name);
+      const bool ends = c.command == Command::Exit || c.command == Command::CloseBox;
+      QVERIFY2(closed.count() == (ends && c.goesOn ? 1 : 0), c.name);
+      QVERIFY2(mainWindow.isVisible() == !(ends && c.goesOn), c.name);
+      const QStringList entries = Entries(Control<EditableDropDown>(mainWindow, "subjectSelector"));
+      QStringList expected{"Math"};
+      if (c.goesOn && c.command == Command::New) expected = QStringList{};
+      if (c.goesOn && c.command == Command::Load) expected = QStringList{"Art"};
+      QVERIFY2(entries == expected, c.name);
+      QVERIFY2(QFile::exists(saved) == (c.answer == Answer::Save), c.name);
+      if (c.answer == Answer::Save) {
+        QCOMPARE(FileBytes(saved), QByteArray("1\r\nMath\r\n1\r\n1/5/03\r\n7\r\n"));
+      }
+      QVERIFY2(errors.texts == (c.answer == Answer::SaveFails ? QStringList{"Invalid filename."}
+                                                              : QStringList{}),
+               qPrintable(QString(c.name) + ": " + errors.texts.join('|')));
+      if (!c.goesOn) {
+        QVERIFY2(mainWindow.isWindowModified(), c.name);
+        QCOMPARE(Caption(mainWindow, 5), QString("Vizsga"));
+      }
+    }
+  }
+
+  void generateAndExportRefuseThePlanFile() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString planFile = folder.filePath("exams.plan");
+    const QString link = folder.filePath("exams.ics");
+    QVERIFY(QFile::link("exams.plan", link));
+    const QString before = QDir::currentPath();
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    MainWindow& mainWindow = run.mainWindow;
+    QVERIFY(run.AddSubjectsWritingTo({"Math"}, planFile));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "saveAction")));
+    QVERIFY(FocusBack(mainWindow));
+    QDir::setCurrent(before);
+    const QByteArray saved = FileBytes(planFile);
+    QCOMPARE(saved, QByteArray("1\r\nMath\r\n1\r\n1/5/03\r\n7\r\n"));
+
+    QTest::mouseClick(Day(mainWindow, 9), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList{"A kimeneti fájl maga a tervfájl."});
+    QVERIFY(run.messages.texts.isEmpty());
+    QCOMPARE(FileBytes(planFile), saved);
+    QCOMPARE(run.program.plan().candidateCount(1), 1);  // the new mark is not committed
+
+    // Another output file; then Export, through a link, onto the plan file.
+    errors.texts.clear();
+    QVERIFY(run.OpenSettings());
+    Control<QLineEdit>(run.settings, "fileNameBox")->setText(folder.filePath("out.txt"));
+    QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
+    ResultsWindow& results = run.program.resultsWindow();
+    WhenShown(results, [&] {
+      // The link's target exists: the dialog asks first.
+      ChooseFile(link, [] { PressInNextBox(QMessageBox::Yes); });
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QDir::setCurrent(before);
+    QCOMPARE(errors.texts, QStringList{"A kimeneti fájl maga a tervfájl."});
+    QCOMPARE(FileBytes(planFile), saved);
+    QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
+  }
+
+  void theMessageAfterGenerateNamesTheFileUnderIt() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}, "out.txt"));
+    QTest::mouseClick(Day(run.mainWindow, 5), Qt::LeftButton);
+    QVERIFY(QDir::setCurrent(folder.path()));
+    WhenShown(run.program.resultsWindow(), [] {});
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QDir::setCurrent(before);
+    QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("1 megoldást találtam!")});
+    QCOMPARE(run.messages.notes,
+             QStringList{QString::fromUtf8("Kimeneti fájl: ") +
+                         QFileInfo(folder.filePath("out.txt")).absoluteFilePath()});
+  }
+
+  void aRecoveryCopyFollowsTheChangesAndComesBackAtTheNextStart() {
+    QTemporaryDir state;
+    QTemporaryDir folder;
+    QVERIFY(state.isValid() && folder.isValid());
+    const QString planFile = folder.filePath("exams.plan");
+    const QString before = QDir::currentPath();
+    const QByteArray marked =
+        "2\r\nMath\r\nPhysics\r\n2\r\n0\r\n1/5/03\r\n1/7/03\r\n0\r\n7\r\n0\r\n";
+    {
+      Run killed;
+      killed.program.KeepRecoveryCopies(state.path().toStdString());
+      QVERIFY(killed.Start());
+      QVERIFY(killed.AddSubjects({"Math", "Physics"}));
+      QTest::mouseClick(Day(killed.mainWindow, 5), Qt::LeftButton);
+      ChooseFile(planFile);
+      QVERIFY(ClickMenu(killed.mainWindow, Control<QMenu>(killed.mainWindow, "fileMenu"),
+                        Control<QAction>(killed.mainWindow, "saveAction")));
+      QVERIFY(FocusBack(killed.mainWindow));
+      QDir::setCurrent(before);
+      QCOMPARE(FilesIn(state.path()), QStringList{});                // saved: nothing to recover
+      QTest::mouseClick(Day(killed.mainWindow, 7), Qt::LeftButton);  // never committed
+      // Within the two seconds, not at once.
+      QVERIFY(!FilesIn(state.path()).join(' ').contains(".plan"));
+      QTRY_VERIFY_WITH_TIMEOUT(FilesIn(state.path()).join(' ').contains(".plan"), 4000);
+      const QString copy = state.filePath(FilesIn(state.path()).filter(".plan").first());
+      QCOMPARE(FileBytes(copy), marked);
+    }  // gone without a clean end, as after a kill
+
+    Run next;
+    next.program.KeepRecoveryCopies(state.path().toStdString());
+    QString question, fileLine;
+    WhenModalActive([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box || box->objectName() != "restoreBox") return;
+      question = box->text();
+      fileLine = box->informativeText();
+      QTest::mouseClick(Control<QPushButton>(*box, "restoreButton"), Qt::LeftButton);
+    });
+    QVERIFY(next.Start());
+    QTRY_VERIFY(!question.isEmpty());
+    QVERIFY(FocusBack(next.mainWindow));
+    QCOMPARE(question, QString::fromUtf8("Helyreállítja a mentetlen tervet?"));
+    QCOMPARE(fileLine, QString::fromUtf8("A terv fájlja: ") + planFile);
+    // As Load leaves it, and still changed.
+    QCOMPARE(Entries(Control<EditableDropDown>(next.mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics"}));
+    QCOMPARE(Caption(next.mainWindow, 5), QString("Vizsga"));
+    QCOMPARE(Caption(next.mainWindow, 7), QString("Vizsga"));
+    QVERIFY(next.mainWindow.isWindowModified());
+    QCOMPARE(next.mainWindow.planFileName(), planFile.toStdString());
+    QCOMPARE(next.program.plan().prepDays(1), 7);
+
+    // Save over the plan file, which the dialog asks about, removes the copy.
+    ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
+    QVERIFY(ClickMenu(next.mainWindow, Control<QMenu>(next.mainWindow, "fileMenu"),
+                      Control<QAction>(next.mainWindow, "saveAction")));
+    QVERIFY(FocusBack(next.mainWindow));
+    QDir::setCurrent(before);
+    QCOMPARE(FileBytes(planFile), marked);
+    QCOMPARE(FilesIn(state.path()), QStringList{});
+    QVERIFY(!next.mainWindow.isWindowModified());
+  }
+
+  void aCleanExitRemovesTheCopyAndTwoProgramsKeepTheirOwn() {
+    QTemporaryDir state;
+    QVERIFY(state.isValid());
+    const std::string folder = state.path().toStdString();
+    auto copies = [&state] { return FilesIn(state.path()).filter(".plan"); };
+    {
+      Run first;
+      first.program.KeepRecoveryCopies(folder);
+      QVERIFY(first.Start());
+      Run second;
+      second.program.KeepRecoveryCopies(folder);
+      QVERIFY(second.Start());
+      QVERIFY(first.AddSubjects({"First"}));
+      QVERIFY(second.AddSubjects({"Second"}));
+      first.mainWindow.WriteRecoveryCopy();
+      second.mainWindow.WriteRecoveryCopy();
+      QCOMPARE(copies().size(), 2);
+      // A third program started meanwhile is offered neither.
+      BoxShows offered("restoreBox");
+      {
+        Run third;
+        third.program.KeepRecoveryCopies(folder);
+        QVERIFY(third.Start());
+        QTest::qWait(100);
+      }
+      QCOMPARE(offered.texts, QStringList{});
+      // The second ends cleanly, letting its changes go; the first is killed.
+      AnswerSaveChanges(QMessageBox::Discard);
+      QVERIFY(ClickMenu(second.mainWindow, Control<QMenu>(second.mainWindow, "fileMenu"),
+                        Control<QAction>(second.mainWindow, "exitAction")));
+      QCOMPARE(copies().size(), 1);
+    }
+    // The first's copy comes back; one that cannot be read can only go.
+    {
+      QFile damaged(state.filePath("recovery-damage.plan"));
+      QVERIFY(damaged.open(QIODevice::WriteOnly));
+      damaged.write("1\r\nArt\r\n1\r\nnot a date\r\n");
+    }
+    // Newer, so it is offered first.
+    std::filesystem::last_write_time(
+        state.filePath("recovery-damage.plan").toStdString(),
+        std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
+    Run next;
+    next.program.KeepRecoveryCopies(folder);
+    QStringList texts, reasons;
+    QList<bool> restorable;
+    std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box || box->objectName() != "restoreBox") return;
+      texts.append(box->text());
+      reasons.append(box->informativeText());
+      auto* restore = box->findChild<QPushButton*>("restoreButton");
+      restorable.append(restore != nullptr);
+      if (restore) {
+        QTest::mouseClick(restore, Qt::LeftButton);
+      } else {
+        WhenModalActive(answer);  // the next copy after this one
+        QTest::mouseClick(Control<QPushButton>(*box, "discardButton"), Qt::LeftButton);
+      }
+    };
+    WhenModalActive(answer);
+    QVERIFY(next.Start());
+    QTRY_COMPARE(restorable.size(), 2);
+    QCOMPARE(texts,
+             (QStringList{QString::fromUtf8("A mentetlen terv nem olvasható be, csak elvethető."),
+                          QString::fromUtf8("Helyreállítja a mentetlen tervet?")}));
+    QCOMPARE(reasons, (QStringList{"'not a date' is not a valid date.", ""}));
+    QCOMPARE(restorable, (QList<bool>{false, true}));
+    QVERIFY(FocusBack(next.mainWindow));
+    QCOMPARE(Entries(Control<EditableDropDown>(next.mainWindow, "subjectSelector")),
+             QStringList{"First"});
+    QCOMPARE(copies().size(), 1);  // the first's, now the next's own
   }
 };
 
