@@ -73,6 +73,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   DayButton* ButtonForDay(int day) const;
@@ -127,6 +128,7 @@ class MainWindow : public QMainWindow {
   std::int64_t solutionCounter_ = 0;
   bool generating_ = false;
   bool refreshAfterGenerate_ = false;
+  bool placedOnScreen_ = false;
 };
 
 }  // namespace dorvena
