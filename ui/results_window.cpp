@@ -51,7 +51,7 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
   exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
-  exportDialog_.keepCurrentDirectory();
+  exportDialog_.KeepCurrentDirectory();
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 }

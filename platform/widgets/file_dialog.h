@@ -20,7 +20,7 @@ class FileDialog {
   void setFileType(const QString& filter, const QString& suffix);
   // Leaves the current directory, where relative names such as the output
   // file's point, where it is; the dialog still opens in the folder chosen last.
-  void keepCurrentDirectory() { keepCurrentDirectory_ = true; }
+  void KeepCurrentDirectory() { keepCurrentDirectory_ = true; }
 
   // True when the user chose a file.
   bool Execute();
