@@ -50,12 +50,21 @@ void DayButton::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
   option.text = shownCaption();
-  if (marked_ && isEnabled()) {
-    // The palette's own pair keeps the text readable in a dark palette too.
-    option.palette.setBrush(QPalette::Button, option.palette.highlight());
-    option.palette.setBrush(QPalette::ButtonText, option.palette.highlightedText());
+  if (!marked_ || !isEnabled()) {
+    painter.drawControl(QStyle::CE_PushButton, option);
+    return;
   }
-  painter.drawControl(QStyle::CE_PushButton, option);
+  // The palette's own pair, not a style's lighter shade of it, keeps the
+  // caption readable, in a dark palette too.
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  const QRect face = rect().adjusted(2, 2, -2, -2);
+  painter.fillRect(face, palette().highlight());
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().highlightedText(), 1, Qt::DotLine));
+    painter.drawRect(face.adjusted(2, 2, -3, -3));
+  }
+  option.palette.setBrush(QPalette::ButtonText, palette().highlightedText());
+  painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }
 
 }  // namespace dorvena
