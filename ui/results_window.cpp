@@ -52,6 +52,10 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   exportButton_->setAutoDefault(false);
   exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
   exportDialog_.KeepCurrentDirectory();
+  // Tab goes the way the window reads: order, schedules, Export…, Ok.
+  setTabOrder(orderSelector_, grid_);
+  setTabOrder(grid_, exportButton_);
+  setTabOrder(exportButton_, okButton_);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 }

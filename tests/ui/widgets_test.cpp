@@ -636,6 +636,38 @@ class WidgetsTest : public QObject {
                               shown.model.index(first.row() + 1, picked.column()), picked}));
   }
 
+  void gridOfWholeRowsSelectsTheRowOfAFixedFirstCell() {
+    ShownGrid shown;
+    TextGrid& grid = shown.grid;
+    grid.selectWholeRows();
+    grid.verticalScrollBar()->setValue(10);
+    grid.horizontalScrollBar()->setValue(5);
+    const QModelIndex first = shown.FirstScrollable();
+    const int row = first.row() + 2;
+    auto selectedRows = [&grid] {
+      QList<int> rows;
+      for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+        rows.append(index.row());
+      return rows;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      shown.CentreOf(shown.model.index(row, 0)));
+    QCOMPARE(selectedRows(), QList<int>{row});
+    QCOMPARE(grid.currentIndex(), shown.model.index(row, first.column()));
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), shown.model.columnCount());
+    // The fixed row, the corner cell among them, still takes no click.
+    for (const QPoint& point :
+         {QPoint(2, 2), shown.CentreOf(shown.model.index(0, first.column() + 1))}) {
+      QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, point);
+      QCOMPARE(selectedRows(), QList<int>{row});
+    }
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      shown.CentreOf(shown.model.index(row + 1, first.column() + 1)));
+    QCOMPARE(selectedRows(), QList<int>{row + 1});
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(selectedRows(), QList<int>{row});
+  }
+
   void gridOfOneColumnHasNoFixedColumn() {
     // As on the platform grid, a fixed column needs a scrollable one beside it.
     PlacesModel model(10, 1);

@@ -1326,7 +1326,7 @@ class WindowsTest : public QObject {
     QString name, value, labelText;
     QAccessible::Role role = QAccessible::NoRole;
     bool labelled = false, labelShown = false, selected = false;
-    QStringList gap, found;
+    QStringList gap, found, tabs;
     WhenShown(results, [&] {
       auto* box = Control<QComboBox>(results, "orderSelector");
       auto* label = Control<QLabel>(results, "orderLabel");
@@ -1336,6 +1336,12 @@ class WindowsTest : public QObject {
       labelled = !labels.isEmpty() && labels.first().first->object() == label;
       labelShown = label->isVisible() && !label->geometry().intersects(box->geometry());
       labelText = label->text();
+      box->setFocus();
+      tabs.append(QApplication::focusWidget()->objectName());
+      for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabs.append(QApplication::focusWidget()->objectName());
+      }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
                          QAccessible::ListItem);
@@ -1355,6 +1361,8 @@ class WindowsTest : public QObject {
     QVERIFY(labelled);
     QVERIFY(labelShown);
     QCOMPARE(labelText, QString("&Sorrend:"));
+    QCOMPARE(tabs,
+             (QStringList{"orderSelector", "grid", "exportButton", "okButton", "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
