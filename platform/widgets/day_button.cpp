@@ -13,6 +13,40 @@ void DayButton::setCaption(const QString& caption, bool marked) {
   update();
 }
 
+namespace {
+
+// The caption's pieces between the places a line may break: at a space,
+// which the break takes, or after a separator such as "." or "/".
+struct Piece {
+  QString text;
+  QString joiner;  // what stands between it and the next piece on one line
+};
+
+QList<Piece> Pieces(const QString& caption) {
+  QList<Piece> pieces{{}};
+  for (int i = 0; i < caption.size(); ++i) {
+    const QChar c = caption[i];
+    if (c == ' ') {
+      pieces.last().joiner += c;
+      continue;
+    }
+    if (!pieces.last().joiner.isEmpty()) pieces.append(Piece{});
+    pieces.last().text += c;
+    const bool separator = !c.isLetterOrNumber();
+    if (separator && i + 1 < caption.size() && caption[i + 1] != ' ') pieces.append(Piece{});
+  }
+  return pieces;
+}
+
+QString Joined(const QList<Piece>& pieces, qsizetype from, qsizetype to) {
+  QString line;
+  for (qsizetype i = from; i < to; ++i)
+    line += pieces[i].text + (i + 1 < to ? pieces[i].joiner : "");
+  return line;
+}
+
+}  // namespace
+
 QString DayButton::shownCaption() const {
   QStyleOptionButton option;
   initStyleOption(&option);
@@ -21,26 +55,28 @@ QString DayButton::shownCaption() const {
   const QFontMetrics metrics(font());
   const QString caption = text();
   if (metrics.horizontalAdvance(caption) <= room) return caption;
-  // Two lines as even as the spaces allow: a date's year over its month and day.
-  int best = -1;
+  const QList<Piece> pieces = Pieces(caption);
+  // Two lines as even as the breaks allow: a date's year over its month and day.
+  qsizetype best = 0;
   int bestWidth = 0;
-  for (int space = caption.indexOf(' '); space >= 0; space = caption.indexOf(' ', space + 1)) {
-    const int width = std::max(metrics.horizontalAdvance(caption.left(space)),
-                               metrics.horizontalAdvance(caption.mid(space + 1)));
-    if (best < 0 || width < bestWidth) {
-      best = space;
+  for (qsizetype split = 1; split < pieces.size(); ++split) {
+    const int width = std::max(metrics.horizontalAdvance(Joined(pieces, 0, split)),
+                               metrics.horizontalAdvance(Joined(pieces, split, pieces.size())));
+    if (best == 0 || width < bestWidth) {
+      best = split;
       bestWidth = width;
     }
   }
-  if (best >= 0 && bestWidth <= room) return caption.left(best) + '\n' + caption.mid(best + 1);
-  // Longer still: as many words on a line as fit.
+  if (best > 0 && bestWidth <= room)
+    return Joined(pieces, 0, best) + '\n' + Joined(pieces, best, pieces.size());
+  // Longer still: as many pieces on a line as fit.
   QStringList lines;
-  for (const QString& word : caption.split(' ')) {
-    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + ' ' + word) <= room) {
-      lines.last() += ' ' + word;
-    } else {
-      lines.append(word);
-    }
+  qsizetype start = 0;
+  for (qsizetype end = 1; end <= pieces.size(); ++end) {
+    if (end < pieces.size() && metrics.horizontalAdvance(Joined(pieces, start, end + 1)) <= room)
+      continue;
+    lines.append(Joined(pieces, start, end));
+    start = end;
   }
   return lines.join('\n');
 }
@@ -50,6 +86,21 @@ void DayButton::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
   option.text = shownCaption();
+  // A line with no place to break, of a format longer than any seen, is
+  // drawn smaller rather than cut off.
+  const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+  QFont small = font();
+  auto widest = [&option](const QFont& font) {
+    int width = 0;
+    for (const QString& line : option.text.split('\n'))
+      width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
+    return width;
+  };
+  while (small.pixelSize() > 7 && widest(small) > room) small.setPixelSize(small.pixelSize() - 1);
+  if (small != font()) {
+    painter.setFont(small);
+    option.fontMetrics = QFontMetrics(small);
+  }
   if (!marked_ || !isEnabled()) {
     painter.drawControl(QStyle::CE_PushButton, option);
     return;

@@ -402,6 +402,11 @@ class WidgetsTest : public QObject {
     QTest::newRow("a Hungarian date, two lines")
         << "2027. 06. 01." << QStringList{"2027.", "06. 01."};
     QTest::newRow("the mark") << "Vizsga" << QStringList{"Vizsga"};
+    QTest::newRow("a British date, after a separator")
+        << "31/01/2003" << QStringList{"31/01/", "2003"};
+    QTest::newRow("a German date") << "31.01.2003" << QStringList{"31.01.", "2003"};
+    QTest::newRow("three lines where two do not fit")
+        << "2003. 12. 31. 2003. 12." << QStringList{"2003. 12.", "31. 2003.", "12."};
   }
   void dayButtonShowsALongDateOnLinesAtTheWindowsFont() {
     QFETCH(QString, caption);
