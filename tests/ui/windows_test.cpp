@@ -1336,11 +1336,13 @@ class WindowsTest : public QObject {
       labelled = !labels.isEmpty() && labels.first().first->object() == label;
       labelShown = label->isVisible() && !label->geometry().intersects(box->geometry());
       labelText = label->text();
+      // Focus moves only in the active window.
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      tabs.append(QApplication::focusWidget()->objectName());
-      for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
+        if (i < 4) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
