@@ -19,7 +19,8 @@ class DayButton : public QPushButton {
   void setCaption(const QString& caption, bool marked = false);
   bool isMarked() const { return marked_; }
 
-  // The caption broken at its spaces into lines that fit the button.
+  // The caption as drawn: broken at its spaces or after its separators into
+  // lines that fit the button.
   QString shownCaption() const;
 
  protected:
