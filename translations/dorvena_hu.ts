@@ -245,6 +245,14 @@
         <source>Sorrend</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Sorrend:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iCalendar (*.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::SettingsWindow</name>

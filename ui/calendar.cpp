@@ -87,4 +87,22 @@ std::string DayName(ShownMonth shown, int day, bool marked) {
   return marked ? FillIn(TranslatedText("Calendar", "%1, vizsga"), {date}) : date;
 }
 
+std::string DayToolTip(ShownMonth shown, int day) {
+  namespace chr = std::chrono;
+  static constexpr std::string_view kMonths[] = {"január",     "február", "március",  "április",
+                                                 "május",      "június",  "július",   "augusztus",
+                                                 "szeptember", "október", "november", "december"};
+  // From Sunday, as std::chrono counts weekdays.
+  static constexpr std::string_view kWeekdays[] = {"vasárnap",  "hétfő",  "kedd",   "szerda",
+                                                   "csütörtök", "péntek", "szombat"};
+  if (shown.month() < 1 || shown.month() > 12 || day < 1) return "";
+  const chr::year_month_day date{chr::year{shown.year()},
+                                 chr::month{static_cast<unsigned>(shown.month())},
+                                 chr::day{static_cast<unsigned>(day)}};
+  if (!date.ok()) return "";
+  const unsigned weekday = chr::weekday{chr::sys_days{date}}.c_encoding();
+  return std::to_string(shown.year()) + ". " + std::string(kMonths[shown.month() - 1]) + " " +
+         std::to_string(day) + "., " + std::string(kWeekdays[weekday]);
+}
+
 }  // namespace dorvena

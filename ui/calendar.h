@@ -52,6 +52,10 @@ void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& s
 // Without a month, only "30. nap".
 std::string DayName(ShownMonth shown, int day, bool marked);
 
+// A day button's tooltip, its full date and weekday: "2027. június 24.,
+// csütörtök"; empty for a day the month does not have.
+std::string DayToolTip(ShownMonth shown, int day);
+
 // A click on a day: a button showing its date text marks the day, one showing
 // "Vizsga" unmarks it. Returns the button's new caption; fails before any
 // change when the shown month has no such date.

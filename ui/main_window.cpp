@@ -84,6 +84,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   prepDaysBox_ = MakeEdit(client, "7", 412, 32, 25, 21);
   prepDaysArrows_ = new SpinArrows(client);
   prepDaysArrows_->setGeometry(436, 32, 17, 25);
+  prepDaysArrows_->takeArrowKeysFrom(prepDaysBox_);
   nextMonthButton_ = MakeButton(client, "==>>", 460, 32, 49, 25);
   generateButton_ = MakeButton(client, "Generate!", 232, 368, 75, 25);
   // What screen readers call the controls; each label speaks for its control.
@@ -129,6 +130,14 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   helpMenu_ = menuBar()->addMenu("&Help");
   aboutAction_ = helpMenu_->addAction("&About");
   helpAction_ = helpMenu_->addAction("&Help");
+  newAction_->setShortcuts(QKeySequence::New);
+  loadAction_->setShortcuts(QKeySequence::Open);
+  saveAction_->setShortcuts(QKeySequence::Save);
+  // Not every desktop names a key for Quit; Ctrl+Q is the one Linux users know.
+  const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+  exitAction_->setShortcuts(quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit);
+  // F1 is Help's key and, like the Help item, has no action.
+  helpAction_->setShortcuts(QKeySequence::HelpContents);
 
   // Tests and automation find the controls by these names.
   const std::pair<QObject*, const char*> named[] = {{subjectLabel_, "subjectLabel"},
@@ -206,7 +215,8 @@ DayButton* MainWindow::ButtonForDay(int day) const {
 
 // A reader hears the day's date also when the caption says "Vizsga".
 void MainWindow::ShowCaption(DayButton* button, const std::string& caption) {
-  button->setCaption(Text(caption));
+  button->setCaption(Text(caption), caption == kMarkedCaption);
+  button->setToolTip(Text(DayToolTip(model_.shownMonth(), button->day())));
   button->setAccessibleName(
       Text(DayName(model_.shownMonth(), button->day(), caption == kMarkedCaption)));
 }
@@ -371,7 +381,10 @@ void MainWindow::CheckPlan() {
   checkPlanWindow_->showDiagnosis(sentences);
 }
 
-void MainWindow::ShowAbout() { aboutWindow_->exec(); }
+void MainWindow::ShowAbout() {
+  MoveOntoScreen(*aboutWindow_);
+  aboutWindow_->exec();
+}
 
 void MainWindow::Exit() { close(); }
 
@@ -403,6 +416,14 @@ void MainWindow::Load() {
   if (!openDialog_.Execute()) return;
   const std::string fileName = Text(openDialog_.fileName());
   Run([&] { model_.Load(fileName); });
+}
+
+// Once, at the designed place: a window the user moved stays where it is.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placedOnScreen_) return;
+  placedOnScreen_ = true;
+  MoveOntoScreen(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

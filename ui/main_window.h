@@ -85,6 +85,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   DayButton* ButtonForDay(int day) const;
@@ -152,6 +153,7 @@ class MainWindow : public QMainWindow {
   std::int64_t solutionCounter_ = 0;
   bool searching_ = false;
   bool refreshAfterSearch_ = false;
+  bool placedOnScreen_ = false;
 
   RecoveryCopy* recovery_ = nullptr;
   QTimer recoveryTimer_;

@@ -1,13 +1,14 @@
 #include "ui/results_window.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/drop_down.h"
 #include "platform/widgets/text_grid.h"
 #include "search/results_store.h"
 #include "ui/results_layout.h"
@@ -21,7 +22,8 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       resultsModel_(new ResultsModel(results, view_, this)),
       grid_(new TextGrid(this)),
       okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
-      orderSelector_(new QComboBox(this)),
+      orderLabel_(MakeLabel(this, tr("&Sorrend:"), 104, 52)),
+      orderSelector_(new DropDownList(this)),
       exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
@@ -33,13 +35,18 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   grid_->setGeometry(104, 80, 329, 129);
   grid_->setAccessibleName(tr("Megoldások"));
   grid_->setObjectName("grid");
+  // Export writes the row the user picked, whichever cell of it was clicked.
+  grid_->selectWholeRows();
   okButton_->setObjectName("okButton");
   okButton_->setAutoDefault(false);
   connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
 
   // Above the grid, clear of its top and of the Ok row however they move.
-  orderSelector_->setGeometry(104, 48, 160, 24);
+  orderLabel_->move(104, 48 + (24 - orderLabel_->height()) / 2);
+  orderSelector_->setGeometry(orderLabel_->geometry().right() + 7, 48, 160, 24);
   orderSelector_->setAccessibleName(tr("Sorrend"));
+  orderLabel_->setBuddy(orderSelector_);
+  orderLabel_->setObjectName("orderLabel");
   orderSelector_->setObjectName("orderSelector");
   exportButton_->setObjectName("exportButton");
   for (const char* name : ResultsView::kOrderNames) {
@@ -50,6 +57,12 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
                          orderSelector_->height());
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
+  exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
+  exportDialog_.KeepCurrentDirectory();
+  // Tab goes the way the window reads: order, schedules, Export…, Ok.
+  setTabOrder(orderSelector_, grid_);
+  setTabOrder(grid_, exportButton_);
+  setTabOrder(exportButton_, okButton_);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 }
@@ -78,6 +91,7 @@ void ResultsWindow::showResults() {
     grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
   LayOut();
+  MoveOntoScreen(*this);
   exec();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/results_view.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace dorvena {
@@ -49,6 +50,7 @@ class ResultsWindow : public QDialog {
   ResultsModel* resultsModel_;
   TextGrid* grid_;
   QPushButton* okButton_;
+  QLabel* orderLabel_;
   QComboBox* orderSelector_;
   QPushButton* exportButton_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};

@@ -39,6 +39,8 @@ SettingsWindow::SettingsWindow(QWidget* mainWindow, MessageSink& messages)
   connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
   connect(cancelButton_, &QPushButton::clicked, this, Handler([this] { Cancel(); }));
   connect(browseButton_, &QPushButton::clicked, this, Handler([this] { Browse(); }));
+  // Enter in the file-name box presses Ok, as in a dialog.
+  connect(fileNameBox_, &QLineEdit::returnPressed, okButton_, &QPushButton::click);
 }
 
 std::vector<std::string> SettingsWindow::subjectLines() const {

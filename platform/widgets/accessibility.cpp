@@ -21,7 +21,7 @@ namespace {
 // returns: a handler may show a modal box, which must not hold the reader.
 class DropDownEntry : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  DropDownEntry(EditableDropDown* box, QAccessibleInterface* list, int index)
+  DropDownEntry(QComboBox* box, QAccessibleInterface* list, int index)
       : box_(box), list_(list), index_(index) {}
 
   bool isValid() const override { return box_ && index_ < box_->count(); }
@@ -66,23 +66,23 @@ class DropDownEntry : public QAccessibleInterface, public QAccessibleActionInter
     QMetaObject::invokeMethod(
         box_,
         [box = box_, index = index_] {
-          if (box && !Application::busy()) box->pickEntry(index);
+          if (box && !Application::busy()) PickEntry(*box, index);
         },
         Qt::QueuedConnection);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  QPointer<EditableDropDown> box_;
+  QPointer<QComboBox> box_;
   QAccessibleInterface* list_;
   int index_;
 };
 
 // The list of a drop-down's entries, shown or not.
-class DropDownList : public QAccessibleInterface {
+class DropDownEntries : public QAccessibleInterface {
  public:
-  DropDownList(EditableDropDown* box, QAccessibleInterface* combo) : box_(box), combo_(combo) {}
-  ~DropDownList() override {
+  DropDownEntries(QComboBox* box, QAccessibleInterface* combo) : box_(box), combo_(combo) {}
+  ~DropDownEntries() override {
     for (const auto& [index, id] : entries_) QAccessible::deleteAccessibleInterface(id);
   }
 
@@ -94,7 +94,7 @@ class DropDownList : public QAccessibleInterface {
     if (index < 0 || index >= childCount()) return nullptr;
     const auto found = entries_.find(index);
     if (found != entries_.end()) return QAccessible::accessibleInterface(found->second);
-    auto* entry = new DropDownEntry(box_, const_cast<DropDownList*>(this), index);
+    auto* entry = new DropDownEntry(box_, const_cast<DropDownEntries*>(this), index);
     entries_[index] = QAccessible::registerAccessibleInterface(entry);
     return entry;
   }
@@ -128,34 +128,34 @@ class DropDownList : public QAccessibleInterface {
   }
 
  private:
-  QPointer<EditableDropDown> box_;
+  QPointer<QComboBox> box_;
   QAccessibleInterface* combo_;
   mutable std::map<int, QAccessible::Id> entries_;
 };
 
 // The drop-down: named by its accessible name, valued by its text, with its
-// list of entries and its text field as children.
+// list of entries and, when it has one, its text field as children.
 class DropDownAccessible : public QAccessibleWidget {
  public:
-  explicit DropDownAccessible(EditableDropDown* box)
-      : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  explicit DropDownAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
   ~DropDownAccessible() override {
     if (listId_) QAccessible::deleteAccessibleInterface(listId_);
   }
 
-  int childCount() const override { return 2; }
+  int childCount() const override { return Box()->lineEdit() ? 2 : 1; }
   QAccessibleInterface* child(int index) const override {
     if (index == 0) return List();
-    if (index == 1) return QAccessible::queryAccessibleInterface(Box()->lineEdit());
+    if (index == 1 && Box()->lineEdit())
+      return QAccessible::queryAccessibleInterface(Box()->lineEdit());
     return nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (child == List()) return 0;
-    if (child && child->object() == Box()->lineEdit()) return 1;
+    if (child && Box()->lineEdit() && child->object() == Box()->lineEdit()) return 1;
     return -1;
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return Box()->text();
+    if (t == QAccessible::Value) return Box()->currentText();
     return QAccessibleWidget::text(t);
   }
   QStringList actionNames() const override {
@@ -172,11 +172,11 @@ class DropDownAccessible : public QAccessibleWidget {
   }
 
  private:
-  EditableDropDown* Box() const { return static_cast<EditableDropDown*>(widget()); }
+  QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
   QAccessibleInterface* List() const {
     if (!listId_) {
       listId_ = QAccessible::registerAccessibleInterface(
-          new DropDownList(Box(), const_cast<DropDownAccessible*>(this)));
+          new DropDownEntries(Box(), const_cast<DropDownAccessible*>(this)));
     }
     return QAccessible::accessibleInterface(listId_);
   }
@@ -208,6 +208,7 @@ class SpinArrowsAccessible : public QAccessibleWidget {
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* box = qobject_cast<EditableDropDown*>(object)) return new DropDownAccessible(box);
+  if (auto* list = qobject_cast<DropDownList*>(object)) return new DropDownAccessible(list);
   if (auto* arrows = qobject_cast<SpinArrows*>(object)) return new SpinArrowsAccessible(arrows);
   return nullptr;
 }

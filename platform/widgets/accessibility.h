@@ -3,7 +3,7 @@
 namespace dorvena {
 
 // Screen readers see the drop-downs and the spin arrows as what they are.
-// Qt on Linux names an editable combo box after its text, not its accessible
+// Qt on Linux names a combo box after its text, not its accessible
 // name, and picks no entry when a reader selects one; and it has nothing to
 // say about a pair of arrow buttons. Installed once, by the application.
 void InstallAccessibility();

@@ -1,5 +1,8 @@
 #include "platform/widgets/controls.h"
 
+#include <QScreen>
+#include <algorithm>
+
 namespace dorvena {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int pixelSize) {
@@ -26,6 +29,16 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int
   auto* edit = new QLineEdit(text, parent);
   edit->setGeometry(left, top, width, height);
   return edit;
+}
+
+void MoveOntoScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (left != frame.left() || top != frame.top()) window.move(left, top);
 }
 
 }  // namespace dorvena

@@ -15,4 +15,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top,
                         int height);
 QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int width, int height);
 
+// Moves a window that would reach past its screen's available area (a large
+// scale factor, a small screen) inside it; one larger than the area keeps its
+// top left corner in view.
+void MoveOntoScreen(QWidget& window);
+
 }  // namespace dorvena

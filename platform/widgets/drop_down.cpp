@@ -35,13 +35,15 @@ void EditableDropDown::appendItem(const QString& text) {
   }
 }
 
-void EditableDropDown::pickEntry(int index) {
-  if (index < 0 || index >= count()) return;
-  hidePopup();
-  setCurrentIndex(index);
-  emit activated(index);
-  emit textActivated(itemText(index));
+void PickEntry(QComboBox& box, int index) {
+  if (index < 0 || index >= box.count()) return;
+  box.hidePopup();
+  box.setCurrentIndex(index);
+  emit box.activated(index);
+  emit box.textActivated(box.itemText(index));
 }
+
+void EditableDropDown::pickEntry(int index) { PickEntry(*this, index); }
 
 void EditableDropDown::UserEdited() {
   if (currentIndex() >= 0) {

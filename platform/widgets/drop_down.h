@@ -5,6 +5,18 @@
 
 namespace dorvena {
 
+// Picks the entry as a click in the list does: the list closes, the entry is
+// selected and `activated` reports it.
+void PickEntry(QComboBox& box, int index);
+
+// The drop-down list whose entries are the only choices: no text field, and
+// screen readers name it by its accessible name and pick its entries.
+class DropDownList : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+};
+
 // The editable drop-down list: typing leaves no entry selected (index -1) and
 // keeps the typed text, and `changed` follows the user only (every keystroke,
 // every pick from the list), never an index set by the program.

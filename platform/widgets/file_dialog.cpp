@@ -17,13 +17,21 @@ bool FileDialog::Execute() {
   } deleteAfterwards{dialog};
   dialog->setFileMode(QFileDialog::AnyFile);
   if (kind_ == Kind::Save) dialog->setAcceptMode(QFileDialog::AcceptSave);
+  if (!filter_.isEmpty()) dialog->setNameFilter(filter_);
+  if (!suffix_.isEmpty()) dialog->setDefaultSuffix(suffix_);
+  // A full name also opens the dialog in its folder.
   if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
   if (dialog->exec() != QDialog::Accepted || !dialog) return false;
   const QString chosen = dialog->selectedFiles().value(0);
   if (chosen.isEmpty()) return false;
   fileName_ = QDir::toNativeSeparators(chosen);
-  QDir::setCurrent(QFileInfo(chosen).absolutePath());
+  if (!keepCurrentDirectory_) QDir::setCurrent(QFileInfo(chosen).absolutePath());
   return true;
+}
+
+void FileDialog::setFileType(const QString& filter, const QString& suffix) {
+  filter_ = filter;
+  suffix_ = suffix;
 }
 
 }  // namespace dorvena

@@ -16,6 +16,13 @@ class FileDialog {
 
   FileDialog(QWidget* parent, Kind kind) : parent_(parent), kind_(kind) {}
 
+  // Shows only files of this type, "iCalendar (*.ics)", and gives a name
+  // without a suffix this one.
+  void setFileType(const QString& filter, const QString& suffix);
+  // Leaves the current directory, where relative names such as the output
+  // file's point, where it is; the dialog still opens in the folder chosen last.
+  void KeepCurrentDirectory() { keepCurrentDirectory_ = true; }
+
   // True when the user chose a file.
   bool Execute();
   QString fileName() const { return fileName_; }
@@ -24,6 +31,9 @@ class FileDialog {
   QWidget* parent_;
   Kind kind_;
   QString fileName_;
+  QString filter_;
+  QString suffix_;
+  bool keepCurrentDirectory_ = false;
 };
 
 }  // namespace dorvena

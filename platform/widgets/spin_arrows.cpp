@@ -1,5 +1,6 @@
 #include "platform/widgets/spin_arrows.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace dorvena {
@@ -22,6 +23,22 @@ void SpinArrows::resizeEvent(QResizeEvent*) {
   const int upHeight = height() / 2;
   up_->setGeometry(0, 0, width(), upHeight);
   down_->setGeometry(0, upHeight, width(), height() - upHeight);
+}
+
+void SpinArrows::takeArrowKeysFrom(QWidget* box) { box->installEventFilter(this); }
+
+bool SpinArrows::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (key->key() == Qt::Key_Up) {
+    Step(+1);
+  } else if (key->key() == Qt::Key_Down) {
+    Step(-1);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void SpinArrows::Step(int delta) {

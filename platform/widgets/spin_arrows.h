@@ -20,6 +20,9 @@ class SpinArrows : public QWidget {
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 100;
 
+  // Up and Down in this box step as the arrows do.
+  void takeArrowKeysFrom(QWidget* box);
+
   QToolButton* upButton() const { return up_; }
   QToolButton* downButton() const { return down_; }
 
@@ -28,6 +31,7 @@ class SpinArrows : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Step(int delta);

@@ -50,6 +50,12 @@ TextGrid::TextGrid(QWidget* parent)
 
 void TextGrid::setModel(QAbstractItemModel* model) { QTableView::setModel(model ? model : empty_); }
 
+void TextGrid::selectWholeRows() {
+  wholeRows_ = true;
+  setSelectionBehavior(SelectRows);
+  setSelectionMode(SingleSelection);
+}
+
 bool TextGrid::hasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
 
 bool TextGrid::hasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
@@ -97,6 +103,12 @@ bool TextGrid::InFixedCells(const QPoint& point) const {
          (point.x() >= 0 && point.x() < FixedWidth());
 }
 
+bool TextGrid::TakesNoClick(const QPoint& point) const {
+  if (!InFixedCells(point)) return false;
+  const bool onFixedRow = point.y() >= 0 && point.y() < FixedHeight();
+  return !wholeRows_ || onFixedRow;
+}
+
 QModelIndex TextGrid::indexAt(const QPoint& point) const {
   const bool onFixedRow = point.y() >= 0 && point.y() < FixedHeight();
   const bool onFixedColumn = point.x() >= 0 && point.x() < FixedWidth();
@@ -139,13 +151,17 @@ QModelIndex TextGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 void TextGrid::mousePressEvent(QMouseEvent* event) {
   // A fixed cell takes no click: neither the current cell nor the selection changes.
-  pressOnFixedCells_ = InFixedCells(event->position().toPoint());
-  if (!pressOnFixedCells_) QTableView::mousePressEvent(event);
+  pressOnFixedCells_ = TakesNoClick(event->position().toPoint());
+  if (pressOnFixedCells_) return;
+  QMouseEvent pressed = OntoScrollableCells(*event);
+  QTableView::mousePressEvent(&pressed);
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  pressOnFixedCells_ = InFixedCells(event->position().toPoint());
-  if (!pressOnFixedCells_) QTableView::mouseDoubleClickEvent(event);
+  pressOnFixedCells_ = TakesNoClick(event->position().toPoint());
+  if (pressOnFixedCells_) return;
+  QMouseEvent pressed = OntoScrollableCells(*event);
+  QTableView::mouseDoubleClickEvent(&pressed);
 }
 
 void TextGrid::mouseMoveEvent(QMouseEvent* event) {

@@ -21,6 +21,10 @@ class TextGrid : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
 
+  // One row at a time is selected, whole; a click on a row's fixed first
+  // cell selects that row too. Otherwise a fixed cell takes no click.
+  void selectWholeRows();
+
   bool hasFixedRow() const;
   bool hasFixedColumn() const;
 
@@ -51,12 +55,14 @@ class TextGrid : public QTableView {
   int FixedWidth() const;
   int FixedHeight() const;
   bool InFixedCells(const QPoint& point) const;
+  bool TakesNoClick(const QPoint& point) const;
   void AlignWholeCellsToTheStart();
   QMouseEvent OntoScrollableCells(const QMouseEvent& event) const;
   void PaintFixedCell(QPainter& painter, int row, int column, const QRect& cell) const;
 
   QStandardItemModel* empty_;
   bool pressOnFixedCells_ = false;
+  bool wholeRows_ = false;
 };
 
 }  // namespace dorvena

@@ -160,6 +160,34 @@ class CalendarTest : public QObject {
     QFETCH(QString, name);
     QCOMPARE(QString::fromStdString(DayName({yearIndex, monthIndex}, day, marked)), name);
   }
+
+  void dayToolTipsGiveTheFullDateAndWeekday_data() {
+    QTest::addColumn<int>("yearIndex");
+    QTest::addColumn<int>("monthIndex");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("a Thursday") << 24 << 5 << 24
+                                << QString::fromUtf8("2027. június 24., csütörtök");
+    QTest::newRow("the first day shown, a Wednesday")
+        << 0 << 0 << 1 << QString::fromUtf8("2003. január 1., szerda");
+    QTest::newRow("a Sunday") << 0 << 0 << 5 << QString::fromUtf8("2003. január 5., vasárnap");
+    QTest::newRow("day 31 of the last year")
+        << 96 << 11 << 31 << QString::fromUtf8("2099. december 31., csütörtök");
+    QTest::newRow("29 February of a leap year")
+        << 1 << 1 << 29 << QString::fromUtf8("2004. február 29., vasárnap");
+    QTest::newRow("year without selection: 2002")
+        << -1 << 7 << 19 << QString::fromUtf8("2002. augusztus 19., hétfő");
+    QTest::newRow("29 February of another year") << 0 << 1 << 29 << QString();
+    QTest::newRow("31 April") << 0 << 3 << 31 << QString();
+    QTest::newRow("month without selection") << 0 << -1 << 5 << QString();
+  }
+  void dayToolTipsGiveTheFullDateAndWeekday() {
+    QFETCH(int, yearIndex);
+    QFETCH(int, monthIndex);
+    QFETCH(int, day);
+    QFETCH(QString, tip);
+    QCOMPARE(QString::fromStdString(DayToolTip({yearIndex, monthIndex}, day)), tip);
+  }
 };
 
 }  // namespace dorvena

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextDocumentLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/widgets/activation.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/lines_memo.h"
@@ -393,16 +395,117 @@ class WidgetsTest : public QObject {
     QCOMPARE(others, 1);
   }
 
-  void dayButtonFitsALongDate() {
+  void dayButtonShowsALongDateOnLinesAtTheWindowsFont_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a short date, one line") << "1/1/03" << QStringList{"1/1/03"};
+    QTest::newRow("a Hungarian date, two lines")
+        << "2027. 06. 01." << QStringList{"2027.", "06. 01."};
+    QTest::newRow("the mark") << "Vizsga" << QStringList{"Vizsga"};
+    QTest::newRow("a British date, after a separator")
+        << "31/01/2003" << QStringList{"31/01/", "2003"};
+    QTest::newRow("a German date") << "31.01.2003" << QStringList{"31.01.", "2003"};
+    QTest::newRow("three lines where two do not fit")
+        << "2003. 12. 31. 2003. 12." << QStringList{"2003. 12.", "31. 2003.", "12."};
+  }
+  void dayButtonShowsALongDateOnLinesAtTheWindowsFont() {
+    QFETCH(QString, caption);
+    QFETCH(QStringList, lines);
     QWidget window;
-    DayButton shortDate(1, &window), longDate(2, &window);
-    for (DayButton* button : {&shortDate, &longDate}) button->resize(60, 50);
-    shortDate.setCaption("1/1/03");
-    longDate.setCaption("2003. 01. 31.");
-    QCOMPARE(shortDate.font().pixelSize(), 11);
-    QVERIFY(longDate.font().pixelSize() < 11);
-    QVERIFY(QFontMetrics(longDate.font()).horizontalAdvance(longDate.text()) <= 60);
-    QCOMPARE(longDate.text(), QString("2003. 01. 31."));
+    DayButton button(1, &window);
+    button.resize(60, 50);
+    button.setCaption(caption);
+    QCOMPARE(button.font().pixelSize(), window.font().pixelSize());
+    QCOMPARE(button.text(), caption);
+    QCOMPARE(button.shownCaption().split('\n'), lines);
+    const QFontMetrics metrics(button.font());
+    for (const QString& line : lines)
+      QVERIFY2(metrics.horizontalAdvance(line) <= 60 - 8, qPrintable(line));
+  }
+
+  void dayButtonMarkedIsDrawnInTheHighlightColour_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+  }
+  void dayButtonMarkedIsDrawnInTheHighlightColour() {
+    QFETCH(bool, dark);
+    QWidget window;
+    if (dark) {
+      QPalette palette = window.palette();
+      palette.setColor(QPalette::Window, QColor(40, 40, 40));
+      palette.setColor(QPalette::Button, QColor(50, 50, 50));
+      palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+      palette.setColor(QPalette::Highlight, QColor(200, 120, 0));
+      palette.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+      window.setPalette(palette);
+    }
+    DayButton marked(1, &window), unmarked(2, &window);
+    for (DayButton* button : {&marked, &unmarked}) button->resize(60, 50);
+    marked.setCaption("Vizsga", true);
+    unmarked.setCaption("1/2/03");
+    QVERIFY(marked.isMarked());
+    QVERIFY(!unmarked.isMarked());
+    const QPalette& palette = window.palette();
+    // Whether the button's face, on average, is nearer the highlight than the
+    // button colour: the style draws a gradient of the colour it is given.
+    auto highlighted = [&palette](QWidget& button) {
+      const QImage image = button.grab().toImage();
+      double red = 0, green = 0, blue = 0;
+      const int pixels = image.width() * image.height();
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          red += pixel.red();
+          green += pixel.green();
+          blue += pixel.blue();
+        }
+      }
+      auto distance = [&](const QColor& colour) {
+        return std::abs(red / pixels - colour.red()) + std::abs(green / pixels - colour.green()) +
+               std::abs(blue / pixels - colour.blue());
+      };
+      return distance(palette.color(QPalette::Highlight)) <
+             distance(palette.color(QPalette::Button));
+    };
+    QVERIFY(highlighted(marked));
+    QVERIFY(!highlighted(unmarked));
+    if (dark) {
+      // The caption in the colour meant for text on the highlight.
+      const QImage image = marked.grab().toImage();
+      int black = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) black += image.pixelColor(x, y).value() < 30;
+      }
+      QVERIFY(black > 10);
+    }
+    marked.setCaption("1/1/03");
+    QVERIFY(!highlighted(marked));
+  }
+
+  void windowOffTheScreenMovesInside_data() {
+    // Places and sizes as parts of the available area's width and height.
+    QTest::addColumn<QRectF>("window");
+    QTest::addColumn<QPointF>("movedTo");
+    QTest::newRow("inside stays") << QRectF(0.1, 0.1, 0.5, 0.5) << QPointF(0.1, 0.1);
+    QTest::newRow("past the right edge") << QRectF(0.7, 0.1, 0.5, 0.5) << QPointF(0.5, 0.1);
+    QTest::newRow("past the bottom") << QRectF(0.1, 0.8, 0.5, 0.5) << QPointF(0.1, 0.5);
+    QTest::newRow("above and left of it") << QRectF(-0.2, -0.1, 0.5, 0.5) << QPointF(0, 0);
+    QTest::newRow("larger than the area: its top left in view")
+        << QRectF(0.3, 0.3, 1.5, 1.2) << QPointF(0, 0);
+  }
+  void windowOffTheScreenMovesInside() {
+    QFETCH(QRectF, window);
+    QFETCH(QPointF, movedTo);
+    QWidget shown;
+    const QRect area = shown.screen()->availableGeometry();
+    auto place = [&area](double x, double y) {
+      return QPoint(area.left() + int(x * area.width()), area.top() + int(y * area.height()));
+    };
+    shown.move(place(window.x(), window.y()));
+    shown.resize(int(window.width() * area.width()), int(window.height() * area.height()));
+    MoveOntoScreen(shown);
+    QCOMPARE(shown.frameGeometry().topLeft(), place(movedTo.x(), movedTo.y()));
   }
 
   void errorBoxShowsTitleIconAndOneButton() {
@@ -536,6 +639,38 @@ class WidgetsTest : public QObject {
     QCOMPARE(selected,
              (QModelIndexList{shown.model.index(first.row(), picked.column()),
                               shown.model.index(first.row() + 1, picked.column()), picked}));
+  }
+
+  void gridOfWholeRowsSelectsTheRowOfAFixedFirstCell() {
+    ShownGrid shown;
+    TextGrid& grid = shown.grid;
+    grid.selectWholeRows();
+    grid.verticalScrollBar()->setValue(10);
+    grid.horizontalScrollBar()->setValue(5);
+    const QModelIndex first = shown.FirstScrollable();
+    const int row = first.row() + 2;
+    auto selectedRows = [&grid] {
+      QList<int> rows;
+      for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+        rows.append(index.row());
+      return rows;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      shown.CentreOf(shown.model.index(row, 0)));
+    QCOMPARE(selectedRows(), QList<int>{row});
+    QCOMPARE(grid.currentIndex(), shown.model.index(row, first.column()));
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), shown.model.columnCount());
+    // The fixed row, the corner cell among them, still takes no click.
+    for (const QPoint& point :
+         {QPoint(2, 2), shown.CentreOf(shown.model.index(0, first.column() + 1))}) {
+      QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, point);
+      QCOMPARE(selectedRows(), QList<int>{row});
+    }
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      shown.CentreOf(shown.model.index(row + 1, first.column() + 1)));
+    QCOMPARE(selectedRows(), QList<int>{row + 1});
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(selectedRows(), QList<int>{row});
   }
 
   void gridOfOneColumnHasNoFixedColumn() {

@@ -39,6 +39,7 @@
 #include "tests/ui/window_controls.h"
 #include "ui/check_plan_window.h"
 #include "ui/results_window.h"
+#include "ui/settings_model.h"
 
 namespace dorvena {
 
@@ -199,6 +200,20 @@ void AnswerSaveChanges(QMessageBox::StandardButton answer, std::function<void()>
     if (!box || box->objectName() != "saveChangesBox") return;
     if (next) next();
     QTest::mouseClick(box->button(answer), Qt::LeftButton);
+  });
+}
+
+// The next file dialog, as ChooseFile, noting the folder it opened in and
+// the file types it offered.
+void ChooseFileNoting(const QString& path, QStringList& folders, QStringList& filters) {
+  WhenModalActive([path, &folders, &filters](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+    if (!dialog || !name) return;
+    folders.append(dialog->directory().absolutePath());
+    filters.append(dialog->nameFilters().join(";;"));
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
   });
 }
 
@@ -1083,6 +1098,21 @@ class WindowsTest : public QObject {
     QTest::newRow("largest integer up wraps to 1") << "2147483647"
                                                    << "up"
                                                    << "1";
+    QTest::newRow("Up in the box steps as the up arrow") << "7"
+                                                         << "Up key"
+                                                         << "8";
+    QTest::newRow("Down in the box, at start without direction") << "7"
+                                                                 << "Down key"
+                                                                 << "6";
+    QTest::newRow("Down in the box stays at 1") << "1"
+                                                << "Down key"
+                                                << "1";
+    QTest::newRow("Up in the box, not an integer: from 7") << "x"
+                                                           << "Up key"
+                                                           << "8";
+    QTest::newRow("Ctrl+Up is not a step") << "7"
+                                           << "Ctrl+Up key"
+                                           << "7";
   }
   void spinArrowsStepTheBox() {
     QFETCH(QString, box);
@@ -1090,11 +1120,18 @@ class WindowsTest : public QObject {
     QFETCH(QString, result);
     Run run;
     QVERIFY(run.Start());
-    Control<QLineEdit>(run.mainWindow, "prepDaysBox")->setText(box);
-    QTest::mouseClick(arrow == "up"
-                          ? Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->upButton()
-                          : Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->downButton(),
-                      Qt::LeftButton);
+    auto* prepDaysBox = Control<QLineEdit>(run.mainWindow, "prepDaysBox");
+    prepDaysBox->setText(box);
+    if (arrow.endsWith(" key")) {
+      prepDaysBox->setFocus();
+      QTest::keyClick(prepDaysBox, arrow.contains("Up") ? Qt::Key_Up : Qt::Key_Down,
+                      arrow.startsWith("Ctrl") ? Qt::ControlModifier : Qt::NoModifier);
+    } else {
+      QTest::mouseClick(arrow == "up"
+                            ? Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->upButton()
+                            : Control<SpinArrows>(run.mainWindow, "prepDaysArrows")->downButton(),
+                        Qt::LeftButton);
+    }
     QCOMPARE(Control<QLineEdit>(run.mainWindow, "prepDaysBox")->text(), result);
     QCOMPARE(run.program.plan().prepDays(run.program.plan().currentSubject()), 0);
   }
@@ -1294,6 +1331,241 @@ class WindowsTest : public QObject {
     // Row 2 in the widest-gap order; with no row selected, its first row.
     QCOMPARE(FileBytes(picked), calendar(10, 20));
     QCOMPARE(FileBytes(first), calendar(1, 20));
+  }
+
+  // Each step picks a row, then Export… writes it; the rows in found order.
+  void exportWritesTheRowPickedByClickOrKeys() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const struct Step {
+      const char* name;
+      int key;  // 0 for a click on the row's fixed first cell
+      Qt::KeyboardModifiers modifiers;
+      int row;
+      const char* typed;
+      const char* written;
+    } steps[] = {
+        {"a click on row 3's fixed first cell", 0, {}, 3, "clicked", "clicked.ics"},
+        {"Down", Qt::Key_Down, {}, 4, "down", "down.ics"},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 6, "end", "end.ics"},
+        {"Up", Qt::Key_Up, {}, 5, "up", "up.ics"},
+        {"Page Up", Qt::Key_PageUp, {}, 1, "page-up", "page-up.ics"},
+        {"Page Down", Qt::Key_PageDown, {}, 6, "page-down", "page-down.ics"},
+        {"Ctrl+Home, a name with a suffix of its own", Qt::Key_Home, Qt::ControlModifier, 1,
+         "home.ical", "home.ical"},
+    };
+    QStringList picked, folders, filters;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      for (const Step& step : steps) {
+        if (step.key == 0) {
+          const QRect cell = grid->visualRect(grid->model()->index(step.row, 0));
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+          QTest::keyClick(grid, Qt::Key(step.key), step.modifiers);
+        }
+        // The whole row, fixed cell and all, and only it.
+        QStringList selected;
+        for (const QModelIndex& index : grid->selectionModel()->selectedIndexes()) {
+          selected.append(QString("%1:%2").arg(index.row()).arg(index.column()));
+        }
+        selected.sort();
+        picked.append(selected.join(' '));
+        ChooseFileNoting(folder.filePath(step.typed), folders, filters);
+        QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      }
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    static constexpr int kMath[] = {1, 1, 10, 10, 15, 15};
+    static constexpr int kPhysics[] = {5, 20, 5, 20, 5, 20};
+    QCOMPARE(picked.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[i];
+      QCOMPARE(picked[i], QString("%1:0 %1:1").arg(step.row));
+      const QByteArray expected = QByteArray::fromStdString(
+          CalendarText({{"Math", EncodeDate(2003, 1, kMath[step.row - 1])},
+                        {"Physics", EncodeDate(2003, 1, kPhysics[step.row - 1])}},
+                       1104537600));
+      QVERIFY2(FileBytes(folder.filePath(step.written)) == expected, step.name);
+    }
+    QCOMPARE(filters, QStringList(std::size(steps), "iCalendar (*.ics)"));
+    // Each export after the first opens where the last one went.
+    QCOMPARE(folders.mid(1), QStringList(std::size(steps) - 1, folder.path()));
+    QCOMPARE(QDir::currentPath(), before);  // the output file's folder stays
+  }
+
+  void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QString name, value, labelText;
+    QAccessible::Role role = QAccessible::NoRole;
+    bool labelled = false, labelShown = false, selected = false;
+    QStringList gap, found, tabs;
+    WhenShown(results, [&] {
+      auto* box = Control<QComboBox>(results, "orderSelector");
+      auto* label = Control<QLabel>(results, "orderLabel");
+      found = ScheduleRows(results);
+      QAccessibleInterface* selector = QAccessible::queryAccessibleInterface(box);
+      const auto labels = selector->relations(QAccessible::Label);
+      labelled = !labels.isEmpty() && labels.first().first->object() == label;
+      labelShown = label->isVisible() && !label->geometry().intersects(box->geometry());
+      labelText = label->text();
+      // Focus moves only in the active window.
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      box->setFocus();
+      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        if (i < 4) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      QAccessibleInterface* entry =
+          FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
+                         QAccessible::ListItem);
+      if (!entry) return;
+      entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCoreApplication::processEvents();
+      selected = entry->state().selected;
+      gap = ScheduleRows(results);
+      name = selector->text(QAccessible::Name);
+      value = selector->text(QAccessible::Value);
+      role = selector->role();
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(name, QString("Sorrend"));
+    QCOMPARE(value, QString::fromUtf8(ResultsView::kOrderNames[1]));
+    QCOMPARE(role, QAccessible::ComboBox);
+    QVERIFY(labelled);
+    QVERIFY(labelShown);
+    QCOMPARE(labelText, QString("&Sorrend:"));
+    QCOMPARE(tabs,
+             (QStringList{"orderSelector", "grid", "exportButton", "okButton", "orderSelector"}));
+    QVERIFY(selected);
+    // Picked as a click would pick it: the grid shows the widest gap first.
+    QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                               "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"}));
+    QVERIFY(gap != found);
+  }
+
+  void standardKeysRunTheMenuCommands() {
+    RecordedErrors errors;  // a cancelled Save may fail; not the point here
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    MainWindow& mainWindow = run.mainWindow;
+    const struct {
+      const char* name;
+      QKeySequence keys;
+      const char* action;
+      bool opensAFileDialog;
+    } rows[] = {
+        {"Ctrl+S saves", QKeySequence(Qt::CTRL | Qt::Key_S), "saveAction", true},
+        {"Ctrl+O loads", QKeySequence(Qt::CTRL | Qt::Key_O), "loadAction", true},
+        {"F1 is Help's, which opens nothing", QKeySequence(Qt::Key_F1), "helpAction", false},
+        {"Ctrl+N starts anew", QKeySequence(Qt::CTRL | Qt::Key_N), "newAction", false},
+    };
+    for (const auto& row : rows) {
+      auto* action = Control<QAction>(mainWindow, row.action);
+      QSignalSpy triggered(action, &QAction::triggered);
+      bool fileDialog = false;
+      auto expectFileDialog = [&fileDialog] {
+        WhenModalActive([&fileDialog](QWidget* dialog) {
+          fileDialog = qobject_cast<QFileDialog*>(dialog) != nullptr;
+          static_cast<QDialog*>(dialog)->reject();
+        });
+      };
+      // Load and New ask about the unsaved subject first.
+      const std::string_view command = row.action;
+      if ((command == "loadAction" || command == "newAction") && mainWindow.isWindowModified()) {
+        AnswerSaveChanges(QMessageBox::Discard, row.opensAFileDialog
+                                                    ? std::function<void()>(expectFileDialog)
+                                                    : std::function<void()>());
+      } else if (row.opensAFileDialog) {
+        expectFileDialog();
+      }
+      QTest::keySequence(&mainWindow, row.keys);
+      QCoreApplication::processEvents();  // the command runs after the key's own work
+      QVERIFY2(triggered.count() == 1, row.name);
+      QVERIFY2(fileDialog == row.opensAFileDialog, row.name);
+      QVERIFY2(!QApplication::activeModalWidget(), row.name);
+      QVERIFY(FocusBack(mainWindow));
+    }
+    QVERIFY(!run.program.aboutWindow().isVisible());
+    QCOMPARE(Control<EditableDropDown>(mainWindow, "subjectSelector")->count(), 0);
+    // The menu shows the keys beside its captions, which stay as they are.
+    QCOMPARE(Control<QAction>(mainWindow, "exitAction")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(Control<QAction>(mainWindow, "exitAction")->text(), QString("E&xit"));
+  }
+
+  void enterInTheFileNameBoxPressesOk_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("a name: Ok closes") << "plan.txt" << true;
+    QTest::newRow("the placeholder: Ok asks for a name")
+        << QString::fromUtf8(kOutputFileNamePlaceholder) << false;
+  }
+  void enterInTheFileNameBoxPressesOk() {
+    QFETCH(QString, file);
+    QFETCH(bool, closes);
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.OpenSettings());
+    TypeNames(run.settings, {"Math"});
+    auto* fileNameBox = Control<QLineEdit>(run.settings, "fileNameBox");
+    TypeInto(fileNameBox, file);
+    QTest::keyClick(fileNameBox, Qt::Key_Return);
+    if (closes) {
+      QVERIFY(QTest::qWaitForWindowActive(&run.mainWindow));
+      QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+               QStringList{"Math"});
+      QCOMPARE(run.mainWindow.outputFileName(), file.toStdString());
+      QVERIFY(run.messages.texts.isEmpty());
+    } else {
+      QCOMPARE(run.messages.texts, QStringList{"Please write output filename!"});
+      QVERIFY(run.settings.isVisible());
+      QVERIFY(!run.mainWindow.isVisible());
+    }
+  }
+
+  void dayButtonsShowMarksInTheHighlightAndTheirDateAsTip() {
+    FormatSettings hungarian = DefaultFormatSettings();
+    hungarian.ShortDateFormat = "yyyy. mm. dd.";
+    hungarian.DateSeparator = ".";
+    Run run(hungarian);
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    MainWindow& mainWindow = run.mainWindow;
+    QTest::mouseClick(Day(mainWindow, 24), Qt::LeftButton);
+    QCOMPARE(Caption(mainWindow, 24), QString("Vizsga"));
+    QVERIFY(Day(mainWindow, 24)->isMarked());
+    QVERIFY(!Day(mainWindow, 23)->isMarked());
+    // The caption stays the date text, one line, which the next click compares.
+    QCOMPARE(Caption(mainWindow, 23), QString("2003. 01. 23."));
+    QCOMPARE(Day(mainWindow, 23)->shownCaption(), QString("2003.\n01. 23."));
+    QCOMPARE(Day(mainWindow, 23)->font().pixelSize(), mainWindow.font().pixelSize());
+    QTest::mouseClick(Day(mainWindow, 23), Qt::LeftButton);
+    QCOMPARE(Caption(mainWindow, 23), QString("Vizsga"));
+    QTest::mouseClick(Day(mainWindow, 24), Qt::LeftButton);
+    QCOMPARE(Caption(mainWindow, 24), QString("2003. 01. 24."));
+    QVERIFY(!Day(mainWindow, 24)->isMarked());
+    QCOMPARE(run.program.plan().workCount(), 1);
+
+    QCOMPARE(Day(mainWindow, 24)->toolTip(), QString::fromUtf8("2003. január 24., péntek"));
+    QCOMPARE(Day(mainWindow, 23)->toolTip(), QString::fromUtf8("2003. január 23., csütörtök"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"), 1));
+    QCOMPARE(Day(mainWindow, 28)->toolTip(), QString::fromUtf8("2003. február 28., péntek"));
+    QCOMPARE(Day(mainWindow, 30)->toolTip(), QString());
   }
 
   void checkPlanCommitsTheSubjectThenShowsTheBlockingPair() {
@@ -1566,15 +1838,17 @@ class WindowsTest : public QObject {
   }
 
   void exitAndCloseBoxEndTheProgram() {
-    for (bool viaMenu : {true, false}) {
+    for (const QString way : {"menu", "Ctrl+Q", "close box"}) {
       Run run;
       QVERIFY(run.Start());
       QSignalSpy closed(&run.mainWindow, &MainWindow::closed);
       // The event loop must end by itself; the timer only stops a hang.
-      QTimer::singleShot(0, &run.mainWindow, [&run, viaMenu] {
-        if (viaMenu) {
+      QTimer::singleShot(0, &run.mainWindow, [&run, way] {
+        if (way == "menu") {
           ClickMenu(run.mainWindow, Control<QMenu>(run.mainWindow, "fileMenu"),
                     Control<QAction>(run.mainWindow, "exitAction"));
+        } else if (way == "Ctrl+Q") {
+          QTest::keyClick(&run.mainWindow, Qt::Key_Q, Qt::ControlModifier);
         } else {
           run.mainWindow.close();
         }
