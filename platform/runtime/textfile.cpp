@@ -37,6 +37,24 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// A FIFO's open waits for its other end, for ever if none comes: opened
+// without waiting, one with no reader fails at once with ENXIO. Blocking is
+// restored after, so a slow peer is waited for as a full disk would be.
+int OpenWithoutWaiting(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw EInOutError::FromErrno(errno);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw EInOutError::FromErrno(err);
+  }
+  return fd;
+}
+
 }  // namespace
 
 // One block in flight at a time: Submit waits for the previous one.
@@ -104,8 +122,7 @@ TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mod
     : bufferSize_(std::max<std::size_t>(bufferSize, 1)),
       buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)} {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw EInOutError::FromErrno(errno);
+  fd_ = OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (mode == Mode::WriteBehind) {
     try {
       behind_ = std::make_unique<Behind>(fd_, bufferSize_);
@@ -178,13 +195,40 @@ void TextWriter::Close(bool durable) {
 }
 
 TextReader::TextReader(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  do {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw EInOutError::FromErrno(errno);
   struct stat info {};
+  int err = ::fstat(fd_, &info) == 0 ? 0 : errno;
   // Linux opens a folder for reading; reading it is what fails.
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (err == 0 && S_ISDIR(info.st_mode)) err = EACCES;
+  // Opened without waiting, a FIFO with no writer reads as empty at once,
+  // where a blocking read would wait for one for ever. One read without
+  // waiting tells the two apart: no writer gives the end, a writer that has
+  // not written yet EAGAIN. No writer is refused as the writer's open is.
+  ssize_t n = 0;
+  if (err == 0 && S_ISFIFO(info.st_mode)) {
+    buffer_.resize(kReadChunk);
+    do {
+      n = ::read(fd_, buffer_.data(), kReadChunk);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) err = ENXIO;
+    if (n < 0) err = errno == EAGAIN ? 0 : errno;
+  }
+  const int status = err == 0 ? ::fcntl(fd_, F_GETFL) : -1;
+  if (err == 0 && (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0)) err = errno;
+  if (err != 0) {
     ::close(fd_);
-    throw EInOutError(kFileAccessDenied);
+    fd_ = -1;
+    buffer_.clear();
+    throw EInOutError::FromErrno(err);
+  }
+  try {
+    Take(n > 0 ? static_cast<std::size_t>(n) : 0);
+  } catch (...) {
+    if (fd_ >= 0) ::close(fd_);
+    throw;
   }
 }
 
@@ -220,14 +264,22 @@ bool TextReader::Fill() {
     buffer_.clear();
     throw EInOutError::FromErrno(err);
   }
-  buffer_.resize(static_cast<std::size_t>(n));
-  pos_ = 0;
-  const std::size_t end = buffer_.find(kCtrlZ);
-  if (end != std::string::npos) buffer_.resize(end);
-  if (n == 0 || end != std::string::npos) {
+  if (n == 0) {
     ::close(fd_);
     fd_ = -1;
   }
+  return Take(static_cast<std::size_t>(n));
+}
+
+bool TextReader::Take(std::size_t n) {
+  buffer_.resize(n);
+  pos_ = 0;
+  const std::size_t end = buffer_.find(kCtrlZ);
+  if (end != std::string::npos && fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (end != std::string::npos) buffer_.resize(end);
   taken_ += buffer_.size();
   if (taken_ > maxBytes_) {
     buffer_.clear();

@@ -99,6 +99,8 @@ class TextReader {
   // The next byte, or -1 at the end.
   int Peek();
   bool Fill();
+  // Takes the first n bytes of the buffer as the next chunk.
+  bool Take(std::size_t n);
 
   int fd_ = -1;
   std::string buffer_;  // never holds a Ctrl-Z
