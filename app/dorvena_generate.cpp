@@ -63,11 +63,23 @@ class StandardOutput final : public dorvena::MessageSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = dorvena::ParseGenerateArguments(argc, argv);
-  if (!arguments) {
-    std::fputs(dorvena::kGenerateUsage, stderr);
-    return 2;
+  using Kind = dorvena::GenerateCommand::Kind;
+  const dorvena::GenerateCommand command = dorvena::ParseGenerateCommand(argc, argv);
+  switch (command.kind) {
+    case Kind::Help:
+      std::printf("%s\n%s", dorvena::kGenerateUsage, dorvena::kGenerateHelp);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::Version:
+      std::printf("dorvena-generate (Dorvena) %s\n", DORVENA_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::BadUsage:
+      std::fprintf(stderr, "dorvena-generate: %s\n%sSúgó: dorvena-generate --help\n",
+                   command.problem.c_str(), dorvena::kGenerateUsage);
+      return 2;
+    case Kind::Run:
+      break;
   }
+  const dorvena::GenerateArguments* arguments = &command.arguments;
   try {
     // Every file written is checked, wherever the options put it.
     if (!arguments->explain) {

@@ -10,6 +10,7 @@ endif()
 set(expected
     bin/dorvena
     bin/dorvena-generate
+    share/man/man1/dorvena-generate.1.gz
     share/applications/org.example.Dorvena.desktop
     share/metainfo/org.example.Dorvena.metainfo.xml
     share/icons/hicolor/scalable/apps/org.example.Dorvena.svg)

@@ -217,13 +217,73 @@ TEST_F(CommandLine, OnATerminalAProgressLineIsDrawnAndClearedAtTheEnd) {
   EXPECT_EQ(seen.substr(seen.size() - 4), "\r\x1b[K") << "cleared at the end";
 }
 
-TEST_F(CommandLine, WrongArgumentsAreBadUsage) {
-  for (const std::string arguments :
-       {"", "one", "one two three", "--order", "--order width one two", "--order gap",
-        "--order gap --order span one two", "--ics 0 f.ics one two", "--ics x f.ics one two",
-        "--ics 1 f.ics", "--explain", "--explain one two", "--explain --order gap one",
-        "--explain --ics 1 f.ics one", "--verbose one two"}) {
-    EXPECT_EQ(this->Generate(arguments).exitCode, 2) << arguments;
+TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
+  const Finished help = Generate("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
+  const std::string manual = Bytes(DORVENA_MAN_PAGE);
+  for (const char* option :
+       {"--order gap|span", "--ics R FÁJL", "--explain", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string line = std::string("\n  ") + option + " ";
+    const std::size_t at = help.out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(help.out.find(line, at + 1), std::string::npos) << "one line each";
+    std::string name = std::string(option).substr(0, std::string(option).find(' '));
+    // troff writes a minus as \-.
+    for (std::size_t dash; (dash = name.find("--")) != std::string::npos;) {
+      name.replace(dash, 2, "\\-\\-");
+    }
+    EXPECT_NE(manual.find(".B " + name), std::string::npos) << name;
+  }
+  // Wherever it stands.
+  EXPECT_EQ(Generate("--order gap one --help").out, help.out);
+}
+
+TEST_F(CommandLine, VersionIsTheProjects) {
+  const Finished run = Generate("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "dorvena-generate (Dorvena) " DORVENA_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
+  struct {
+    std::string arguments;
+    std::string problem;
+  } cases[] = {
+      {"", "hiányzik a TERV és a KIMENET"},
+      {"one", "hiányzik a KIMENET"},
+      {"one two three", "fölösleges argumentum: three"},
+      {"--order", "--order: hiányzik az értéke (gap vagy span)"},
+      {"--order width one two", "--order: gap vagy span kell, ez nem az: width"},
+      {"--order gap", "hiányzik a TERV és a KIMENET"},
+      {"--order gap --order span one two", "--order: csak egyszer adható meg"},
+      {"--ics 0 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
+      {"--ics x f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: x"},
+      {"--ics -1 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: -1"},
+      {"--ics +1 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: +1"},
+      {"--ics 2147483648 f.ics one two",
+       "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 2147483648"},
+      {"--ics 1 f.ics", "hiányzik a TERV és a KIMENET"},
+      {"--ics 1", "--ics: megoldásszám és fájlnév kell utána"},
+      {"--ics 1 a.ics --ics 2 b.ics one two", "--ics: csak egyszer adható meg"},
+      {"--explain", "--explain: hiányzik a TERV"},
+      {"--explain one two", "fölösleges argumentum: two"},
+      {"--explain --order gap one", "--explain mellett nem adható meg --order és --ics"},
+      {"--explain --ics 1 f.ics one", "--explain mellett nem adható meg --order és --ics"},
+      {"--verbose one two", "ismeretlen kapcsoló: --verbose"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Finished run = Generate(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
+                           "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV "
+                           "KIMENET\n           dorvena-generate --explain TERV\nSúgó: "
+                           "dorvena-generate --help\n");
   }
 }
 
