@@ -1,14 +1,17 @@
 #include "platform/runtime/textfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -62,6 +65,11 @@ class TextWriter::Behind {
  public:
   Behind(int fd, std::size_t bufferSize)
       : fd_(fd), job_{std::make_unique_for_overwrite<char[]>(bufferSize)}, thread_([this] {
+          // The signals that stop a program go to the thread that runs it.
+          sigset_t stops;
+          sigemptyset(&stops);
+          for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+          pthread_sigmask(SIG_BLOCK, &stops, nullptr);
           Run();
         }) {}
 
@@ -192,6 +200,91 @@ void TextWriter::Close(bool durable) {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) throw EInOutError::FromErrno(errno);
+}
+
+static std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string LinkTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.starts_with('/') ? link : FolderOf(path) + link;
+  }
+  return path;  // a loop; opening it reports ELOOP
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  const std::string target = LinkTarget(path);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, ""};
+  const std::string folder = FolderOf(target);
+  const std::string name = target.substr(folder.size());
+  if (errno != ENOENT || name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{st.st_dev, st.st_ino, name};
+}
+
+FileReplacement::FileReplacement(const std::string& path) : target_(LinkTarget(path)) {
+  if (target_.empty()) return;  // no file: the open reports it
+  struct stat old;
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  const uid_t me = ::geteuid();
+  // A rename would give another user's file our owner, and would not ask the
+  // old file's own protection.
+  if (exists && (!S_ISREG(old.st_mode) || (me != 0 && old.st_uid != me) ||
+                 ::access(target_.c_str(), W_OK) != 0)) {
+    return;
+  }
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = FolderOf(target_) + ".dorvena-";
+    for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
+    // 0600 until it has the old file's mode: no other user reads a byte first.
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      const int err = errno;
+      if (exists && (err == EACCES || err == EPERM || err == EROFS)) return;
+      throw EInOutError::FromErrno(err);
+    }
+    const int err = exists && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+    ::close(fd);
+    if (err != 0) {
+      ::unlink(name.c_str());
+      throw EInOutError::FromErrno(err);
+    }
+    temporary_ = std::move(name);
+    return;
+  }
+  throw EInOutError::FromErrno(EEXIST);
+}
+
+FileReplacement::~FileReplacement() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void FileReplacement::Commit() {
+  if (temporary_.empty()) return;
+  const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    throw EInOutError::FromErrno(err);
+  }
+  ::close(fd);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw EInOutError::FromErrno(errno);
+  temporary_.clear();
 }
 
 TextReader::TextReader(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
