@@ -207,10 +207,15 @@ static std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string LinkTarget(std::string path) {
+namespace {
+// viaSystem: a link on the way is the system's own, as /dev/stdout's to
+// /proc/self/fd/1 is, which stands for an open file rather than a name.
+std::string FollowLinks(std::string path, bool& viaSystem) {
+  viaSystem = false;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    viaSystem = viaSystem || path.starts_with("/dev/") || path.starts_with("/proc/");
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
@@ -219,11 +224,19 @@ std::string LinkTarget(std::string path) {
   }
   return path;  // a loop; opening it reports ELOOP
 }
+}  // namespace
+
+std::string LinkTarget(std::string path) {
+  bool viaSystem = false;
+  return FollowLinks(std::move(path), viaSystem);
+}
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  const std::string target = LinkTarget(path);
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, ""};
+  // The system follows links best, /dev/stdout's among them; only a link to
+  // nothing yet needs reading by hand.
+  if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, ""};
+  const std::string target = LinkTarget(path);
   const std::string folder = FolderOf(target);
   const std::string name = target.substr(folder.size());
   if (errno != ENOENT || name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
@@ -232,15 +245,25 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   return FileIdentity{st.st_dev, st.st_ino, name};
 }
 
-FileReplacement::FileReplacement(const std::string& path) : target_(LinkTarget(path)) {
-  if (target_.empty()) return;  // no file: the open reports it
+FileReplacement::FileReplacement(const std::string& path) : target_(path) {
   struct stat old;
+  // A pipe or a device is written as it is, by the name given: /dev/stdout's
+  // link leads to no name that could be opened.
+  if (target_.empty() || (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode))) return;
+  bool viaSystem = false;
+  target_ = FollowLinks(path, viaSystem);
+  // Renamed over, an open file's name would no longer be the file open.
+  if (viaSystem) {
+    target_ = path;
+    return;
+  }
   const bool exists = ::stat(target_.c_str(), &old) == 0;
   const uid_t me = ::geteuid();
   // A rename would give another user's file our owner, and would not ask the
   // old file's own protection.
   if (exists && (!S_ISREG(old.st_mode) || (me != 0 && old.st_uid != me) ||
                  ::access(target_.c_str(), W_OK) != 0)) {
+    target_ = path;
     return;
   }
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -255,7 +278,10 @@ FileReplacement::FileReplacement(const std::string& path) : target_(LinkTarget(p
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       const int err = errno;
-      if (exists && (err == EACCES || err == EPERM || err == EROFS)) return;
+      if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
+        target_ = path;
+        return;
+      }
       throw EInOutError::FromErrno(err);
     }
     const int err = exists && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;

@@ -388,5 +388,69 @@ TEST_F(TextFileTest, AFifoWithItsOtherEndWorksAsAFileDoes) {
   writer.join();
 }
 
+TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
+  const std::string path = PathOf("out.txt");
+  Put(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  fs::create_symlink("out.txt", PathOf("link.txt"));
+  {
+    FileReplacement dropped(PathOf("link.txt"));
+    EXPECT_NE(dropped.writePath(), path);
+    EXPECT_EQ(dropped.writePath(), dropped.temporaryName());
+    Put(dropped.writePath(), "half");
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"link.txt", "out.txt"}));
+
+  FileReplacement replacement(PathOf("link.txt"));
+  TextWriter writer(replacement.writePath());
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(Contents(path), "old");
+  replacement.Commit();
+  EXPECT_EQ(Contents(path), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"link.txt", "out.txt"}));
+
+  // What cannot be renamed over is written in place.
+  FileReplacement device("/dev/null");
+  EXPECT_EQ(device.writePath(), "/dev/null");
+  EXPECT_EQ(device.temporaryName(), "");
+}
+
+TEST_F(TextFileTest, IdentitiesTellWhenTwoPathsAreOneFile) {
+  const std::string file = PathOf("file.txt");
+  Put(file, "x");
+  Put(PathOf("other.txt"), "x");
+  fs::create_hard_link(file, PathOf("hard.txt"));
+  fs::create_symlink("file.txt", PathOf("soft.txt"));
+  fs::create_symlink("new.txt", PathOf("dangling.txt"));
+  fs::create_directory(PathOf("sub"));
+  struct {
+    const char* name;
+    std::string one;
+    std::string other;
+    bool same;
+  } cases[] = {
+      {"a hard link", file, PathOf("hard.txt"), true},
+      {"a symbolic link", PathOf("soft.txt"), file, true},
+      {"through another folder", PathOf("sub/../file.txt"), file, true},
+      {"two files", file, PathOf("other.txt"), false},
+      {"a new name twice", PathOf("new.txt"), PathOf("sub/../new.txt"), true},
+      {"a link to a new name", PathOf("dangling.txt"), PathOf("new.txt"), true},
+      {"two new names", PathOf("new.txt"), PathOf("newer.txt"), false},
+      {"a new name in another folder", PathOf("new.txt"), PathOf("sub/new.txt"), false},
+  };
+  for (const auto& c : cases) {
+    const auto one = IdentityOf(c.one);
+    ASSERT_TRUE(one) << c.name;
+    EXPECT_EQ(*one == IdentityOf(c.other), c.same) << c.name;
+  }
+  EXPECT_FALSE(IdentityOf(PathOf("no/such.txt")));
+}
+
 }  // namespace
 }  // namespace dorvena

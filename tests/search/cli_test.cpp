@@ -518,6 +518,15 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(Bytes(dir_ / "stderr"), "I/O error 6.\n");
   }
+  // Standard output is a pipe here: written in place, whatever the options.
+  const std::string ordered = limit + "env LC_ALL=C '" DORVENA_GENERATE "' --order gap --ics 1 " +
+                              Quoted(dir_ / "exams.ics") + " " + Quoted(plan) +
+                              " /dev/stdout | cat >'" + (dir_ / "piped").string() + "'";
+  ASSERT_EQ(std::system(ordered.c_str()), 0);
+  const std::string piped = Bytes(dir_ / "piped");
+  const std::string message = "4 megoldást találtam!\n";
+  ASSERT_GE(piped.size(), message.size());
+  EXPECT_EQ(piped.substr(piped.size() - message.size()), message);
   // A pipe with a reader works as before; the message, shown before the
   // file's last block is written, comes first.
   const std::string command = limit + "env LC_ALL=C '" DORVENA_GENERATE "' " + Quoted(plan) +
