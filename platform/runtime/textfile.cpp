@@ -300,15 +300,10 @@ FileReplacement::~FileReplacement() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
+// Not synced first: the output it replaces was never synced either, and a
+// sync of a large output costs more than its writing.
 void FileReplacement::Commit() {
   if (temporary_.empty()) return;
-  const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    const int err = errno;
-    if (fd >= 0) ::close(fd);
-    throw EInOutError::FromErrno(err);
-  }
-  ::close(fd);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw EInOutError::FromErrno(errno);
   temporary_.clear();
 }

@@ -101,7 +101,7 @@ class FileReplacement {
   const std::string& writePath() const { return temporary_.empty() ? target_ : temporary_; }
   // The hidden file's name, empty when there is none (or no more).
   const std::string& temporaryName() const { return temporary_; }
-  // Once it is written and closed: to the disk, then over the target.
+  // Once it is written and closed: renamed over the target.
   void Commit();
 
  private:
