@@ -202,12 +202,13 @@ void TextWriter::Close(bool durable) {
   if (::close(fd) != 0 && errno != EINTR) throw EInOutError::FromErrno(errno);
 }
 
-static std::string FolderOf(const std::string& path) {
+namespace {
+
+std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-namespace {
 // viaSystem: a link on the way is the system's own, as /dev/stdout's to
 // /proc/self/fd/1 is, which stands for an open file rather than a name.
 std::string FollowLinks(std::string path, bool& viaSystem) {
@@ -224,6 +225,7 @@ std::string FollowLinks(std::string path, bool& viaSystem) {
   }
   return path;  // a loop; opening it reports ELOOP
 }
+
 }  // namespace
 
 std::string LinkTarget(std::string path) {
@@ -236,10 +238,11 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   // The system follows links best, /dev/stdout's among them; only a link to
   // nothing yet needs reading by hand.
   if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, ""};
+  if (errno != ENOENT) return std::nullopt;
   const std::string target = LinkTarget(path);
   const std::string folder = FolderOf(target);
   const std::string name = target.substr(folder.size());
-  if (errno != ENOENT || name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+  if (name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
     return std::nullopt;
   }
   return FileIdentity{st.st_dev, st.st_ino, name};
