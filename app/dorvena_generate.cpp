@@ -53,7 +53,8 @@ extern "C" void OnStopSignal(int signal) {
   if (stopped == nullptr) return;
   if (g_temporary[0] != '\0') unlink(g_temporary);
   const std::size_t size = std::strlen(stopped);
-  if (write(STDOUT_FILENO, stopped, size) != static_cast<ssize_t>(size)) _exit(1);
+  // A standard output that is gone does not change why the process ends.
+  if (write(STDOUT_FILENO, stopped, size) < 0) _exit(128 + signal);
   _exit(128 + signal);
 }
 
