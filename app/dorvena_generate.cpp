@@ -6,22 +6,33 @@
 // error. The options are in generate_arguments.h. SIGINT and SIGTERM stop the
 // search as the window's Stop does; the exit status is then 128 plus the
 // signal's number, and the schedules found stay in OUTPUT in found order.
+// After the search a signal does the same: what is being written under a
+// hidden name is dropped, so OUTPUT keeps the found order.
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
 #include "app/terminal_progress.h"
+#include "app/version.h"
 #include "plan/plan.h"
 #include "planfile/commands.h"
 #include "planfile/planfile.h"
 #include "platform/locale/locale_settings.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
 #include "search/generate.h"
 #include "search/results_store.h"
@@ -30,13 +41,26 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 volatile std::sig_atomic_t g_signal = 0;
+// Once the search is over: the stopped message, and the hidden file being
+// written (empty when none). Other threads hold the signals, so the handler
+// runs on the main thread, between its steps or within one.
+std::atomic<const char*> g_stoppedText{nullptr};
+char g_temporary[PATH_MAX + 1] = "";
 
 extern "C" void OnStopSignal(int signal) {
   g_signal = signal;
   g_stop.store(true, std::memory_order_relaxed);
+  const char* stopped = g_stoppedText.load();
+  if (stopped == nullptr) return;
+  if (g_temporary[0] != '\0') unlink(g_temporary);
+  const std::size_t size = std::strlen(stopped);
+  // A standard output that is gone does not change why the process ends.
+  if (write(STDOUT_FILENO, stopped, size) < 0) _exit(128 + signal);
+  _exit(128 + signal);
 }
 
-// A second signal ends the process at once, should the stop itself hang.
+// A second signal during the search ends the process at once, should the
+// stop itself hang.
 void StopOnSignals() {
   struct sigaction action = {};
   action.sa_handler = OnStopSignal;
@@ -46,36 +70,85 @@ void StopOnSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+// For the tests of a stop after the search: DORVENA_TEST_RAISE=STEP:SIGNAL
+// raises that signal at that step, as if it had come just then.
+void RaiseForTest(const char* step) {
+#ifdef DORVENA_TEST_HOOKS
+  const char* wanted = std::getenv("DORVENA_TEST_RAISE");
+  const std::size_t length = std::strlen(step);
+  if (wanted != nullptr && std::strncmp(wanted, step, length) == 0 && wanted[length] == ':') {
+    std::raise(std::atoi(wanted + length + 1));
+  }
+#else
+  (void)step;
+#endif
+}
+
+class AfterSearch final : public dorvena::OutputSteps {
+ public:
+  void Replacing(const std::string& temporaryName) override {
+    if (temporaryName.size() >= sizeof g_temporary) std::abort();
+    std::memcpy(g_temporary, temporaryName.c_str(), temporaryName.size() + 1);
+  }
+  void Reached(const char* step) override { RaiseForTest(step); }
+};
+
+// While --order or --ics are to come, the last message (the count) is held
+// until they are written: a stop before that replaces it.
 class StandardOutput final : public dorvena::MessageSink {
  public:
-  explicit StandardOutput(dorvena::TerminalProgress& progress) : progress_(progress) {}
+  StandardOutput(dorvena::TerminalProgress* progress, bool holdLast)
+      : progress_(progress), holdLast_(holdLast) {}
   void ShowMessage(const std::string& text) override {
-    progress_.Clear();
+    Release();
+    if (holdLast_) {
+      held_ = text;
+    } else {
+      Print(text);
+    }
+  }
+  void Release() {
+    if (held_) Print(*held_);
+    held_.reset();
+  }
+  void Drop() { held_.reset(); }
+  void SetProgress(dorvena::TerminalProgress* progress) { progress_ = progress; }
+
+ private:
+  void Print(const std::string& text) {
+    if (progress_) progress_->Clear();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
 
- private:
-  dorvena::TerminalProgress& progress_;
+  dorvena::TerminalProgress* progress_;
+  const bool holdLast_;
+  std::optional<std::string> held_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = dorvena::ParseGenerateArguments(argc, argv);
-  if (!arguments) {
-    std::fputs(dorvena::kGenerateUsage, stderr);
-    return 2;
+  using Kind = dorvena::GenerateCommand::Kind;
+  const dorvena::GenerateCommand command = dorvena::ParseGenerateCommand(argc, argv);
+  switch (command.kind) {
+    case Kind::Help:
+      std::printf("%s\n%s", dorvena::kGenerateUsage, dorvena::kGenerateHelp);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::Version:
+      std::printf("dorvena-generate (Dorvena) %s\n", dorvena::kVersion);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::BadUsage:
+      std::fprintf(stderr, "dorvena-generate: %s\n%sSúgó: dorvena-generate --help\n",
+                   command.problem.c_str(), dorvena::kGenerateUsage);
+      return 2;
+    case Kind::Run:
+      break;
   }
+  const dorvena::GenerateArguments* arguments = &command.arguments;
   try {
-    // Every file written is checked, wherever the options put it.
-    if (!arguments->explain) {
-      dorvena::RefuseOutputOverPlan(arguments->plan, arguments->output);
-      if (arguments->calendarRow != 0) {
-        dorvena::RefuseOutputOverPlan(arguments->plan, arguments->calendarFile);
-      }
-    }
+    dorvena::RefuseSharedFiles(*arguments);
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;
@@ -84,16 +157,44 @@ int main(int argc, char** argv) {
     if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings);
     StopOnSignals();
     std::atomic<std::int64_t> found{0};
-    dorvena::TerminalProgress progress(found);
-    StandardOutput messages(progress);
-    dorvena::ResultsStore results;
+    std::optional<dorvena::TerminalProgress> progress(std::in_place, found);
     const bool keep =
         arguments->order != dorvena::ScheduleOrder::Found || arguments->calendarRow != 0;
-    const auto outcome =
-        dorvena::Generate(plan, {std::move(names), box, arguments->output, settings, &messages,
-                                 keep ? &results : nullptr, &g_stop, &found});
-    if (outcome.search.stopped) return 128 + g_signal;
-    dorvena::WriteChosenOutputs(*arguments, plan, results);
+    StandardOutput messages(&*progress, keep);
+    dorvena::ResultsStore results;
+    const auto outcome = [&] {
+      try {
+        return dorvena::Generate(plan, {std::move(names), box, arguments->output, settings,
+                                        &messages, keep ? &results : nullptr, &g_stop, &found});
+      } catch (...) {
+        messages.Release();
+        throw;
+      }
+    }();
+    messages.SetProgress(nullptr);
+    progress.reset();
+    if (outcome.search.stopped || !keep) {
+      messages.Release();
+      return outcome.search.stopped ? 128 + g_signal : 0;
+    }
+    // From here on a signal ends the process in its handler.
+    const std::string stopped = dorvena::StoppedMessage(outcome.schedules) + "\n";
+    RaiseForTest("searched");
+    g_stoppedText.store(stopped.c_str());
+    if (g_stop.load()) {
+      // It came after the search's last look and before the handler knew.
+      messages.Drop();
+      std::fwrite(stopped.data(), 1, stopped.size(), stdout);
+      return 128 + g_signal;
+    }
+    AfterSearch steps;
+    try {
+      dorvena::WriteChosenOutputs(*arguments, plan, results, steps);
+    } catch (...) {
+      messages.Release();
+      throw;
+    }
+    messages.Release();
     return 0;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");

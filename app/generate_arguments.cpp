@@ -1,53 +1,86 @@
 #include "app/generate_arguments.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
 namespace dorvena {
 
-std::optional<GenerateArguments> ParseGenerateArguments(int argc, char** argv) {
-  GenerateArguments a;
+namespace {
+
+GenerateCommand BadUsage(std::string problem) {
+  GenerateCommand command;
+  command.kind = GenerateCommand::Kind::BadUsage;
+  command.problem = std::move(problem);
+  return command;
+}
+
+// A schedule number: decimal digits only, 1 to 2147483647.
+int RowNumber(std::string_view text) {
+  int row = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
+  if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size()) {
+    return 0;
+  }
+  return row;
+}
+
+}  // namespace
+
+GenerateCommand ParseGenerateCommand(int argc, char** argv) {
+  GenerateCommand command;
+  GenerateArguments& a = command.arguments;
   std::vector<std::string> files;
   bool ordered = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--explain") {
+    if (arg == "--help" || arg == "--version") {
+      command.kind = arg == "--help" ? GenerateCommand::Kind::Help : GenerateCommand::Kind::Version;
+      return command;
+    } else if (arg == "--explain") {
       a.explain = true;
-    } else if (arg == "--order" && i + 1 < argc && !ordered) {
+    } else if (arg == "--order") {
+      if (ordered) return BadUsage("--order: csak egyszer adható meg");
+      if (i + 1 >= argc) return BadUsage("--order: hiányzik az értéke (gap vagy span)");
       const std::string_view name = argv[++i];
       if (name == "gap") {
         a.order = ScheduleOrder::WidestGap;
       } else if (name == "span") {
         a.order = ScheduleOrder::ShortestSpan;
       } else {
-        return std::nullopt;
+        return BadUsage("--order: gap vagy span kell, ez nem az: " + std::string(name));
       }
       ordered = true;
-    } else if (arg == "--ics" && i + 2 < argc && a.calendarRow == 0) {
-      const std::string row = argv[++i];
-      char* end = nullptr;
-      const long r = std::strtol(row.c_str(), &end, 10);
-      if (row.empty() || *end != '\0' || row[0] == '+' || r < 1 || r > 0x7FFFFFFF) {
-        return std::nullopt;
+    } else if (arg == "--ics") {
+      if (a.calendarRow != 0) return BadUsage("--ics: csak egyszer adható meg");
+      if (i + 2 >= argc) return BadUsage("--ics: megoldásszám és fájlnév kell utána");
+      const std::string_view row = argv[++i];
+      a.calendarRow = RowNumber(row);
+      if (a.calendarRow == 0) {
+        return BadUsage("--ics: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
       }
-      a.calendarRow = static_cast<int>(r);
       a.calendarFile = argv[++i];
-    } else if (arg.size() > 1 && arg.substr(0, 2) == "--") {
-      return std::nullopt;
+    } else if (arg.starts_with("--")) {
+      return BadUsage("ismeretlen kapcsoló: " + std::string(arg));
     } else {
       files.emplace_back(arg);
     }
   }
   if (a.explain) {
-    if (files.size() != 1 || ordered || a.calendarRow != 0) return std::nullopt;
+    if (ordered || a.calendarRow != 0) {
+      return BadUsage("--explain mellett nem adható meg --order és --ics");
+    }
+    if (files.empty()) return BadUsage("--explain: hiányzik a TERV");
+    if (files.size() > 1) return BadUsage("fölösleges argumentum: " + files[1]);
     a.plan = files[0];
-    return a;
+    return command;
   }
-  if (files.size() != 2) return std::nullopt;
+  if (files.empty()) return BadUsage("hiányzik a TERV és a KIMENET");
+  if (files.size() == 1) return BadUsage("hiányzik a KIMENET");
+  if (files.size() > 2) return BadUsage("fölösleges argumentum: " + files[2]);
   a.plan = files[0];
   a.output = files[1];
-  return a;
+  return command;
 }
 
 }  // namespace dorvena

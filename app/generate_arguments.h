@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "search/schedule_order.h"
@@ -18,11 +17,31 @@ struct GenerateArguments {
   std::string calendarFile;
 };
 
-// Nothing when the arguments are bad usage.
-std::optional<GenerateArguments> ParseGenerateArguments(int argc, char** argv);
+struct GenerateCommand {
+  enum class Kind { Run, Help, Version, BadUsage };
+  Kind kind = Kind::Run;
+  GenerateArguments arguments;
+  std::string problem;  // with BadUsage: what is wrong, for the user
+};
+
+GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
-    "usage: dorvena-generate [--order gap|span] [--ics R FILE] PLAN OUTPUT\n"
-    "       dorvena-generate --explain PLAN\n";
+    "Használat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV KIMENET\n"
+    "           dorvena-generate --explain TERV\n";
+
+// --help: the usage, then one line per option.
+inline constexpr const char* kGenerateHelp =
+    "Megkeresi a TERV fájlba mentett vizsgaterv összes megoldását, és a KIMENET\n"
+    "fájlba írja őket, ahogy az ablak Generate! gombja.\n"
+    "\n"
+    "  --order gap|span  legnagyobb hézag (gap) vagy legrövidebb időszak (span) elöl\n"
+    "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
+    "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
+    "  --help            kiírja ezt a súgót\n"
+    "  --version         kiírja a program verzióját\n"
+    "\n"
+    "Kilépési kód: 0 kész, 1 hiba (--explain: nincs megoldás), 2 hibás argumentum,\n"
+    "130 és 143 leállítva (SIGINT, SIGTERM).\n";
 
 }  // namespace dorvena

@@ -1,12 +1,16 @@
 #include "app/generate_choices.h"
 
+#include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "diagnosis/diagnosis.h"
 #include "icalendar/icalendar.h"
 #include "plan/plan.h"
+#include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
+#include "platform/runtime/textfile.h"
 #include "search/results_store.h"
 
 namespace dorvena {
@@ -24,15 +28,75 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
   return 1;
 }
 
+namespace {
+
+// SIGINT and SIGTERM wait while a hidden file comes and goes, so a handler
+// never misses one to remove.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+template <class Write>
+void ReplaceWhole(const std::string& path, OutputSteps& steps, const char* writing,
+                  const char* written, Write write) {
+  std::optional<FileReplacement> file;
+  {
+    SignalsHeld held;
+    file.emplace(path);
+    steps.Replacing(file->temporaryName());
+  }
+  try {
+    steps.Reached(writing);
+    write(file->writePath());
+    steps.Reached(written);
+    SignalsHeld held;
+    file->Commit();
+    steps.Replacing("");
+  } catch (...) {
+    SignalsHeld held;
+    file.reset();
+    steps.Replacing("");
+    throw;
+  }
+}
+
+}  // namespace
+
+void RefuseSharedFiles(const GenerateArguments& arguments) {
+  if (arguments.explain) return;
+  RefuseOutputOverPlan(arguments.plan, arguments.output);
+  if (arguments.calendarRow == 0) return;
+  RefuseOutputOverPlan(arguments.plan, arguments.calendarFile);
+  const auto output = IdentityOf(arguments.output);
+  if (output && output == IdentityOf(arguments.calendarFile)) {
+    throw Exception(kSameOutputsMessage);
+  }
+}
+
 void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results) {
+                        const ResultsStore& results, OutputSteps& steps) {
   if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
   const int n = results.ColumnCount();
   std::vector<std::vector<DaySerial>> dates(n);
   for (int k = 0; k < n; ++k) dates[k] = plan.candidateDates(k + 1);
   const std::vector<std::uint32_t> rows = OrderSchedules(results, dates, arguments.order);
+  steps.Reached("ordered");
   if (arguments.order != ScheduleOrder::Found && !rows.empty()) {
-    WriteOrderedOutput(arguments.output, results, rows);
+    ReplaceWhole(arguments.output, steps, "rewriting", "rewritten",
+                 [&](const std::string& path) { WriteOrderedOutput(path, results, rows); });
   }
   if (arguments.calendarRow != 0) {
     if (arguments.calendarRow > static_cast<int>(rows.size())) {
@@ -45,7 +109,9 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
     for (int k = 0; k < n; ++k) {
       exams.push_back({results.Cell(k, 0), dates[k][results.Choice(k, row) - 1]});
     }
-    WriteCalendarFile(arguments.calendarFile, exams, CalendarStampNow());
+    const std::int64_t stamp = CalendarStampNow();
+    ReplaceWhole(arguments.calendarFile, steps, "calendar", "calendar written",
+                 [&](const std::string& path) { WriteCalendarFile(path, exams, stamp); });
   }
 }
 

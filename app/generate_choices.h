@@ -17,9 +17,29 @@ class ResultsStore;
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
                 const FormatSettings& settings);
 
+// Before anything is written: refuses an output that is the plan file, and
+// two outputs that are one file (by device and inode, or, not there yet, by
+// folder and name, whatever links lead there).
+void RefuseSharedFiles(const GenerateArguments& arguments);
+
+// What a signal handler needs to know while the outputs are written.
+class OutputSteps {
+ public:
+  virtual ~OutputSteps() = default;
+  // A file is being written under this hidden name; empty: none any more.
+  // Called with SIGINT and SIGTERM held.
+  virtual void Replacing(const std::string& temporaryName) = 0;
+  // Between steps: "ordered", "rewriting", "rewritten", "calendar".
+  virtual void Reached(const char* /*step*/) {}
+};
+
 // After Generate: --order rewrites the output's schedule lines in that order,
-// --ics writes the chosen row as a calendar file.
+// --ics writes the chosen row as a calendar file. Each is written whole under
+// a hidden name and then renamed in place, so the output holds the found
+// order or the chosen one, complete, whenever the process ends.
 void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results);
+                        const ResultsStore& results, OutputSteps& steps);
+
+inline constexpr const char* kSameOutputsMessage = "A naptárfájl ugyanaz a fájl, mint a kimenet";
 
 }  // namespace dorvena

@@ -1,8 +1,10 @@
 #include "app/terminal_progress.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace dorvena {
@@ -23,6 +25,12 @@ void WriteAll(const char* text, std::size_t size) {
 TerminalProgress::TerminalProgress(const std::atomic<std::int64_t>& found) : found_(found) {
   if (!::isatty(STDERR_FILENO)) return;
   thread_ = std::thread([this] {
+    // Ctrl-C and SIGTERM go to the thread that runs the program.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, kRedraw, [this] { return done_; })) Draw();
     ClearLocked();

@@ -1,5 +1,7 @@
 #include "icalendar/icalendar.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +16,40 @@ constexpr std::size_t kLineBytes = 75;
 
 bool Continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// The next character of text and whether it is well-formed UTF-8. An
+// ill-formed one is as long as the start of a well-formed one it has (one
+// U+FFFD each, as a UTF-8 decoder replaces them). The second byte's range
+// rules out overlong forms, surrogates and code points above U+10FFFF.
+struct Character {
+  std::size_t length;
+  bool valid;
+};
+Character NextCharacter(std::string_view text) {
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {1, true};
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {1, false};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= text.size()) return {i, false};
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return {i, false};
+  }
+  return {length, true};
+}
+
 std::string DateValue(DaySerial serial) {
   const CivilDate d = DecodeDate(serial);
   char text[16];
@@ -21,11 +57,16 @@ std::string DateValue(DaySerial serial) {
   return text;
 }
 
+// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z, in seconds since 1970.
+constexpr std::int64_t kFirstStamp = -62135596800;
+constexpr std::int64_t kLastStamp = 253402300799;
+
 std::string StampValue(std::int64_t seconds) {
+  seconds = std::clamp(seconds, kFirstStamp, kLastStamp);
   const std::int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
   const std::int64_t rest = seconds - days * 86400;  // [0, 86399]
   // Day serials count from 30 December 1899, 25569 days before 1970.
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "T%02d%02d%02dZ", static_cast<int>(rest / 3600),
                 static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
   return DateValue(static_cast<DaySerial>(days + 25569)) + text;
@@ -58,6 +99,12 @@ std::string EscapeText(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const Character next = NextCharacter(text.substr(i));
+      out.append(next.valid ? text.substr(i, next.length) : "\xEF\xBF\xBD");
+      i += next.length - 1;
+      continue;
+    }
     switch (c) {
       case '\\':
       case ';':
@@ -126,9 +173,14 @@ std::string CalendarText(const std::vector<CalendarExam>& exams, std::int64_t st
 
 std::int64_t CalendarStampNow() {
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*epoch != '\0' && *end == '\0') return seconds;
+    // Decimal digits, a minus at most: no blanks, no plus, no fraction.
+    const std::string_view text = epoch;
+    std::int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size() &&
+        seconds >= kFirstStamp && seconds <= kLastStamp) {
+      return seconds;
+    }
   }
   return static_cast<std::int64_t>(std::time(nullptr));
 }

@@ -22,13 +22,17 @@ struct CalendarExam {
 std::string CalendarText(const std::vector<CalendarExam>& exams, std::int64_t stampSeconds);
 
 // The pieces of the format, for the tests against the standard's examples.
+// A text value is UTF-8 whatever the names were typed in: a byte that is not
+// part of a well-formed character becomes U+FFFD.
 std::string EscapeText(std::string_view text);
 // Folds one content line (without its CR LF) into lines of at most 75 bytes,
 // never inside a UTF-8 sequence, each ended by CR LF.
 std::string FoldLine(std::string_view line);
 
 // The time stamp for a file written now: SOURCE_DATE_EPOCH where set, which
-// makes the file reproducible, else the clock.
+// makes the file reproducible, else the clock. A SOURCE_DATE_EPOCH that is no
+// whole number of seconds in the years 1 to 9999 is ignored. Stamps outside
+// those years are written as the nearest one.
 std::int64_t CalendarStampNow();
 
 // Writes the file; throws EInOutError as the other files do.

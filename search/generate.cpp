@@ -133,10 +133,11 @@ void ScheduleOutput::End(std::int64_t pass) {
   }
 }
 
-void ScheduleOutput::Stopped(std::int64_t found) {
-  messages_.ShowMessage(
-      FillIn(TranslatedText("Generate", "Leállítva: %1 megoldást találtam."), {IntToStr(found)}));
+std::string StoppedMessage(std::int64_t found) {
+  return FillIn(TranslatedText("Generate", "Leállítva: %1 megoldást találtam."), {IntToStr(found)});
 }
+
+void ScheduleOutput::Stopped(std::int64_t found) { messages_.ShowMessage(StoppedMessage(found)); }
 
 GenerateOutcome Generate(Plan& plan, const GenerateRequest& request) {
   return Generate(plan, request, ProgramEngine());

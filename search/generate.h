@@ -94,6 +94,9 @@ class GenerateEngine {
 
 // Failures of the output file throw EInOutError where they happen: one at the
 // open leaves the plan uncommitted and the observer untouched.
+// What a stopped Generate says: "Leállítva: N megoldást találtam."
+std::string StoppedMessage(std::int64_t found);
+
 GenerateOutcome Generate(Plan& plan, const GenerateRequest& request);
 GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const GenerateEngine& engine);
 

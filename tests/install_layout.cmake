@@ -10,6 +10,7 @@ endif()
 set(expected
     bin/dorvena
     bin/dorvena-generate
+    share/man/man1/dorvena-generate.1.gz
     share/applications/org.example.dorvena.desktop
     share/metainfo/org.example.dorvena.metainfo.xml
     share/icons/hicolor/scalable/apps/org.example.dorvena.svg

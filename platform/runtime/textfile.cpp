@@ -1,14 +1,17 @@
 #include "platform/runtime/textfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -37,6 +40,24 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// A FIFO's open waits for its other end, for ever if none comes: opened
+// without waiting, one with no reader fails at once with ENXIO. Blocking is
+// restored after, so a slow peer is waited for as a full disk would be.
+int OpenWithoutWaiting(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw EInOutError::FromErrno(errno);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw EInOutError::FromErrno(err);
+  }
+  return fd;
+}
+
 }  // namespace
 
 // One block in flight at a time: Submit waits for the previous one.
@@ -44,6 +65,11 @@ class TextWriter::Behind {
  public:
   Behind(int fd, std::size_t bufferSize)
       : fd_(fd), job_{std::make_unique_for_overwrite<char[]>(bufferSize)}, thread_([this] {
+          // The signals that stop a program go to the thread that runs it.
+          sigset_t stops;
+          sigemptyset(&stops);
+          for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+          pthread_sigmask(SIG_BLOCK, &stops, nullptr);
           Run();
         }) {}
 
@@ -104,8 +130,7 @@ TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mod
     : bufferSize_(std::max<std::size_t>(bufferSize, 1)),
       buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)} {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw EInOutError::FromErrno(errno);
+  fd_ = OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (mode == Mode::WriteBehind) {
     try {
       behind_ = std::make_unique<Behind>(fd_, bufferSize_);
@@ -177,14 +202,150 @@ void TextWriter::Close(bool durable) {
   if (::close(fd) != 0 && errno != EINTR) throw EInOutError::FromErrno(errno);
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// viaSystem: a link on the way is the system's own, as /dev/stdout's to
+// /proc/self/fd/1 is, which stands for an open file rather than a name.
+std::string FollowLinks(std::string path, bool& viaSystem) {
+  viaSystem = false;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    viaSystem = viaSystem || path.starts_with("/dev/") || path.starts_with("/proc/");
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.starts_with('/') ? link : FolderOf(path) + link;
+  }
+  return path;  // a loop; opening it reports ELOOP
+}
+
+}  // namespace
+
+std::string LinkTarget(std::string path) {
+  bool viaSystem = false;
+  return FollowLinks(std::move(path), viaSystem);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st;
+  // The system follows links best, /dev/stdout's among them; only a link to
+  // nothing yet needs reading by hand.
+  if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, ""};
+  if (errno != ENOENT) return std::nullopt;
+  const std::string target = LinkTarget(path);
+  const std::string folder = FolderOf(target);
+  const std::string name = target.substr(folder.size());
+  if (name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{st.st_dev, st.st_ino, name};
+}
+
+FileReplacement::FileReplacement(const std::string& path) : target_(path) {
+  struct stat old;
+  // A pipe or a device is written as it is, by the name given: /dev/stdout's
+  // link leads to no name that could be opened.
+  if (target_.empty() || (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode))) return;
+  bool viaSystem = false;
+  target_ = FollowLinks(path, viaSystem);
+  // Renamed over, an open file's name would no longer be the file open.
+  if (viaSystem) {
+    target_ = path;
+    return;
+  }
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  const uid_t me = ::geteuid();
+  // A rename would give another user's file our owner, and would not ask the
+  // old file's own protection.
+  if (exists && (!S_ISREG(old.st_mode) || (me != 0 && old.st_uid != me) ||
+                 ::access(target_.c_str(), W_OK) != 0)) {
+    target_ = path;
+    return;
+  }
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = FolderOf(target_) + ".dorvena-";
+    for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
+    // 0600 until it has the old file's mode: no other user reads a byte first.
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      const int err = errno;
+      if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
+        target_ = path;
+        return;
+      }
+      throw EInOutError::FromErrno(err);
+    }
+    const int err = exists && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+    ::close(fd);
+    if (err != 0) {
+      ::unlink(name.c_str());
+      throw EInOutError::FromErrno(err);
+    }
+    temporary_ = std::move(name);
+    return;
+  }
+  throw EInOutError::FromErrno(EEXIST);
+}
+
+FileReplacement::~FileReplacement() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+// Not synced first: the output it replaces was never synced either, and a
+// sync of a large output costs more than its writing.
+void FileReplacement::Commit() {
+  if (temporary_.empty()) return;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw EInOutError::FromErrno(errno);
+  temporary_.clear();
+}
+
 TextReader::TextReader(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  do {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw EInOutError::FromErrno(errno);
   struct stat info {};
+  int err = ::fstat(fd_, &info) == 0 ? 0 : errno;
   // Linux opens a folder for reading; reading it is what fails.
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (err == 0 && S_ISDIR(info.st_mode)) err = EACCES;
+  // Opened without waiting, a FIFO with no writer reads as empty at once,
+  // where a blocking read would wait for one for ever. One read without
+  // waiting tells the two apart: no writer gives the end, a writer that has
+  // not written yet EAGAIN. No writer is refused as the writer's open is.
+  ssize_t n = 0;
+  if (err == 0 && S_ISFIFO(info.st_mode)) {
+    buffer_.resize(kReadChunk);
+    do {
+      n = ::read(fd_, buffer_.data(), kReadChunk);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) err = ENXIO;
+    if (n < 0) err = errno == EAGAIN ? 0 : errno;
+  }
+  const int status = err == 0 ? ::fcntl(fd_, F_GETFL) : -1;
+  if (err == 0 && (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0)) err = errno;
+  if (err != 0) {
     ::close(fd_);
-    throw EInOutError(kFileAccessDenied);
+    fd_ = -1;
+    buffer_.clear();
+    throw EInOutError::FromErrno(err);
+  }
+  try {
+    Take(n > 0 ? static_cast<std::size_t>(n) : 0);
+  } catch (...) {
+    if (fd_ >= 0) ::close(fd_);
+    throw;
   }
 }
 
@@ -220,14 +381,22 @@ bool TextReader::Fill() {
     buffer_.clear();
     throw EInOutError::FromErrno(err);
   }
-  buffer_.resize(static_cast<std::size_t>(n));
-  pos_ = 0;
-  const std::size_t end = buffer_.find(kCtrlZ);
-  if (end != std::string::npos) buffer_.resize(end);
-  if (n == 0 || end != std::string::npos) {
+  if (n == 0) {
     ::close(fd_);
     fd_ = -1;
   }
+  return Take(static_cast<std::size_t>(n));
+}
+
+bool TextReader::Take(std::size_t n) {
+  buffer_.resize(n);
+  pos_ = 0;
+  const std::size_t end = buffer_.find(kCtrlZ);
+  if (end != std::string::npos && fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (end != std::string::npos) buffer_.resize(end);
   taken_ += buffer_.size();
   if (taken_ > maxBytes_) {
     buffer_.clear();

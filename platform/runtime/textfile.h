@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +65,50 @@ class TextWriter {
   std::unique_ptr<Behind> behind_;
 };
 
+// Where a write to path lands: a symbolic link's target (a relative one read
+// from the link's folder), for as many links as lead on; the open creates
+// the last target when it does not exist.
+std::string LinkTarget(std::string path);
+
+// Two paths name one file when their identities are equal: the same device
+// and inode, or, for a file that is not there yet, the same name in the same
+// folder.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // only for a file not there yet
+  bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when it cannot be told (no such folder, for one), as opening it
+// would then fail.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A whole new file for path, written under a hidden name in its target's
+// folder and renamed over it by Commit: path names the old file or the
+// complete new one, never a part. A link stays a link, the old file's mode
+// is kept. Where the file cannot be replaced, as a pipe or a device, or a
+// file of another user's, or in a folder that is not writable, it is written
+// in place. Creating the hidden file throws EInOutError.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& path);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  // Removes the hidden file unless it was committed.
+  ~FileReplacement();
+
+  // What to write to: the hidden file, or the path itself.
+  const std::string& writePath() const { return temporary_.empty() ? target_ : temporary_; }
+  // The hidden file's name, empty when there is none (or no more).
+  const std::string& temporaryName() const { return temporary_; }
+  // Once it is written and closed: renamed over the target.
+  void Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+};
+
 // A file read as text ended before Ctrl-Z or its end.
 class TextFileTooLargeError : public Exception {
  public:
@@ -99,6 +146,8 @@ class TextReader {
   // The next byte, or -1 at the end.
   int Peek();
   bool Fill();
+  // Takes the first n bytes of the buffer as the next chunk.
+  bool Take(std::size_t n);
 
   int fd_ = -1;
   std::string buffer_;  // never holds a Ctrl-Z

@@ -270,16 +270,28 @@ TEST(LoadFaults, NamedPipeThatSendsAPlanThenCtrlZAndStaysOpen) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   int readerDone[2];
   ASSERT_EQ(::pipe(readerDone), 0);
+  int senderOpen[2];
+  ASSERT_EQ(::pipe(senderOpen), 0);
+  // A reader of our own lets the sender's open return; the load comes once the
+  // sender is there, as a FIFO with no writer is refused.
+  const int holder = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
   std::thread sender([&] {
     const int fd = open(pipe.c_str(), O_WRONLY);
-    if (fd < 0) return;
+    if (fd < 0) std::abort();
     const std::string bytes = saved + '\x1A';
     if (write(fd, bytes.data(), bytes.size()) < 0) std::abort();
+    if (write(senderOpen[1], "x", 1) < 0) std::abort();
     char done;
     if (read(readerDone[0], &done, 1) < 0) std::abort();  // open until the load returns
     close(fd);
   });
+  char opened;
+  ASSERT_EQ(read(senderOpen[0], &opened, 1), 1);
   const LoadOutcome outcome = LoadThroughTheCommand(pipe, folder);
+  close(holder);
+  close(senderOpen[0]);
+  close(senderOpen[1]);
   if (write(readerDone[1], "x", 1) < 0) std::abort();
   sender.join();
   close(readerDone[0]);

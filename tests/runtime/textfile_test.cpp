@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/errors.h"
@@ -317,6 +320,136 @@ TEST_F(TextFileTest, WrittenLinesReadBack) {
   TextReader reader(path);
   EXPECT_EQ(RunSteps(reader, "illie"),
             (std::vector<std::string>{"-12", "  Analízis I  ", "", "2147483647", "eof"}));
+}
+
+// Runs open in a thread. Should it wait for the FIFO's other end, the test
+// opens that end itself after a while, so the fault fails the test instead
+// of hanging it.
+std::string MessageWithoutWaiting(const std::function<void()>& open, const std::string& fifo,
+                                  int otherEnd) {
+  auto opening = std::async(std::launch::async, [&] { return MessageOf(open); });
+  if (opening.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the open waited for the other end";
+    const int fd = ::open(fifo.c_str(), otherEnd | O_NONBLOCK);
+    opening.wait();
+    ::close(fd);
+  }
+  return opening.get();
+}
+
+TEST_F(TextFileTest, AFifoWithoutItsOtherEndFailsAtOnce) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(MessageWithoutWaiting([&] { TextWriter writer(fifo); }, fifo, O_RDONLY), "I/O error 6");
+  EXPECT_EQ(MessageWithoutWaiting([&] { TextReader reader(fifo); }, fifo, O_WRONLY), "I/O error 6");
+}
+
+TEST_F(TextFileTest, AFifoWithItsOtherEndWorksAsAFileDoes) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Far more than the pipe holds: the writer must wait for the reader, not fail.
+  const std::string line(999, 'x');
+  constexpr int kLines = 2000;
+  // Opened for both, so that it reads on until it has every byte rather than
+  // see an end before the writer has come.
+  const int readEnd = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(readEnd, 0);
+  const std::size_t expected = kLines * (line.size() + 2);
+  std::string received;
+  std::thread reader([&] {
+    char chunk[65536];
+    for (ssize_t n; received.size() < expected && (n = ::read(readEnd, chunk, sizeof chunk)) > 0;) {
+      received.append(chunk, n);
+    }
+  });
+  EXPECT_EQ(MessageWithoutWaiting(
+                [&] {
+                  TextWriter writer(fifo);
+                  for (int i = 0; i < kLines; ++i) writer.WriteLine(line);
+                  writer.Close();
+                },
+                fifo, O_RDONLY),
+            "");
+  reader.join();
+  ::close(readEnd);
+  EXPECT_EQ(received.size(), expected);
+
+  // A writer that is there but has not written yet is waited for.
+  const int writeEnd = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writeEnd, 0);
+  TextReader plan(fifo);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    static constexpr char kBytes[] = "2\r\nMath\r\n";
+    EXPECT_EQ(::write(writeEnd, kBytes, sizeof kBytes - 1), ssize_t{sizeof kBytes - 1});
+    ::close(writeEnd);
+  });
+  EXPECT_EQ(RunSteps(plan, "ile"), (std::vector<std::string>{"2", "Math", "eof"}));
+  writer.join();
+}
+
+TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
+  const std::string path = PathOf("out.txt");
+  Put(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  fs::create_symlink("out.txt", PathOf("link.txt"));
+  {
+    FileReplacement dropped(PathOf("link.txt"));
+    EXPECT_NE(dropped.writePath(), path);
+    EXPECT_EQ(dropped.writePath(), dropped.temporaryName());
+    Put(dropped.writePath(), "half");
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"link.txt", "out.txt"}));
+
+  FileReplacement replacement(PathOf("link.txt"));
+  TextWriter writer(replacement.writePath());
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(Contents(path), "old");
+  replacement.Commit();
+  EXPECT_EQ(Contents(path), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"link.txt", "out.txt"}));
+
+  // What cannot be renamed over is written in place.
+  FileReplacement device("/dev/null");
+  EXPECT_EQ(device.writePath(), "/dev/null");
+  EXPECT_EQ(device.temporaryName(), "");
+}
+
+TEST_F(TextFileTest, IdentitiesTellWhenTwoPathsAreOneFile) {
+  const std::string file = PathOf("file.txt");
+  Put(file, "x");
+  Put(PathOf("other.txt"), "x");
+  fs::create_hard_link(file, PathOf("hard.txt"));
+  fs::create_symlink("file.txt", PathOf("soft.txt"));
+  fs::create_symlink("new.txt", PathOf("dangling.txt"));
+  fs::create_directory(PathOf("sub"));
+  struct {
+    const char* name;
+    std::string one;
+    std::string other;
+    bool same;
+  } cases[] = {
+      {"a hard link", file, PathOf("hard.txt"), true},
+      {"a symbolic link", PathOf("soft.txt"), file, true},
+      {"through another folder", PathOf("sub/../file.txt"), file, true},
+      {"two files", file, PathOf("other.txt"), false},
+      {"a new name twice", PathOf("new.txt"), PathOf("sub/../new.txt"), true},
+      {"a link to a new name", PathOf("dangling.txt"), PathOf("new.txt"), true},
+      {"two new names", PathOf("new.txt"), PathOf("newer.txt"), false},
+      {"a new name in another folder", PathOf("new.txt"), PathOf("sub/new.txt"), false},
+  };
+  for (const auto& c : cases) {
+    const auto one = IdentityOf(c.one);
+    ASSERT_TRUE(one) << c.name;
+    EXPECT_EQ(*one == IdentityOf(c.other), c.same) << c.name;
+  }
+  EXPECT_FALSE(IdentityOf(PathOf("no/such.txt")));
 }
 
 }  // namespace

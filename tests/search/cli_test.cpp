@@ -43,10 +43,11 @@ class CommandLine : public ::testing::Test {
     return dir_ / name;
   }
 
-  Finished Generate(const std::string& arguments) {
-    const std::string command = "LC_ALL=C '" DORVENA_GENERATE "' " + arguments + " >'" +
-                                (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
-                                "'";
+  // environment: assignments put before the command, as "A=1 B=2 ".
+  Finished Generate(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + "LC_ALL=C '" DORVENA_GENERATE "' " + arguments +
+                                " >'" + (dir_ / "stdout").string() + "' 2>'" +
+                                (dir_ / "stderr").string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Bytes(dir_ / "stdout"),
             Bytes(dir_ / "stderr")};
@@ -217,13 +218,73 @@ TEST_F(CommandLine, OnATerminalAProgressLineIsDrawnAndClearedAtTheEnd) {
   EXPECT_EQ(seen.substr(seen.size() - 4), "\r\x1b[K") << "cleared at the end";
 }
 
-TEST_F(CommandLine, WrongArgumentsAreBadUsage) {
-  for (const std::string arguments :
-       {"", "one", "one two three", "--order", "--order width one two", "--order gap",
-        "--order gap --order span one two", "--ics 0 f.ics one two", "--ics x f.ics one two",
-        "--ics 1 f.ics", "--explain", "--explain one two", "--explain --order gap one",
-        "--explain --ics 1 f.ics one", "--verbose one two"}) {
-    EXPECT_EQ(this->Generate(arguments).exitCode, 2) << arguments;
+TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
+  const Finished help = Generate("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
+  const std::string manual = Bytes(DORVENA_MAN_PAGE);
+  for (const char* option :
+       {"--order gap|span", "--ics R FÁJL", "--explain", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string line = std::string("\n  ") + option + " ";
+    const std::size_t at = help.out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(help.out.find(line, at + 1), std::string::npos) << "one line each";
+    std::string name = std::string(option).substr(0, std::string(option).find(' '));
+    // troff writes a minus as \-.
+    for (std::size_t dash; (dash = name.find("--")) != std::string::npos;) {
+      name.replace(dash, 2, "\\-\\-");
+    }
+    EXPECT_NE(manual.find(".B " + name), std::string::npos) << name;
+  }
+  // Wherever it stands.
+  EXPECT_EQ(Generate("--order gap one --help").out, help.out);
+}
+
+TEST_F(CommandLine, VersionIsTheProjects) {
+  const Finished run = Generate("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "dorvena-generate (Dorvena) " DORVENA_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
+  struct {
+    std::string arguments;
+    std::string problem;
+  } cases[] = {
+      {"", "hiányzik a TERV és a KIMENET"},
+      {"one", "hiányzik a KIMENET"},
+      {"one two three", "fölösleges argumentum: three"},
+      {"--order", "--order: hiányzik az értéke (gap vagy span)"},
+      {"--order width one two", "--order: gap vagy span kell, ez nem az: width"},
+      {"--order gap", "hiányzik a TERV és a KIMENET"},
+      {"--order gap --order span one two", "--order: csak egyszer adható meg"},
+      {"--ics 0 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
+      {"--ics x f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: x"},
+      {"--ics -1 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: -1"},
+      {"--ics +1 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: +1"},
+      {"--ics 2147483648 f.ics one two",
+       "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 2147483648"},
+      {"--ics 1 f.ics", "hiányzik a TERV és a KIMENET"},
+      {"--ics 1", "--ics: megoldásszám és fájlnév kell utána"},
+      {"--ics 1 a.ics --ics 2 b.ics one two", "--ics: csak egyszer adható meg"},
+      {"--explain", "--explain: hiányzik a TERV"},
+      {"--explain one two", "fölösleges argumentum: two"},
+      {"--explain --order gap one", "--explain mellett nem adható meg --order és --ics"},
+      {"--explain --ics 1 f.ics one", "--explain mellett nem adható meg --order és --ics"},
+      {"--verbose one two", "ismeretlen kapcsoló: --verbose"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Finished run = Generate(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
+                           "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV "
+                           "KIMENET\n           dorvena-generate --explain TERV\nSúgó: "
+                           "dorvena-generate --help\n");
   }
 }
 
@@ -336,6 +397,142 @@ TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
   const Finished missing = Generate("--explain " + Quoted(dir_ / "none.txt"));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "File not found.\n");
+}
+
+TEST_F(CommandLine, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsWritten) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const fs::path old = Write("old.txt", "old");
+  fs::create_hard_link(old, dir_ / "hard.txt");
+  fs::create_symlink("old.txt", dir_ / "soft.txt");
+  fs::create_symlink("new.txt", dir_ / "dangling.txt");
+  fs::create_directory(dir_ / "sub");
+  struct {
+    const char* name;
+    std::string output;
+    std::string calendar;
+  } cases[] = {
+      {"the same name", Quoted(old), Quoted(old)},
+      {"a hard link", Quoted(old), Quoted(dir_ / "hard.txt")},
+      {"a symbolic link", Quoted(dir_ / "soft.txt"), Quoted(old)},
+      {"another way to the same folder", Quoted(old), Quoted(dir_ / "sub" / ".." / "old.txt")},
+      {"a new name given twice", Quoted(dir_ / "new.txt"), Quoted(dir_ / "sub" / ".." / "new.txt")},
+      {"a link to a name not there yet", Quoted(dir_ / "new.txt"), Quoted(dir_ / "dangling.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished run = Generate("--ics 1 " + c.calendar + " " + Quoted(plan) + " " + c.output);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "A naptárfájl ugyanaz a fájl, mint a kimenet.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Bytes(old), "old");
+    EXPECT_FALSE(fs::exists(dir_ / "new.txt"));
+  }
+  // The plan comes first, with its own message.
+  EXPECT_EQ(Generate("--ics 1 " + Quoted(plan) + " " + Quoted(plan) + " " + Quoted(plan)).err,
+            "A kimeneti fájl maga a tervfájl.\n");
+  EXPECT_EQ(Bytes(plan), kFourSchedules);
+}
+
+// A signal raised by the tool itself at each step after the search, as if
+// it had come just then: OUTPUT is the found order or the chosen one, whole,
+// the calendar file is there only once complete, and no hidden file stays.
+TEST_F(CommandLine, ASignalAfterTheSearchStopsAsDuringIt) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string found =
+      "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 "
+      "\r\n";
+  const std::string chosen =
+      "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
+      "\r\n";
+  struct {
+    const char* step;
+    const std::string& output;
+    bool calendar;
+  } cases[] = {
+      {"searched", found, false},  // after the search's last look for a stop
+      {"ordered", found, false},   {"rewriting", found, false},         {"rewritten", found, false},
+      {"calendar", chosen, false}, {"calendar written", chosen, false},
+  };
+  const fs::path output = dir_ / "out.txt";
+  const fs::path calendar = dir_ / "exams.ics";
+  for (const auto& c : cases) {
+    for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+      SCOPED_TRACE(std::string(c.step) + ", " + strsignal(signal));
+      fs::remove(calendar);
+      const Finished run = Generate(
+          "--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) + " " + Quoted(output),
+          "DORVENA_TEST_RAISE='" + std::string(c.step) + ":" + std::to_string(signal) + "' ");
+      EXPECT_EQ(run.exitCode, code);
+      EXPECT_EQ(run.out, "Leállítva: 4 megoldást találtam.\n");
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(Bytes(output), c.output);
+      EXPECT_EQ(fs::exists(calendar), c.calendar);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
+          << "the plan, the output and the captured streams only";
+    }
+  }
+  // With no signal both are written, and the count comes once they are.
+  const Finished run = Generate("--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) +
+                                " " + Quoted(output));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "4 megoldást találtam!\n");
+  EXPECT_EQ(Bytes(output), chosen);
+  EXPECT_TRUE(fs::exists(calendar));
+}
+
+TEST_F(CommandLine, TheRewrittenOutputKeepsItsModeAndItsLink) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const fs::path target = Write("target.txt", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("target.txt", dir_ / "link.txt");
+  const Finished run = Generate("--order span " + Quoted(plan) + " " + Quoted(dir_ / "link.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_EQ(Bytes(target),
+            "Math Physics \r\n3/1/03 3/5/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 \r\n3/1/03 "
+            "3/20/03 \r\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Run with a time limit: a FIFO that made the tool wait would hang the test.
+TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string limit = "timeout -s KILL 20 ";
+  struct {
+    const char* name;
+    std::string arguments;
+  } cases[] = {
+      {"output with no reader", Quoted(plan) + " " + Quoted(fifo)},
+      {"calendar file with no reader",
+       "--ics 1 " + Quoted(fifo) + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt")},
+      {"plan with no writer", Quoted(fifo) + " " + Quoted(dir_ / "out.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command = limit + "env LC_ALL=C '" DORVENA_GENERATE "' " + c.arguments +
+                                " >/dev/null 2>'" + (dir_ / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(Bytes(dir_ / "stderr"), "I/O error 6.\n");
+  }
+  // Standard output is a pipe here: written in place, whatever the options.
+  const std::string ordered = limit + "env LC_ALL=C '" DORVENA_GENERATE "' --order gap --ics 1 " +
+                              Quoted(dir_ / "exams.ics") + " " + Quoted(plan) +
+                              " /dev/stdout | cat >'" + (dir_ / "piped").string() + "'";
+  ASSERT_EQ(std::system(ordered.c_str()), 0);
+  const std::string piped = Bytes(dir_ / "piped");
+  const std::string message = "4 megoldást találtam!\n";
+  ASSERT_GE(piped.size(), message.size());
+  EXPECT_EQ(piped.substr(piped.size() - message.size()), message);
+  // A pipe with a reader works as before; the message, shown before the
+  // file's last block is written, comes first.
+  const std::string command = limit + "env LC_ALL=C '" DORVENA_GENERATE "' " + Quoted(plan) +
+                              " /dev/stdout | head -n 3 >'" + (dir_ / "head").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Bytes(dir_ / "head"), "4 megoldást találtam!\nMath Physics \r\n3/1/03 3/5/03 \r\n");
 }
 
 }  // namespace
