@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         dorvena::Generate(plan, {std::move(names), box, arguments->output, settings, &messages,
                                  keep ? &results : nullptr, &g_stop, &found});
     if (outcome.search.stopped) return 128 + g_signal;
-    dorvena::WriteChosenOutputs(*arguments, plan, results);
+    dorvena::WriteChosenOutputs(*arguments, results);
     return 0;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Not enough memory.\n");

@@ -8,6 +8,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
@@ -24,28 +25,20 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
   return 1;
 }
 
-void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results) {
+void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results) {
   if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
-  const int n = results.ColumnCount();
-  std::vector<std::vector<DaySerial>> dates(n);
-  for (int k = 0; k < n; ++k) dates[k] = plan.candidateDates(k + 1);
-  const std::vector<std::uint32_t> rows = OrderSchedules(results, dates, arguments.order);
-  if (arguments.order != ScheduleOrder::Found && !rows.empty()) {
+  const RowOrder rows = OrderSchedules(results, results.candidateDates(), arguments.order);
+  if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
     WriteOrderedOutput(arguments.output, results, rows);
   }
   if (arguments.calendarRow != 0) {
-    if (arguments.calendarRow > static_cast<int>(rows.size())) {
+    if (arguments.calendarRow > rows.size()) {
       throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
     }
     // A calendar file must hold at least one event.
-    if (n == 0) throw Exception("Schedule 1 has no exams");
-    const int row = static_cast<int>(rows[arguments.calendarRow - 1]);
-    std::vector<CalendarExam> exams;
-    for (int k = 0; k < n; ++k) {
-      exams.push_back({results.Cell(k, 0), dates[k][results.Choice(k, row) - 1]});
-    }
-    WriteCalendarFile(arguments.calendarFile, exams, CalendarStampNow());
+    if (results.ColumnCount() == 0) throw Exception("Schedule 1 has no exams");
+    WriteCalendarFile(arguments.calendarFile, ExamsOf(results, rows[arguments.calendarRow - 1]),
+                      CalendarStampNow());
   }
 }
 

@@ -19,7 +19,6 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
 
 // After Generate: --order rewrites the output's schedule lines in that order,
 // --ics writes the chosen row as a calendar file.
-void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results);
+void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results);
 
 }  // namespace dorvena

@@ -114,7 +114,7 @@ std::optional<BlockingSet> BlockingPair(const Plan& plan, int earlier, int later
   for (DaySerial d : b) {
     for (DaySerial e : a) {
       if (Compatible(d, e, p)) return std::nullopt;
-      widest = std::max(widest, std::abs(d - e));
+      widest = std::max<double>(widest, std::abs(d - e));
     }
   }
   const auto [low, high] = std::minmax_element(a.begin(), a.end());
@@ -137,8 +137,8 @@ bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) 
   double low = HUGE_VAL, high = -HUGE_VAL;
   for (std::size_t i = 0; i + 1 < set.subjects.size(); ++i) {
     for (DaySerial e : plan.candidateDates(set.subjects[i])) {
-      low = std::min(low, e);
-      high = std::max(high, e);
+      low = std::min<double>(low, e);
+      high = std::max<double>(high, e);
     }
   }
   // A day p or more from every other day always fits, since the others can

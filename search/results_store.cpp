@@ -82,7 +82,20 @@ std::size_t ResultsStore::DefaultMemoryCeiling() {
   return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageBytes);
 }
 
-int ResultsStore::Choice(int column, int row) const {
+void ResultsStore::ForEachChunk(const ChunkVisitor& f) const {
+  std::int64_t row = 1;
+  for (const auto& chunk : chunks_) {
+    const std::int64_t count =
+        std::min<std::int64_t>(static_cast<std::int64_t>(rowsPerChunk_), scheduleCount_ - row + 1);
+    if (count <= 0) break;
+    f(row, chunk.get(), count);
+    row += count;
+  }
+  // Rows without subjects.
+  if (row <= scheduleCount_) f(row, nullptr, scheduleCount_ - row + 1);
+}
+
+int ResultsStore::Choice(int column, std::int64_t row) const {
   if (column < 0 || column >= ColumnCount() || row < 1 || row > scheduleCount_) return 0;
   const std::size_t index = static_cast<std::size_t>(row - 1);
   const std::uint8_t* bytes = chunks_[index / rowsPerChunk_].get() +
@@ -103,7 +116,7 @@ int ResultsStore::Choice(int column, int row) const {
   }
 }
 
-const std::string& ResultsStore::Cell(int column, int row) const {
+const std::string& ResultsStore::Cell(int column, std::int64_t row) const {
   if (column < 0 || column >= ColumnCount() || row < 0 || row > scheduleCount_) return kEmpty;
   if (row == 0) return names_[column];
   const auto& texts = texts_[column];

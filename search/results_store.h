@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,11 +18,41 @@ class OutOfMemoryError final : public Exception {
   OutOfMemoryError() : Exception("Not enough memory to keep all the schedules") {}
 };
 
+// Stored schedules as the orders read them, in passes over millions of rows:
+// row r (from 1) holds ColumnCount() candidate positions (from 1), each a
+// BytesPerChoice-byte native integer.
+class StoredSchedules {
+ public:
+  virtual ~StoredSchedules() = default;
+  virtual int ColumnCount() const = 0;
+  virtual std::int64_t ScheduleCount() const = 0;
+  // 1, 2 or 4.
+  virtual int BytesPerChoice() const = 0;
+  // Subject column + 1's candidate position in schedule `row`.
+  virtual int Choice(int column, std::int64_t row) const = 0;
+  // f(first, bytes, count) for runs of consecutive rows from row 1 to the
+  // last, bytes holding rows first .. first + count - 1 (null without subjects).
+  using ChunkVisitor = std::function<void(std::int64_t, const std::uint8_t*, std::int64_t)>;
+  virtual void ForEachChunk(const ChunkVisitor& f) const = 0;
+
+  // f(row, bytes) for every row in order.
+  template <class F>
+  void ForEachRow(F&& f) const {
+    const std::size_t rowBytes = static_cast<std::size_t>(ColumnCount()) * BytesPerChoice();
+    ForEachChunk([&](std::int64_t first, const std::uint8_t* bytes, std::int64_t count) {
+      for (std::int64_t i = 0; i < count; ++i) {
+        f(first + i, bytes);
+        if (bytes) bytes += rowBytes;
+      }
+    });
+  }
+};
+
 // The results table as Generate leaves it: subject names in row 0 and
 // schedule r's dates in row r, one column per subject. Schedules are kept as
 // candidate positions, one byte per subject while no candidate list is longer
 // than 255, and the cells' texts are looked up when asked for.
-class ResultsStore final : public ScheduleObserver {
+class ResultsStore final : public ScheduleObserver, public StoredSchedules {
  public:
   static constexpr int kColumnWidth = 75;
 
@@ -45,35 +76,23 @@ class ResultsStore final : public ScheduleObserver {
   void setMemoryCeiling(std::size_t bytes) { memoryCeiling_ = bytes; }
   static std::size_t DefaultMemoryCeiling();
 
-  int ColumnCount() const { return static_cast<int>(names_.size()); }
+  int ColumnCount() const override { return static_cast<int>(names_.size()); }
   std::int64_t RowCount() const { return ScheduleCount() + 1; }
   int Width() const { return ColumnCount() * kColumnWidth; }
-  std::int64_t ScheduleCount() const { return scheduleCount_; }
+  std::int64_t ScheduleCount() const override { return scheduleCount_; }
   // Empty outside the counts.
-  const std::string& Cell(int column, int row) const;
+  const std::string& Cell(int column, std::int64_t row) const;
   // Row 0's text and every date text the column's rows can show.
   const std::string& Name(int column) const { return names_[column]; }
+  const std::vector<std::string>& Names() const { return names_; }
   const std::vector<std::string>& CandidateTexts(int column) const { return texts_[column]; }
-  // Subject column + 1's candidate position in schedule `row` (from 1).
-  int Choice(int column, int row) const;
-  // Bytes per subject in a stored schedule: 1, 2 or 4.
+  const std::vector<std::vector<std::string>>& CandidateTexts() const { return texts_; }
+  // 0 outside the counts.
+  int Choice(int column, std::int64_t row) const override;
   // dates[k][j - 1] is subject k + 1's candidate j, as Choice counts it.
   const std::vector<std::vector<DaySerial>>& candidateDates() const { return dates_; }
-  int BytesPerChoice() const { return bytesPerChoice_; }
-  // f(row, bytes) for every schedule row in order, bytes holding its positions
-  // as BytesPerChoice-byte native integers: for passes over millions of rows.
-  template <class F>
-  void ForEachRow(F&& f) const {
-    int row = 1;
-    for (const auto& chunk : chunks_) {
-      const std::uint8_t* bytes = chunk.get();
-      for (std::size_t i = 0; i < rowsPerChunk_ && row <= scheduleCount_; ++i, ++row) {
-        f(row, bytes);
-        bytes += rowBytes_;
-      }
-    }
-    for (; row <= scheduleCount_; ++row) f(row, nullptr);  // rows without subjects
-  }
+  int BytesPerChoice() const override { return bytesPerChoice_; }
+  void ForEachChunk(const ChunkVisitor& f) const override;
 
  private:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;

@@ -2,12 +2,13 @@
 
 #include "platform/runtime/errors.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
 void ResultsView::setOrder(ScheduleOrder order) {
   order_ = order;
-  rows_.clear();
+  rows_ = {};
   // A store Generate did not fill has no dates to order by.
   if (order != ScheduleOrder::Found &&
       store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
@@ -17,28 +18,21 @@ void ResultsView::setOrder(ScheduleOrder order) {
 
 void ResultsView::Clear() {
   order_ = ScheduleOrder::Found;
-  rows_.clear();
-  rows_.shrink_to_fit();
+  rows_ = {};
 }
 
-std::vector<CalendarExam> ResultsView::ExamsOf(int row) const {
+std::vector<CalendarExam> ResultsView::ExamsOf(std::int64_t row) const {
   if (store_.ScheduleCount() == 0 ||
       store_.candidateDates().size() < static_cast<std::size_t>(store_.ColumnCount())) {
     throw Exception("There is no schedule to export");
   }
   if (row < 1 || row > store_.ScheduleCount()) row = 1;
-  const int storeRow = StoreRow(row);
-  const auto& dates = store_.candidateDates();
-  std::vector<CalendarExam> exams;
-  for (int k = 0; k < store_.ColumnCount(); ++k) {
-    exams.push_back({store_.Cell(k, 0), dates[k][store_.Choice(k, storeRow) - 1]});
-  }
   // A calendar file must hold at least one event.
-  if (exams.empty()) throw Exception("The schedule has no exams");
-  return exams;
+  if (store_.ColumnCount() == 0) throw Exception("The schedule has no exams");
+  return dorvena::ExamsOf(store_, StoreRow(row));
 }
 
-void ResultsView::Export(int row, const std::string& fileName) const {
+void ResultsView::Export(std::int64_t row, const std::string& fileName) const {
   WriteCalendarFile(fileName, ExamsOf(row), CalendarStampNow());
 }
 

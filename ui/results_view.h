@@ -13,8 +13,8 @@ namespace dorvena {
 class ResultsStore;
 
 // What the results window does beyond showing the store: the order its rows
-// are shown in, and the schedule Export writes. The order is a permutation of
-// the store's rows, 4 bytes a row, which the grid reads through.
+// are shown in, and the schedule Export writes. The grid reads the store's
+// rows through the order.
 class ResultsView {
  public:
   // The order selector's entries, as ScheduleOrder counts them.
@@ -30,18 +30,18 @@ class ResultsView {
   void Clear();
 
   // The store's row shown as row `row`; row 0 is the subjects' names.
-  int StoreRow(int row) const {
-    return row < 1 || static_cast<std::size_t>(row) > rows_.size() ? row : rows_[row - 1];
+  std::int64_t StoreRow(std::int64_t row) const {
+    return row < 1 || row > rows_.size() ? row : rows_[row - 1];
   }
   // The schedule shown in row `row`, or the first one when row is none.
-  std::vector<CalendarExam> ExamsOf(int row) const;
+  std::vector<CalendarExam> ExamsOf(std::int64_t row) const;
   // Writes ExamsOf(row) as a calendar file.
-  void Export(int row, const std::string& fileName) const;
+  void Export(std::int64_t row, const std::string& fileName) const;
 
  private:
   const ResultsStore& store_;
   ScheduleOrder order_ = ScheduleOrder::Found;
-  std::vector<std::uint32_t> rows_;  // empty in found order
+  RowOrder rows_;
 };
 
 }  // namespace dorvena

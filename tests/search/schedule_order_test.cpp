@@ -16,6 +16,12 @@ namespace {
 
 using testing::March;
 
+std::vector<std::int64_t> Rows(const RowOrder& order) {
+  std::vector<std::int64_t> rows;
+  for (std::int64_t i = 0; i < order.size(); ++i) rows.push_back(order[i]);
+  return rows;
+}
+
 TEST(ScheduleOrder, SpacingOfOneSchedule) {
   struct {
     const char* name;
@@ -56,8 +62,8 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
       {2, 6, 9},   // 8: gap 3, span 7
       {1, 5, 10},  // 9: gap 4, span 9
   };
-  const std::vector<std::uint32_t> byGap = {1, 3, 5, 9, 8, 4, 7, 2, 6};
-  const std::vector<std::uint32_t> bySpan = {4, 7, 8, 1, 3, 5, 2, 6, 9};
+  const std::vector<std::int64_t> byGap = {1, 3, 5, 9, 8, 4, 7, 2, 6};
+  const std::vector<std::int64_t> bySpan = {4, 7, 8, 1, 3, 5, 2, 6, 9};
   struct {
     const char* name;
     int extraDays;      // a candidate this far off that no row uses
@@ -92,10 +98,10 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
     Fill(store, dates);
     for (const auto& choice : choices) store.AddSchedule(choice);
 
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::WidestGap), byGap);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan), bySpan);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::Found),
-              (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::WidestGap)), byGap);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan)), bySpan);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::Found)),
+              (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   }
 }
 
@@ -104,14 +110,15 @@ TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
   const std::vector<std::vector<DaySerial>> dates = {{March(9), March(1), March(5)}};
   Fill(one, dates);
   for (int j : {1, 2, 3}) one.AddSchedule(std::vector<int>{j});
-  EXPECT_EQ(OrderSchedules(one, dates, ScheduleOrder::WidestGap),
-            (std::vector<std::uint32_t>{1, 2, 3}));
-  EXPECT_EQ(OrderSchedules(one, dates, ScheduleOrder::ShortestSpan),
-            (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::WidestGap)),
+            (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::ShortestSpan)),
+            (std::vector<std::int64_t>{1, 2, 3}));
   ResultsStore none;
   Fill(none, {});
   none.AddSchedule({});
-  EXPECT_EQ(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(Rows(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan)),
+            std::vector<std::int64_t>{1});
 }
 
 // Random plans, thousands of schedules in all, against a stable sort on keys
@@ -137,25 +144,25 @@ TEST(ScheduleOrder, AgreesWithAStableSortOnRandomPlans) {
     RunSearch(testing::PlanOf(subjects), static_cast<int>(subjects.size()), state, filler);
     const int rows = store.ScheduleCount();
     total += rows;
-    auto spacing = [&](std::uint32_t r) {
+    auto spacing = [&](std::int64_t r) {
       std::vector<DaySerial> exams;
       for (std::size_t k = 0; k < dates.size(); ++k) {
-        exams.push_back(dates[k][store.Choice(static_cast<int>(k), static_cast<int>(r)) - 1]);
+        exams.push_back(dates[k][store.Choice(static_cast<int>(k), r) - 1]);
       }
       return SpacingOf(exams);
     };
-    std::vector<std::uint32_t> byGap(rows), bySpan(rows);
-    for (int r = 0; r < rows; ++r) byGap[r] = bySpan[r] = static_cast<std::uint32_t>(r + 1);
-    std::stable_sort(byGap.begin(), byGap.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::vector<std::int64_t> byGap(rows), bySpan(rows);
+    for (int r = 0; r < rows; ++r) byGap[r] = bySpan[r] = r + 1;
+    std::stable_sort(byGap.begin(), byGap.end(), [&](std::int64_t a, std::int64_t b) {
       const auto x = spacing(a), y = spacing(b);
       return x.smallestGap != y.smallestGap ? x.smallestGap > y.smallestGap : x.span < y.span;
     });
-    std::stable_sort(bySpan.begin(), bySpan.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::stable_sort(bySpan.begin(), bySpan.end(), [&](std::int64_t a, std::int64_t b) {
       const auto x = spacing(a), y = spacing(b);
       return x.span != y.span ? x.span < y.span : x.smallestGap > y.smallestGap;
     });
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::WidestGap), byGap);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan), bySpan);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::WidestGap)), byGap);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan)), bySpan);
   }
   EXPECT_GT(total, 2000);
 }
