@@ -27,7 +27,8 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
 
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results) {
   if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
-  const RowOrder rows = OrderSchedules(results, results.candidateDates(), arguments.order);
+  const RowOrder rows =
+      OrderSchedules(results, results.candidateDates(), arguments.order, &results.memoryBudget());
   if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
     WriteOrderedOutput(arguments.output, results, rows);
   }

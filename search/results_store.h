@@ -10,12 +10,14 @@
 
 #include "platform/runtime/errors.h"
 #include "search/generate.h"
+#include "search/memory_budget.h"
 
 namespace dorvena {
 
 class OutOfMemoryError final : public Exception {
  public:
   OutOfMemoryError() : Exception("Not enough memory to keep all the schedules") {}
+  explicit OutOfMemoryError(const std::string& message) : Exception(message) {}
 };
 
 // Stored schedules as the orders read them, in passes over millions of rows:
@@ -69,12 +71,16 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   // memory ceiling.
   void AddSchedule(std::span<const int> choice) override;
 
-  // The most bytes the stored schedules may take: a quarter of the machine's
-  // memory unless set, so that a search with billions of schedules ends with
-  // the error long before the machine starts swapping.
-  std::size_t memoryCeiling() const { return memoryCeiling_; }
-  void setMemoryCeiling(std::size_t bytes) { memoryCeiling_ = bytes; }
-  static std::size_t DefaultMemoryCeiling();
+  // What the stored schedules and everything that works on them take their
+  // memory from, so that a search with billions of schedules ends with the
+  // error long before the machine starts swapping. Its ceiling is the
+  // default unless set.
+  MemoryBudget& memoryBudget() const { return budget_; }
+  std::size_t memoryCeiling() const { return budget_.ceiling(); }
+  void setMemoryCeiling(std::size_t bytes) { budget_.setCeiling(bytes); }
+  // Lets go of the schedules and gives their memory back to the system; the
+  // names and texts stay.
+  void ReleaseSchedules();
 
   int ColumnCount() const override { return static_cast<int>(names_.size()); }
   std::int64_t RowCount() const { return ScheduleCount() + 1; }
@@ -107,10 +113,11 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
   std::size_t rowsLeftInChunk_ = 0;
   std::uint8_t* nextRow_ = nullptr;
+  std::size_t chunkBytes_ = 0;  // taken from the budget
   std::int64_t scheduleCount_ = 0;
   void NextChunk();
 
-  std::size_t memoryCeiling_ = DefaultMemoryCeiling();
+  mutable MemoryBudget budget_;
 };
 
 }  // namespace dorvena

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "platform/runtime/textfile.h"
 #include "search/results_store.h"
@@ -24,11 +25,24 @@ RowOrder RowOrder::Found(std::int64_t rows) {
   return order;
 }
 
+namespace {
+
+// Nothing to hold without a budget.
+MemoryShare TakeForOrder(MemoryBudget* budget, std::size_t bytes) {
+  if (!budget) return {};
+  std::optional<MemoryShare> share = budget->Take(bytes);
+  if (!share) throw OutOfMemoryError(std::string(kOrderOutOfMemoryMessage));
+  return std::move(*share);
+}
+
+}  // namespace
+
 // Takes the rows' places in found order and keeps a table only from the first
 // row that leaves its own place: every place before it is taken by then.
 class RowOrderBuilder {
  public:
-  explicit RowOrderBuilder(std::int64_t rows) : order_(RowOrder::Found(rows)) {}
+  RowOrderBuilder(std::int64_t rows, MemoryBudget* budget)
+      : order_(RowOrder::Found(rows)), budget_(budget) {}
 
   void Place(std::int64_t row, std::int64_t place) {
     if (!moved_) {
@@ -50,6 +64,7 @@ class RowOrderBuilder {
     order_.inPlace_ = from;
     const auto rest = static_cast<std::uint64_t>(order_.size_ - from);
     narrow_ = rest <= std::uint64_t{1} << 32;
+    order_.share_ = TakeForOrder(budget_, rest * (narrow_ ? 4 : 8));
     if (narrow_) {
       order_.narrow_.resize(rest);
     } else {
@@ -61,6 +76,7 @@ class RowOrderBuilder {
 
  private:
   RowOrder order_;
+  MemoryBudget* budget_;
   bool moved_ = false;
   bool narrow_ = true;
 };
@@ -152,7 +168,8 @@ class SpacingReader {
 }  // namespace
 
 RowOrder OrderSchedules(const StoredSchedules& results,
-                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order) {
+                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
+                        MemoryBudget* budget) {
   const std::int64_t rows = results.ScheduleCount();
   if (order == ScheduleOrder::Found || rows < 2 || results.ColumnCount() < 2) {
     return RowOrder::Found(rows);
@@ -166,11 +183,12 @@ RowOrder OrderSchedules(const StoredSchedules& results,
     return order == ScheduleOrder::WidestGap ? narrower * side + span : span * side + narrower;
   };
 
-  RowOrderBuilder builder(rows);
+  RowOrderBuilder builder(rows, budget);
   // A counting sort keeps the found order within a key at two passes over
   // the rows; its table is kept below 2 bytes a row.
   const std::size_t keys = side * side;
   if (keys <= std::max<std::size_t>(std::size_t{1} << 16, static_cast<std::size_t>(rows) / 4)) {
+    const MemoryShare counts = TakeForOrder(budget, (keys + 1) * sizeof(std::int64_t));
     std::vector<std::int64_t> start(keys + 1, 0);
     results.ForEachRow(
         [&](std::int64_t, const std::uint8_t* row) { ++start[key(reader.Read(row)) + 1]; });
@@ -188,6 +206,7 @@ RowOrder OrderSchedules(const StoredSchedules& results,
     }
     return key(SpacingOf(std::move(exams)));
   };
+  const MemoryShare sorting = TakeForOrder(budget, static_cast<std::size_t>(rows) * 8);
   std::vector<std::int64_t> sorted(static_cast<std::size_t>(rows));
   for (std::int64_t i = 0; i < rows; ++i) sorted[static_cast<std::size_t>(i)] = i + 1;
   std::sort(sorted.begin(), sorted.end(), [&](std::int64_t a, std::int64_t b) {

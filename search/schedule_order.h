@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "search/memory_budget.h"
 
 namespace dorvena {
 
+class MemoryBudget;
 class ResultsStore;
 class StoredSchedules;
 
@@ -48,15 +51,22 @@ class RowOrder {
   friend class RowOrderBuilder;
   std::int64_t size_ = 0;
   std::int64_t inPlace_ = 0;
+  MemoryShare share_;  // the table's bytes
   // Rows after the in-place ones, counted from there.
   std::vector<std::uint32_t> narrow_;
   std::vector<std::uint64_t> wide_;
 };
 
 // The rows in the given order; ties keep the found order. dates[k][j - 1] is
-// subject k + 1's candidate j, as the rows' positions count.
+// subject k + 1's candidate j, as the rows' positions count. The order's
+// tables take their memory from the budget, when given, and throw
+// OutOfMemoryError with kOrderOutOfMemoryMessage when it has too little left.
 RowOrder OrderSchedules(const StoredSchedules& rows,
-                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order);
+                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
+                        MemoryBudget* budget = nullptr);
+
+inline constexpr std::string_view kOrderOutOfMemoryMessage =
+    "Nincs elég memória a megoldások sorba rendezéséhez.";
 
 // Writes Generate's output file again with the schedule lines in this order:
 // the header, then one line per row.

@@ -48,6 +48,12 @@ void TForm4::Button1Click() { accept(); }
 void TForm4::OrderBoxChange() {
   WaitCursor wait;
   ResultsModel::Update update(*resultsModel_);
+  // An order without the memory it needs leaves found order; the selector follows.
+  struct ShowOrder {
+    QComboBox* box;
+    const ResultsView& view;
+    ~ShowOrder() { box->setCurrentIndex(static_cast<int>(view.order())); }
+  } showOrder{orderBox_, view_};
   view_.setOrder(static_cast<ScheduleOrder>(orderBox_->currentIndex()));
 }
 
@@ -61,11 +67,14 @@ void TForm4::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (StringGrid1->model() != resultsModel_) StringGrid1->setModel(resultsModel_);
   // A new Generate starts in found order; the selector's choice comes back.
-  if (orderBox_->currentIndex() > 0) OrderBoxChange();
+  if (orderBox_->currentIndex() > 0) Application::RunHandler([this] { OrderBoxChange(); });
   for (int column = 0; column < resultsModel_->columnCount(); ++column) {
     StringGrid1->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
   LayOut();
+  if (resultsModel_->rowsCutForMemory()) {
+    Application::RunHandler([] { throw OutOfMemoryError(std::string(kRowsOutOfMemoryMessage)); });
+  }
   exec();
 }
 

@@ -7,13 +7,14 @@
 namespace dorvena {
 
 void ResultsView::setOrder(ScheduleOrder order) {
-  order_ = order;
-  rows_ = {};
+  // The old table goes first: the new one may need its memory.
+  Clear();
   // A store Generate did not fill has no dates to order by.
   if (order != ScheduleOrder::Found &&
       store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
-    rows_ = OrderSchedules(store_, store_.candidateDates(), order);
+    rows_ = OrderSchedules(store_, store_.candidateDates(), order, &store_.memoryBudget());
   }
+  order_ = order;
 }
 
 void ResultsView::Clear() {

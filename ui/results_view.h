@@ -24,7 +24,8 @@ class ResultsView {
   explicit ResultsView(const ResultsStore& store) : store_(store) {}
 
   ScheduleOrder order() const { return order_; }
-  // Orders the store's rows as they are now.
+  // Orders the store's rows as they are now. When the order's memory does not
+  // fit the store's budget, throws OutOfMemoryError and stays in found order.
   void setOrder(ScheduleOrder order);
   // Back to found order, which needs no permutation: while the store changes.
   void Clear();

@@ -18,10 +18,10 @@
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
 #include "search/results_store.h"
-#include "tests/support/search_reports.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/search_reports.h"
 #include "tests/support/unprivileged.h"
 
 namespace dorvena {
