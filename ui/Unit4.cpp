@@ -47,7 +47,7 @@ void TForm4::Button1Click() { accept(); }
 
 void TForm4::OrderBoxChange() {
   WaitCursor wait;
-  ResultsModel::Update update(*resultsModel_);
+  ResultsModel::Reorder reorder(*resultsModel_);
   // An order without the memory it needs leaves found order; the selector follows.
   struct ShowOrder {
     QComboBox* box;

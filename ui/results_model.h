@@ -40,6 +40,19 @@ class ResultsModel : public QAbstractTableModel {
     ResultsModel& model_;
   };
 
+  // Brackets a change of the order alone: the grid keeps its rows and their
+  // memory, so an order takes only what is left.
+  class Reorder {
+   public:
+    explicit Reorder(ResultsModel& model) : model_(model) { model_.beginResetModel(); }
+    ~Reorder() { model_.endResetModel(); }
+    Reorder(const Reorder&) = delete;
+    Reorder& operator=(const Reorder&) = delete;
+
+   private:
+    ResultsModel& model_;
+  };
+
   // Every text the column can show, its header first.
   QStringList columnTexts(int column) const;
   // The last update showed fewer rows than the store has, up to kMostRows,
