@@ -1,6 +1,5 @@
 #include "search/memory_budget.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,7 +88,5 @@ std::size_t MemoryBudget::DefaultCeiling() {
   }();
   return ceiling;
 }
-
-void ReturnFreedMemory() { ::malloc_trim(0); }
 
 }  // namespace dorvena

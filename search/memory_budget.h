@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -77,9 +76,5 @@ class MemoryShare {
   MemoryBudget* budget_ = nullptr;
   std::size_t bytes_ = 0;
 };
-
-// Hands freed memory back to the system: the allocator keeps large freed
-// blocks for reuse, which after billions of schedules is gigabytes.
-void ReturnFreedMemory();
 
 }  // namespace dorvena

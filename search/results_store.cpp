@@ -28,8 +28,9 @@ void ResultsStore::SetCandidateTexts(std::vector<std::vector<std::string>> texts
   if (rowBytes_ > 0) NextChunk();
 }
 
+// Chunks of a mebibyte are mapped by the allocator each on its own, so
+// freeing it hands it straight back to the system.
 void ResultsStore::ReleaseSchedules() {
-  const bool many = chunks_.size() > 1;
   budget_.Give(chunkBytes_);
   chunkBytes_ = 0;
   chunks_.clear();
@@ -37,7 +38,6 @@ void ResultsStore::ReleaseSchedules() {
   rowsLeftInChunk_ = 0;
   nextRow_ = nullptr;
   scheduleCount_ = 0;
-  if (many) ReturnFreedMemory();
 }
 
 // The next chunk is taken as soon as one is full, not when the next schedule

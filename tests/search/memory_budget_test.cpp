@@ -1,9 +1,12 @@
 #include "search/memory_budget.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/results_store.h"
@@ -85,6 +88,39 @@ TEST(MemoryBudget, TheStoreGivesItsSchedulesBackWhenTheyAreDropped) {
   store.Start({"X"});
   store.SetCandidateTexts({{"x"}});
   EXPECT_EQ(budget.used(), std::size_t{1} << 20);
+}
+
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Twice, as two Generates would: the allocator keeps the first run's freed
+// blocks for the second, so only handing them back empties the process.
+TEST(MemoryBudget, DroppedSchedulesGoBackToTheSystem) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+#endif
+  ResultsStore store;
+  const std::size_t before = ResidentBytes();
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    // On a thread of its own, as Generate fills it: 200 MB.
+    std::thread fill([&store] {
+      store.Start({"A", "B", "C", "D", "E", "F", "G", "H"});
+      store.SetCandidateTexts(std::vector<std::vector<std::string>>(8, {"a"}));
+      const std::vector<int> choice(8, 1);
+      for (int r = 0; r < 25'000'000; ++r) store.AddSchedule(choice);
+    });
+    fill.join();
+    EXPECT_GT(ResidentBytes(), before + (std::size_t{150} << 20));
+    store.ReleaseSchedules();
+    EXPECT_LT(ResidentBytes(), before + (std::size_t{20} << 20));
+  }
 }
 
 }  // namespace
