@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     }
     AfterSearch steps;
     try {
-      dorvena::WriteChosenOutputs(*arguments, plan, results, steps);
+      dorvena::WriteChosenOutputs(*arguments, results, steps);
     } catch (...) {
       messages.Release();
       throw;

@@ -12,6 +12,7 @@
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
@@ -86,29 +87,25 @@ void RefuseSharedFiles(const GenerateArguments& arguments) {
   }
 }
 
-void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results, OutputSteps& steps) {
+void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
+                        OutputSteps& steps) {
   if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
-  const int n = results.ColumnCount();
-  std::vector<std::vector<DaySerial>> dates(n);
-  for (int k = 0; k < n; ++k) dates[k] = plan.candidateDates(k + 1);
-  const std::vector<std::uint32_t> rows = OrderSchedules(results, dates, arguments.order);
+  const RowOrder rows =
+      OrderSchedules(results, results.candidateDates(), arguments.order, &results.memoryBudget());
   steps.Reached("ordered");
-  if (arguments.order != ScheduleOrder::Found && !rows.empty()) {
+  if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
     ReplaceWhole(arguments.output, steps, "rewriting", "rewritten",
                  [&](const std::string& path) { WriteOrderedOutput(path, results, rows); });
   }
   if (arguments.calendarRow != 0) {
-    if (arguments.calendarRow > static_cast<int>(rows.size())) {
+    if (arguments.calendarRow > rows.size()) {
       throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
     }
     // A calendar file must hold at least one event.
-    if (n == 0) throw Exception("Schedule 1 has no exams");
-    const int row = static_cast<int>(rows[arguments.calendarRow - 1]);
-    std::vector<CalendarExam> exams;
-    for (int k = 0; k < n; ++k) {
-      exams.push_back({results.Cell(k, 0), dates[k][results.Choice(k, row) - 1]});
+    if (results.ColumnCount() == 0) {
+      throw Exception(TranslatedText("GenerateChoices", "A megoldásban nincs vizsga"));
     }
+    const std::vector<CalendarExam> exams = ExamsOf(results, rows[arguments.calendarRow - 1]);
     const std::int64_t stamp = CalendarStampNow();
     ReplaceWhole(arguments.calendarFile, steps, "calendar", "calendar written",
                  [&](const std::string& path) { WriteCalendarFile(path, exams, stamp); });

@@ -37,8 +37,8 @@ class OutputSteps {
 // --ics writes the chosen row as a calendar file. Each is written whole under
 // a hidden name and then renamed in place, so the output holds the found
 // order or the chosen one, complete, whenever the process ends.
-void WriteChosenOutputs(const GenerateArguments& arguments, const Plan& plan,
-                        const ResultsStore& results, OutputSteps& steps);
+void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
+                        OutputSteps& steps);
 
 inline constexpr const char* kSameOutputsMessage = "A naptárfájl ugyanaz a fájl, mint a kimenet";
 

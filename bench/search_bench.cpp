@@ -32,6 +32,7 @@
 #include "reference/workloads.h"
 #include "search/generate.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 #include "search/schedule_order.h"
 #include "search/search.h"
 
@@ -159,20 +160,17 @@ void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) 
   const int n = static_cast<int>(w.names.size());
   ResultsStore results;
   results.Start(w.names);
-  std::vector<std::vector<DaySerial>> dates(n);
+  const std::vector<std::vector<DaySerial>> dates = CandidateDatesOf(w.plan, n);
   std::vector<std::vector<std::string>> texts(n);
-  for (int k = 0; k < n; ++k) {
-    dates[k] = w.plan.candidateDates(k + 1);
-    texts[k].assign(dates[k].size(), "");
-  }
+  for (int k = 0; k < n; ++k) texts[k].assign(dates[k].size(), "");
   results.SetCandidateTexts(texts);
   StoreFiller filler(results);
   SearchState searchState;
   RunSearch(w.plan, n, searchState, filler);
   if (results.ScheduleCount() != w.expectedSchedules) state.SkipWithError("wrong number of rows");
   for (auto _ : state) {
-    const std::vector<std::uint32_t> rows = OrderSchedules(results, dates, order);
-    benchmark::DoNotOptimize(rows.data());
+    const RowOrder rows = OrderSchedules(results, dates, order);
+    benchmark::DoNotOptimize(rows.size());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(results.ScheduleCount()) * state.iterations());
 }

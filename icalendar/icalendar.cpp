@@ -69,7 +69,10 @@ std::string StampValue(std::int64_t seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "T%02d%02d%02dZ", static_cast<int>(rest / 3600),
                 static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-  return DateValue(static_cast<DaySerial>(days + 25569)) + text;
+  // Outside the years 1 to 9999 the nearest end, as DecodeDate takes a day.
+  return DateValue(static_cast<DaySerial>(
+             std::clamp<std::int64_t>(days + 25569, kFirstDaySerial, kLastDaySerial))) +
+         text;
 }
 
 // FNV-1a, 64 bits: ids need to be stable and distinct, not secret.

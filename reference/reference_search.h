@@ -16,7 +16,7 @@ class ReferenceEngine final : public GenerateEngine {
   std::size_t outputBufferBytes() const override { return TextWriter::kDefaultBufferSize; }
   TextWriter::Mode outputMode() const override { return TextWriter::Mode::Direct; }
   void Search(const Plan& plan, const GenerateRequest& request,
-              std::vector<std::vector<std::string>> lineTexts, ScheduleOutput& output,
+              std::vector<std::vector<std::string>> dateTexts, ScheduleOutput& output,
               SearchState& state) const override;
 };
 

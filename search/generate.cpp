@@ -1,7 +1,6 @@
 #include "search/generate.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "plan/plan.h"
@@ -11,71 +10,21 @@
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
 namespace {
 
-// Large enough that writing costs few system calls, small enough to stay in
-// the processor's cache while the lines are copied into it (measured: 8 MiB
-// was some 10% slower on the many-schedule benchmark).
-constexpr std::size_t kOutputBufferBytes = std::size_t{1} << 20;
-
 // Writes each schedule as one output line and hands it to the observer.
-// Lines follow each other in lexicographic order, so only the tail from the
-// first changed subject is rebuilt.
 class ScheduleWriter final : public SearchReports {
  public:
-  ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& lineTexts,
+  ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& dateTexts,
                  std::atomic<std::int64_t>* found)
-      : output_(output),
-        found_(found),
-        out_(output.out),
-        keep_(output.keep),
-        n_(lineTexts.size()),
-        subjects_(n_),
-        starts_(n_ + 1, 0),
-        previous_(n_, 0) {
-    std::size_t longest = 2 + kShortText;
-    for (std::size_t k = 0; k < n_; ++k) {
-      Texts& t = subjects_[k];
-      for (const auto& text : lineTexts[k]) t.slot = std::max(t.slot, text.size());
-      t.slot = std::max(t.slot, kShortText);
-      t.bytes.resize(t.slot * lineTexts[k].size());
-      for (std::size_t j = 0; j < lineTexts[k].size(); ++j) {
-        std::memcpy(&t.bytes[j * t.slot], lineTexts[k][j].data(), lineTexts[k][j].size());
-        t.lengths.push_back(lineTexts[k][j].size());
-      }
-      longest += t.slot;
-    }
-    line_.resize(longest);
-  }
+      : output_(output), found_(found), out_(output.out), keep_(output.keep), lines_(dateTexts) {}
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
-    std::size_t k = 0;
-    if (!first_) {
-      while (k < n_ && previous_[k] == choice[k]) ++k;
-    }
-    first_ = false;
-    char* line = line_.data();
-    std::size_t at = starts_[k];
-    for (; k < n_; ++k) {
-      const Texts& t = subjects_[k];
-      const std::size_t j = static_cast<std::size_t>(choice[k] - 1);
-      starts_[k] = at;
-      // A fixed-size copy is a few moves; the line has room for the overrun.
-      if (t.slot == kShortText) {
-        std::memcpy(line + at, &t.bytes[j * kShortText], kShortText);
-      } else {
-        std::memcpy(line + at, &t.bytes[j * t.slot], t.lengths[j]);
-      }
-      at += t.lengths[j];
-      previous_[k] = choice[k];
-    }
-    starts_[n_] = at;
-    line[at] = '\r';
-    line[at + 1] = '\n';
-    out_.Write(std::string_view(line, at + 2));
+    out_.Write(lines_.Line(choice));
     // After the line: the store fails only once the schedule is in it too,
     // so the file and the table hold the same schedules.
     if (keep_) keep_->AddSchedule(choice);
@@ -89,20 +38,7 @@ class ScheduleWriter final : public SearchReports {
   std::atomic<std::int64_t>* const found_;
   TextWriter& out_;
   ScheduleObserver* const keep_;
-  static constexpr std::size_t kShortText = 32;
-  // A subject's date texts, each followed by its blank, in slots of one size.
-  struct Texts {
-    std::size_t slot = 0;
-    std::vector<char> bytes;
-    std::vector<std::size_t> lengths;
-  };
-
-  std::size_t n_;
-  std::vector<Texts> subjects_;
-  std::vector<std::size_t> starts_;  // where subject k's text begins in line_
-  std::vector<int> previous_;
-  std::string line_;
-  bool first_ = true;
+  ScheduleLines lines_;
 };
 
 class ProgramEngine final : public GenerateEngine {
@@ -110,11 +46,11 @@ class ProgramEngine final : public GenerateEngine {
   std::size_t outputBufferBytes() const override { return kOutputBufferBytes; }
   TextWriter::Mode outputMode() const override { return TextWriter::Mode::WriteBehind; }
   void Search(const Plan& plan, const GenerateRequest& request,
-              std::vector<std::vector<std::string>> lineTexts, ScheduleOutput& output,
+              std::vector<std::vector<std::string>> dateTexts, ScheduleOutput& output,
               SearchState& state) const override {
-    ScheduleWriter writer(output, lineTexts, request.found);
+    ScheduleWriter writer(output, dateTexts, request.found);
     // The writer has its own copy; a plan of many dates must not hold two.
-    lineTexts.clear();
+    dateTexts.clear();
     SearchOptions options;
     options.stop = request.stop;
     RunSearch(plan, static_cast<int>(request.names.size()), state, writer, options);
@@ -149,37 +85,22 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
   TextWriter out(request.outputFileName, engine.outputBufferBytes(), engine.outputMode());
   GenerateOutcome outcome;
   try {
-    for (const std::string& name : request.names) {
-      out.Write(name);
-      out.Write(" ");
-    }
-    out.WriteLine();
+    WriteHeaderLine(out, request.names);
     if (request.keep) request.keep->Start(request.names);
     plan.CommitDates();
     plan.CommitCount();
 
-    const int n = static_cast<int>(request.names.size());
-    // The cells' texts only for an observer that keeps them.
-    std::vector<std::vector<std::string>> cellTexts(request.keep ? n : 0), lineTexts(n);
-    for (int k = 0; k < n; ++k) {
-      const int count = plan.candidateCount(k + 1);
-      lineTexts[k].reserve(std::max(count, 0));
-      if (request.keep) cellTexts[k].reserve(std::max(count, 0));
-      for (int j = 1; j <= count; ++j) {
-        std::string text = DateToStr(plan.candidateDate(k + 1, j), request.settings);
-        lineTexts[k].push_back(text + " ");
-        if (request.keep) cellTexts[k].push_back(std::move(text));
-      }
-    }
+    std::vector<std::vector<DaySerial>> dates =
+        CandidateDatesOf(plan, static_cast<int>(request.names.size()));
+    std::vector<std::vector<std::string>> dateTexts = DateTextsOf(dates, request.settings);
+    // Only an observer that keeps the schedules gets a copy of the texts.
     if (request.keep) {
-      std::vector<std::vector<DaySerial>> dates(n);
-      for (int k = 0; k < n; ++k) dates[k] = plan.candidateDates(k + 1);
       request.keep->SetCandidateDates(std::move(dates));
-      request.keep->SetCandidateTexts(std::move(cellTexts));
+      request.keep->SetCandidateTexts(dateTexts);
     }
 
     ScheduleOutput output(out, messages, request.keep);
-    engine.Search(plan, request, std::move(lineTexts), output, outcome.search);
+    engine.Search(plan, request, std::move(dateTexts), output, outcome.search);
     out.Close();
     outcome.schedules = std::max<std::int64_t>(outcome.search.solutionCounter - 1, 0);
     outcome.showResults = outcome.search.solutionCounter > 1;

@@ -85,10 +85,10 @@ class GenerateEngine {
   virtual ~GenerateEngine() = default;
   virtual std::size_t outputBufferBytes() const = 0;
   virtual TextWriter::Mode outputMode() const = 0;
-  // lineTexts[k][j] is subject k + 1's candidate j + 1 as the line writes it;
+  // dateTexts[k][j] is subject k + 1's candidate j + 1 as a cell shows it;
   // an engine takes them whole and may let them go once it has what it needs.
   virtual void Search(const Plan& plan, const GenerateRequest& request,
-                      std::vector<std::vector<std::string>> lineTexts, ScheduleOutput& output,
+                      std::vector<std::vector<std::string>> dateTexts, ScheduleOutput& output,
                       SearchState& state) const = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "search/results_store.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -26,22 +24,35 @@ void ResultsStore::SetCandidateTexts(std::vector<std::vector<std::string>> texts
   texts_.resize(names_.size());
   rowBytes_ = names_.size() * bytesPerChoice_;
   rowsPerChunk_ = rowBytes_ == 0 ? kChunkBytes : std::max<std::size_t>(1, kChunkBytes / rowBytes_);
-  chunks_.clear();
-  rowsLeftInChunk_ = 0;
-  scheduleCount_ = 0;
+  ReleaseSchedules();
   if (rowBytes_ > 0) NextChunk();
+}
+
+// Chunks of a mebibyte are mapped by the allocator each on its own, so
+// freeing it hands it straight back to the system.
+void ResultsStore::ReleaseSchedules() {
+  budget_.Give(chunkBytes_);
+  chunkBytes_ = 0;
+  chunks_.clear();
+  chunks_.shrink_to_fit();
+  rowsLeftInChunk_ = 0;
+  nextRow_ = nullptr;
+  scheduleCount_ = 0;
 }
 
 // The next chunk is taken as soon as one is full, not when the next schedule
 // comes: a failure then ends a run with every schedule so far kept, so the
 // table and the output file hold the same ones.
 void ResultsStore::NextChunk() {
-  if ((chunks_.size() + 1) * rowsPerChunk_ * rowBytes_ > memoryCeiling_) throw OutOfMemoryError();
+  const std::size_t bytes = rowsPerChunk_ * rowBytes_;
+  if (!budget_.TryTake(bytes)) throw OutOfMemoryError();
   try {
-    chunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerChunk_ * rowBytes_));
+    chunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(bytes));
   } catch (const std::bad_alloc&) {
+    budget_.Give(bytes);
     throw OutOfMemoryError();
   }
+  chunkBytes_ += bytes;
   nextRow_ = chunks_.back().get();
   rowsLeftInChunk_ = rowsPerChunk_;
 }
@@ -74,15 +85,20 @@ void ResultsStore::AddSchedule(std::span<const int> choice) {
   if (rowBytes_ > 0 && rowsLeftInChunk_ == 0) NextChunk();
 }
 
-std::size_t ResultsStore::DefaultMemoryCeiling() {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageBytes = ::sysconf(_SC_PAGE_SIZE);
-  // Unknown: no ceiling but the allocator's.
-  if (pages <= 0 || pageBytes <= 0) return SIZE_MAX;
-  return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageBytes);
+void ResultsStore::ForEachChunk(const ChunkVisitor& f) const {
+  std::int64_t row = 1;
+  for (const auto& chunk : chunks_) {
+    const std::int64_t count =
+        std::min<std::int64_t>(static_cast<std::int64_t>(rowsPerChunk_), scheduleCount_ - row + 1);
+    if (count <= 0) break;
+    f(row, chunk.get(), count);
+    row += count;
+  }
+  // Rows without subjects.
+  if (row <= scheduleCount_) f(row, nullptr, scheduleCount_ - row + 1);
 }
 
-int ResultsStore::Choice(int column, int row) const {
+int ResultsStore::Choice(int column, std::int64_t row) const {
   if (column < 0 || column >= ColumnCount() || row < 1 || row > scheduleCount_) return 0;
   const std::size_t index = static_cast<std::size_t>(row - 1);
   const std::uint8_t* bytes = chunks_[index / rowsPerChunk_].get() +
@@ -103,7 +119,7 @@ int ResultsStore::Choice(int column, int row) const {
   }
 }
 
-const std::string& ResultsStore::Cell(int column, int row) const {
+const std::string& ResultsStore::Cell(int column, std::int64_t row) const {
   if (column < 0 || column >= ColumnCount() || row < 0 || row > scheduleCount_) return kEmpty;
   if (row == 0) return names_[column];
   const auto& texts = texts_[column];

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/translation.h"
 #include "search/generate.h"
+#include "search/memory_budget.h"
 
 namespace dorvena {
 
@@ -18,13 +20,44 @@ class OutOfMemoryError final : public Exception {
   OutOfMemoryError()
       : Exception(TranslatedText("ResultsStore",
                                  "Nincs elég memória az összes megoldás megtartásához")) {}
+  explicit OutOfMemoryError(const std::string& message) : Exception(message) {}
+};
+
+// Stored schedules as the orders read them, in passes over millions of rows:
+// row r (from 1) holds ColumnCount() candidate positions (from 1), each a
+// BytesPerChoice-byte native integer.
+class StoredSchedules {
+ public:
+  virtual ~StoredSchedules() = default;
+  virtual int ColumnCount() const = 0;
+  virtual std::int64_t ScheduleCount() const = 0;
+  // 1, 2 or 4.
+  virtual int BytesPerChoice() const = 0;
+  // Subject column + 1's candidate position in schedule `row`.
+  virtual int Choice(int column, std::int64_t row) const = 0;
+  // f(first, bytes, count) for runs of consecutive rows from row 1 to the
+  // last, bytes holding rows first .. first + count - 1 (null without subjects).
+  using ChunkVisitor = std::function<void(std::int64_t, const std::uint8_t*, std::int64_t)>;
+  virtual void ForEachChunk(const ChunkVisitor& f) const = 0;
+
+  // f(row, bytes) for every row in order.
+  template <class F>
+  void ForEachRow(F&& f) const {
+    const std::size_t rowBytes = static_cast<std::size_t>(ColumnCount()) * BytesPerChoice();
+    ForEachChunk([&](std::int64_t first, const std::uint8_t* bytes, std::int64_t count) {
+      for (std::int64_t i = 0; i < count; ++i) {
+        f(first + i, bytes);
+        if (bytes) bytes += rowBytes;
+      }
+    });
+  }
 };
 
 // The results table as Generate leaves it: subject names in row 0 and
 // schedule r's dates in row r, one column per subject. Schedules are kept as
 // candidate positions, one byte per subject while no candidate list is longer
 // than 255, and the cells' texts are looked up when asked for.
-class ResultsStore final : public ScheduleObserver {
+class ResultsStore final : public ScheduleObserver, public StoredSchedules {
  public:
   static constexpr int kColumnWidth = 75;
 
@@ -41,42 +74,34 @@ class ResultsStore final : public ScheduleObserver {
   // memory ceiling.
   void AddSchedule(std::span<const int> choice) override;
 
-  // The most bytes the stored schedules may take: a quarter of the machine's
-  // memory unless set, so that a search with billions of schedules ends with
-  // the error long before the machine starts swapping.
-  std::size_t memoryCeiling() const { return memoryCeiling_; }
-  void setMemoryCeiling(std::size_t bytes) { memoryCeiling_ = bytes; }
-  static std::size_t DefaultMemoryCeiling();
+  // What the stored schedules and everything that works on them take their
+  // memory from, so that a search with billions of schedules ends with the
+  // error long before the machine starts swapping. Its ceiling is the
+  // default unless set.
+  MemoryBudget& memoryBudget() const { return budget_; }
+  std::size_t memoryCeiling() const { return budget_.ceiling(); }
+  void setMemoryCeiling(std::size_t bytes) { budget_.setCeiling(bytes); }
+  // Lets go of the schedules and gives their memory back to the system; the
+  // names and texts stay.
+  void ReleaseSchedules();
 
-  int ColumnCount() const { return static_cast<int>(names_.size()); }
+  int ColumnCount() const override { return static_cast<int>(names_.size()); }
   std::int64_t RowCount() const { return ScheduleCount() + 1; }
   int Width() const { return ColumnCount() * kColumnWidth; }
-  std::int64_t ScheduleCount() const { return scheduleCount_; }
+  std::int64_t ScheduleCount() const override { return scheduleCount_; }
   // Empty outside the counts.
-  const std::string& Cell(int column, int row) const;
+  const std::string& Cell(int column, std::int64_t row) const;
   // Row 0's text and every date text the column's rows can show.
   const std::string& Name(int column) const { return names_[column]; }
+  const std::vector<std::string>& Names() const { return names_; }
   const std::vector<std::string>& CandidateTexts(int column) const { return texts_[column]; }
-  // Subject column + 1's candidate position in schedule `row` (from 1).
-  int Choice(int column, int row) const;
-  // Bytes per subject in a stored schedule: 1, 2 or 4.
+  const std::vector<std::vector<std::string>>& CandidateTexts() const { return texts_; }
+  // 0 outside the counts.
+  int Choice(int column, std::int64_t row) const override;
   // dates[k][j - 1] is subject k + 1's candidate j, as Choice counts it.
   const std::vector<std::vector<DaySerial>>& candidateDates() const { return dates_; }
-  int BytesPerChoice() const { return bytesPerChoice_; }
-  // f(row, bytes) for every schedule row in order, bytes holding its positions
-  // as BytesPerChoice-byte native integers: for passes over millions of rows.
-  template <class F>
-  void ForEachRow(F&& f) const {
-    int row = 1;
-    for (const auto& chunk : chunks_) {
-      const std::uint8_t* bytes = chunk.get();
-      for (std::size_t i = 0; i < rowsPerChunk_ && row <= scheduleCount_; ++i, ++row) {
-        f(row, bytes);
-        bytes += rowBytes_;
-      }
-    }
-    for (; row <= scheduleCount_; ++row) f(row, nullptr);  // rows without subjects
-  }
+  int BytesPerChoice() const override { return bytesPerChoice_; }
+  void ForEachChunk(const ChunkVisitor& f) const override;
 
  private:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
@@ -91,10 +116,11 @@ class ResultsStore final : public ScheduleObserver {
   std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
   std::size_t rowsLeftInChunk_ = 0;
   std::uint8_t* nextRow_ = nullptr;
+  std::size_t chunkBytes_ = 0;  // taken from the budget
   std::int64_t scheduleCount_ = 0;
   void NextChunk();
 
-  std::size_t memoryCeiling_ = DefaultMemoryCeiling();
+  mutable MemoryBudget budget_;
 };
 
 }  // namespace dorvena

@@ -2,42 +2,102 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
-#include <limits>
+#include <optional>
 
 #include "platform/runtime/textfile.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
 ScheduleSpacing SpacingOf(std::vector<DaySerial> exams) {
   if (exams.size() < 2) return {};
   std::sort(exams.begin(), exams.end());
-  double gap = HUGE_VAL;
-  for (std::size_t i = 1; i < exams.size(); ++i) gap = std::min(gap, exams[i] - exams[i - 1]);
-  return {static_cast<int>(gap), static_cast<int>(exams.back() - exams.front())};
+  int gap = exams[1] - exams[0];
+  for (std::size_t i = 2; i < exams.size(); ++i) gap = std::min(gap, exams[i] - exams[i - 1]);
+  return {gap, exams.back() - exams.front()};
+}
+
+RowOrder RowOrder::Found(std::int64_t rows) {
+  RowOrder order;
+  order.size_ = order.inPlace_ = rows;
+  return order;
 }
 
 namespace {
 
-constexpr std::size_t kOutputBufferBytes = std::size_t{1} << 20;
+// Nothing to hold without a budget.
+MemoryShare TakeForOrder(MemoryBudget* budget, std::size_t bytes) {
+  if (!budget) return {};
+  std::optional<MemoryShare> share = budget->Take(bytes);
+  if (!share) throw OutOfMemoryError(std::string(kOrderOutOfMemoryMessage));
+  return std::move(*share);
+}
+
+}  // namespace
+
+// Takes the rows' places in found order and keeps a table only from the first
+// row that leaves its own place: every place before it is taken by then.
+class RowOrderBuilder {
+ public:
+  RowOrderBuilder(std::int64_t rows, MemoryBudget* budget)
+      : order_(RowOrder::Found(rows)), budget_(budget) {}
+
+  void Place(std::int64_t row, std::int64_t place) {
+    if (!moved_) {
+      if (place == row - 1) return;
+      Start(row - 1);
+    }
+    const auto at = static_cast<std::size_t>(place - order_.inPlace_);
+    const std::int64_t value = row - order_.inPlace_ - 1;
+    if (narrow_) {
+      order_.narrow_[at] = static_cast<std::uint32_t>(value);
+    } else {
+      order_.wide_[at] = static_cast<std::uint64_t>(value);
+    }
+  }
+
+  // Every row from `from` on has its place in a table.
+  void Start(std::int64_t from) {
+    moved_ = true;
+    order_.inPlace_ = from;
+    const auto rest = static_cast<std::uint64_t>(order_.size_ - from);
+    narrow_ = rest <= std::uint64_t{1} << 32;
+    order_.share_ = TakeForOrder(budget_, rest * (narrow_ ? 4 : 8));
+    if (narrow_) {
+      order_.narrow_.resize(rest);
+    } else {
+      order_.wide_.resize(rest);
+    }
+  }
+
+  RowOrder Take() { return std::move(order_); }
+
+ private:
+  RowOrder order_;
+  MemoryBudget* budget_;
+  bool moved_ = false;
+  bool narrow_ = true;
+};
+
+namespace {
 
 // Reads a stored row's positions and works out its spacing. Dates are days
 // after the earliest candidate; when all of them fall within 64 days, a
 // schedule's exams are the bits of one word.
 class SpacingReader {
  public:
-  SpacingReader(const ResultsStore& results, const std::vector<std::vector<DaySerial>>& dates)
+  SpacingReader(const StoredSchedules& results, const std::vector<std::vector<DaySerial>>& dates)
       : n_(results.ColumnCount()), bytesPerChoice_(results.BytesPerChoice()) {
-    double low = HUGE_VAL, high = -HUGE_VAL;
+    DaySerial low = kLastDaySerial, high = kFirstDaySerial;
     for (int k = 0; k < n_; ++k) {
       for (DaySerial d : dates[k]) {
         low = std::min(low, d);
         high = std::max(high, d);
       }
     }
-    widest_ = high >= low ? static_cast<int>(high - low) : 0;
+    widest_ = high >= low ? high - low : 0;
     bits_ = widest_ < 64 && bytesPerChoice_ == 1 &&
             std::all_of(dates.begin(), dates.begin() + n_,
                         [](const std::vector<DaySerial>& list) { return list.size() < 256; });
@@ -48,7 +108,7 @@ class SpacingReader {
       // Position 0 never occurs; it keeps the stored positions as indices.
       offsets_[k].push_back(0);
       for (DaySerial d : dates[k]) {
-        const int offset = static_cast<int>(d - low);
+        const int offset = d - low;
         offsets_[k].push_back(offset);
         if (bits_) masks_[k * 256 + offsets_[k].size() - 1] = std::uint64_t{1} << offset;
       }
@@ -73,8 +133,8 @@ class SpacingReader {
     }
     for (int k = 0; k < n_; ++k) exams_[k] = offsets_[k][Position(row, k)];
     std::sort(exams_.begin(), exams_.end());
-    int gap = std::numeric_limits<int>::max();
-    for (int k = 1; k < n_; ++k) gap = std::min(gap, exams_[k] - exams_[k - 1]);
+    int gap = exams_[1] - exams_[0];
+    for (int k = 2; k < n_; ++k) gap = std::min(gap, exams_[k] - exams_[k - 1]);
     return {gap, exams_.back() - exams_.front()};
   }
 
@@ -107,14 +167,12 @@ class SpacingReader {
 
 }  // namespace
 
-std::vector<std::uint32_t> OrderSchedules(const ResultsStore& results,
-                                          const std::vector<std::vector<DaySerial>>& dates,
-                                          ScheduleOrder order) {
-  const std::size_t rows = static_cast<std::size_t>(results.ScheduleCount());
-  std::vector<std::uint32_t> sorted(rows);
-  if (order == ScheduleOrder::Found || rows < 2) {
-    for (std::size_t i = 0; i < rows; ++i) sorted[i] = static_cast<std::uint32_t>(i + 1);
-    return sorted;
+RowOrder OrderSchedules(const StoredSchedules& results,
+                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
+                        MemoryBudget* budget) {
+  const std::int64_t rows = results.ScheduleCount();
+  if (order == ScheduleOrder::Found || rows < 2 || results.ColumnCount() < 2) {
+    return RowOrder::Found(rows);
   }
   SpacingReader reader(results, dates);
   const std::size_t side = static_cast<std::size_t>(reader.Widest()) + 1;
@@ -125,49 +183,53 @@ std::vector<std::uint32_t> OrderSchedules(const ResultsStore& results,
     return order == ScheduleOrder::WidestGap ? narrower * side + span : span * side + narrower;
   };
 
+  RowOrderBuilder builder(rows, budget);
   // A counting sort keeps the found order within a key at two passes over
-  // the rows; its table is kept below a byte a row.
+  // the rows; its table is kept below 2 bytes a row.
   const std::size_t keys = side * side;
-  if (keys <= std::max<std::size_t>(std::size_t{1} << 16, rows / 4)) {
-    std::vector<std::uint32_t> start(keys + 1, 0);
-    results.ForEachRow([&](int, const std::uint8_t* row) { ++start[key(reader.Read(row)) + 1]; });
+  if (keys <= std::max<std::size_t>(std::size_t{1} << 16, static_cast<std::size_t>(rows) / 4)) {
+    const MemoryShare counts = TakeForOrder(budget, (keys + 1) * sizeof(std::int64_t));
+    std::vector<std::int64_t> start(keys + 1, 0);
+    results.ForEachRow(
+        [&](std::int64_t, const std::uint8_t* row) { ++start[key(reader.Read(row)) + 1]; });
     for (std::size_t k = 1; k <= keys; ++k) start[k] += start[k - 1];
-    results.ForEachRow([&](int r, const std::uint8_t* row) {
-      sorted[start[key(reader.Read(row))]++] = static_cast<std::uint32_t>(r);
+    results.ForEachRow([&](std::int64_t r, const std::uint8_t* row) {
+      builder.Place(r, start[key(reader.Read(row))]++);
     });
-    return sorted;
+    return builder.Take();
   }
   // Dates years apart: too many keys for a table, so compare rows as read.
-  for (std::size_t i = 0; i < rows; ++i) sorted[i] = static_cast<std::uint32_t>(i + 1);
-  auto keyOf = [&](std::uint32_t r) {
+  auto keyOf = [&](std::int64_t r) {
     std::vector<DaySerial> exams;
     for (int k = 0; k < results.ColumnCount(); ++k) {
-      exams.push_back(dates[k][results.Choice(k, static_cast<int>(r)) - 1]);
+      exams.push_back(dates[k][results.Choice(k, r) - 1]);
     }
     return key(SpacingOf(std::move(exams)));
   };
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+  const MemoryShare sorting = TakeForOrder(budget, static_cast<std::size_t>(rows) * 8);
+  std::vector<std::int64_t> sorted(static_cast<std::size_t>(rows));
+  for (std::int64_t i = 0; i < rows; ++i) sorted[static_cast<std::size_t>(i)] = i + 1;
+  std::sort(sorted.begin(), sorted.end(), [&](std::int64_t a, std::int64_t b) {
     const std::size_t ka = keyOf(a), kb = keyOf(b);
     return ka != kb ? ka < kb : a < b;
   });
-  return sorted;
+  builder.Start(0);
+  for (std::int64_t i = 0; i < rows; ++i) builder.Place(sorted[static_cast<std::size_t>(i)], i);
+  return builder.Take();
 }
 
 void WriteOrderedOutput(const std::string& path, const ResultsStore& results,
-                        const std::vector<std::uint32_t>& rows) {
+                        const RowOrder& order) {
   TextWriter out(path, kOutputBufferBytes, TextWriter::Mode::WriteBehind);
-  const int n = results.ColumnCount();
-  for (int k = 0; k < n; ++k) {
-    out.Write(results.Cell(k, 0));
-    out.Write(" ");
-  }
-  out.WriteLine();
-  for (std::uint32_t r : rows) {
-    for (int k = 0; k < n; ++k) {
-      out.Write(results.Cell(k, static_cast<int>(r)));
-      out.Write(" ");
+  WriteHeaderLine(out, results.Names());
+  ScheduleLines lines(results.CandidateTexts());
+  std::vector<int> choice(static_cast<std::size_t>(results.ColumnCount()));
+  for (std::int64_t i = 0; i < order.size(); ++i) {
+    const std::int64_t row = order[i];
+    for (std::size_t k = 0; k < choice.size(); ++k) {
+      choice[k] = results.Choice(static_cast<int>(k), row);
     }
-    out.WriteLine();
+    out.Write(lines.Line(choice));
   }
   out.Close();
 }

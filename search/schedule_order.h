@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "search/memory_budget.h"
 
 namespace dorvena {
 
+class MemoryBudget;
 class ResultsStore;
+class StoredSchedules;
 
 enum class ScheduleOrder {
   Found,        // "Found order"
@@ -25,16 +29,48 @@ struct ScheduleSpacing {
 };
 ScheduleSpacing SpacingOf(std::vector<DaySerial> exams);
 
-// The store's schedule rows (1-based) in the given order; ties keep the
-// found order. dates[k][j - 1] is subject k + 1's candidate j, as the store's
-// positions count. Costs the 4 bytes a row of the answer.
-std::vector<std::uint32_t> OrderSchedules(const ResultsStore& results,
-                                          const std::vector<std::vector<DaySerial>>& dates,
-                                          ScheduleOrder order);
+// The stored rows in an order: operator[](i) is the row (from 1) shown i-th
+// (from 0). The rows that keep their found place at the front need no table,
+// so found order costs nothing and another order 4 bytes a row after them
+// (8 past 2^32 rows).
+class RowOrder {
+ public:
+  RowOrder() = default;
+  static RowOrder Found(std::int64_t rows);
 
-// Writes Generate's output file again with the schedule lines in this order
-// (rows as OrderSchedules gives them): the header, then one line per row.
+  std::int64_t size() const { return size_; }
+  std::int64_t operator[](std::int64_t i) const {
+    if (i < inPlace_) return i + 1;
+    const auto at = static_cast<std::size_t>(i - inPlace_);
+    return inPlace_ + 1 + static_cast<std::int64_t>(wide_.empty() ? narrow_[at] : wide_[at]);
+  }
+  // The rows before the first that moves.
+  std::int64_t rowsInPlace() const { return inPlace_; }
+
+ private:
+  friend class RowOrderBuilder;
+  std::int64_t size_ = 0;
+  std::int64_t inPlace_ = 0;
+  MemoryShare share_;  // the table's bytes
+  // Rows after the in-place ones, counted from there.
+  std::vector<std::uint32_t> narrow_;
+  std::vector<std::uint64_t> wide_;
+};
+
+// The rows in the given order; ties keep the found order. dates[k][j - 1] is
+// subject k + 1's candidate j, as the rows' positions count. The order's
+// tables take their memory from the budget, when given, and throw
+// OutOfMemoryError with kOrderOutOfMemoryMessage when it has too little left.
+RowOrder OrderSchedules(const StoredSchedules& rows,
+                        const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
+                        MemoryBudget* budget = nullptr);
+
+inline constexpr std::string_view kOrderOutOfMemoryMessage =
+    "Nincs elég memória a megoldások sorba rendezéséhez.";
+
+// Writes Generate's output file again with the schedule lines in this order:
+// the header, then one line per row.
 void WriteOrderedOutput(const std::string& path, const ResultsStore& results,
-                        const std::vector<std::uint32_t>& rows);
+                        const RowOrder& order);
 
 }  // namespace dorvena

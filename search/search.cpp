@@ -28,7 +28,8 @@ Problem ReadProblem(const Plan& plan, int n) {
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
-    problem.dates[k] = plan.candidateDates(k + 1);
+    const std::vector<DaySerial> dates = plan.candidateDates(k + 1);
+    problem.dates[k].assign(dates.begin(), dates.end());
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;

@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>GenerateChoices</name>
+    <message>
+        <source>A megoldásban nincs vizsga</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFile</name>
     <message>
         <source>A kimeneti fájl maga a tervfájl</source>

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <climits>
+#include <optional>
 
 #include "search/results_store.h"
 #include "ui/results_view.h"
@@ -13,8 +13,35 @@ ResultsModel::ResultsModel(const ResultsStore& store, ResultsView& view, QObject
     : QAbstractTableModel(parent), store_(store), view_(view) {}
 
 ResultsModel::Update::Update(ResultsModel& model) : model_(model) {
+  // A reset to no rows makes the grid free its own rows now, not at the end.
   model_.beginResetModel();
   model_.view_.Clear();
+  model_.rows_ = 0;
+  model_.rowsShare_.Release();
+  model_.endResetModel();
+  model_.beginResetModel();
+}
+
+ResultsModel::Update::~Update() {
+  model_.TakeRows();
+  model_.endResetModel();
+}
+
+void ResultsModel::TakeRows() {
+  MemoryBudget& budget = store_.memoryBudget();
+  const std::int64_t wanted = std::min(store_.RowCount(), kMostRows);
+  std::int64_t rows = std::min<std::int64_t>(wanted, budget.left() / kGridBytesPerRow);
+  // Another thread may take from the budget meanwhile.
+  std::optional<MemoryShare> share;
+  while (rows > 0 && !(share = budget.Take(static_cast<std::size_t>(rows) * kGridBytesPerRow))) {
+    rows = std::min<std::int64_t>(rows - 1, budget.left() / kGridBytesPerRow);
+  }
+  rows_ = std::max<std::int64_t>(rows, 0);
+  rowsShare_ = share ? std::move(*share) : MemoryShare();
+}
+
+bool ResultsModel::rowsCutForMemory() const {
+  return rows_ < std::min(store_.RowCount(), kMostRows);
 }
 
 QStringList ResultsModel::columnTexts(int column) const {
@@ -26,9 +53,7 @@ QStringList ResultsModel::columnTexts(int column) const {
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
-  // A view counts its rows in an int; what lies past that cannot be shown.
-  return parent.isValid() ? 0
-                          : static_cast<int>(std::min<std::int64_t>(store_.RowCount(), INT_MAX));
+  return parent.isValid() ? 0 : static_cast<int>(std::min({store_.RowCount(), rows_, kMostRows}));
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {

@@ -2,6 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "search/memory_budget.h"
 
 namespace dorvena {
 
@@ -9,18 +14,25 @@ class ResultsStore;
 class ResultsView;
 
 // The results grid's cells, read from the store when the view paints them:
-// millions of schedules never become millions of cell strings.
+// millions of schedules never become millions of cell strings. The grid
+// still keeps a few bytes a row, which it takes from the store's budget.
 class ResultsModel : public QAbstractTableModel {
  public:
+  // A view counts its rows in an int: the rows past 2^31 - 1 are never shown.
+  static constexpr std::int64_t kMostRows = INT_MAX;
+  // What Qt's grid keeps for each row it has (measured: 8 to 10 bytes).
+  static constexpr std::size_t kGridBytesPerRow = 10;
+
   // Rows are shown in the view's order.
   ResultsModel(const ResultsStore& store, ResultsView& view, QObject* parent = nullptr);
 
   // Brackets a change of the store or of the order, also one that a failure
-  // cuts short. The order goes back to found order at the start.
+  // cuts short. The order goes back to found order and the grid lets go of
+  // its rows at the start; at the end it takes as many as the budget allows.
   class Update {
    public:
     explicit Update(ResultsModel& model);
-    ~Update() { model_.endResetModel(); }
+    ~Update();
     Update(const Update&) = delete;
     Update& operator=(const Update&) = delete;
 
@@ -28,8 +40,24 @@ class ResultsModel : public QAbstractTableModel {
     ResultsModel& model_;
   };
 
+  // Brackets a change of the order alone: the grid keeps its rows and their
+  // memory, so an order takes only what is left.
+  class Reorder {
+   public:
+    explicit Reorder(ResultsModel& model) : model_(model) { model_.beginResetModel(); }
+    ~Reorder() { model_.endResetModel(); }
+    Reorder(const Reorder&) = delete;
+    Reorder& operator=(const Reorder&) = delete;
+
+   private:
+    ResultsModel& model_;
+  };
+
   // Every text the column can show, its header first.
   QStringList columnTexts(int column) const;
+  // The last update showed fewer rows than the store has, up to kMostRows,
+  // for want of memory.
+  bool rowsCutForMemory() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,8 +67,15 @@ class ResultsModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
+  void TakeRows();
+
   const ResultsStore& store_;
   ResultsView& view_;
+  std::int64_t rows_ = kMostRows;  // before the first update: whatever the store has
+  MemoryShare rowsShare_;
 };
+
+inline constexpr std::string_view kRowsOutOfMemoryMessage =
+    "Nincs elég memória az összes megoldás megjelenítéséhez.";
 
 }  // namespace dorvena

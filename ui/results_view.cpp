@@ -3,43 +3,40 @@
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 
 namespace dorvena {
 
 void ResultsView::setOrder(ScheduleOrder order) {
-  order_ = order;
-  rows_.clear();
+  // The old table goes first: the new one may need its memory.
+  Clear();
   // A store Generate did not fill has no dates to order by.
   if (order != ScheduleOrder::Found &&
       store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
-    rows_ = OrderSchedules(store_, store_.candidateDates(), order);
+    rows_ = OrderSchedules(store_, store_.candidateDates(), order, &store_.memoryBudget());
   }
+  order_ = order;
 }
 
 void ResultsView::Clear() {
   order_ = ScheduleOrder::Found;
-  rows_.clear();
-  rows_.shrink_to_fit();
+  rows_ = {};
 }
 
-std::vector<CalendarExam> ResultsView::ExamsOf(int row) const {
+std::vector<CalendarExam> ResultsView::ExamsOf(std::int64_t row) const {
   if (store_.ScheduleCount() == 0 ||
       store_.candidateDates().size() < static_cast<std::size_t>(store_.ColumnCount())) {
     throw Exception(TranslatedText("ResultsView", "Nincs exportálható megoldás"));
   }
   if (row < 1 || row > store_.ScheduleCount()) row = 1;
-  const int storeRow = StoreRow(row);
-  const auto& dates = store_.candidateDates();
-  std::vector<CalendarExam> exams;
-  for (int k = 0; k < store_.ColumnCount(); ++k) {
-    exams.push_back({store_.Cell(k, 0), dates[k][store_.Choice(k, storeRow) - 1]});
-  }
   // A calendar file must hold at least one event.
-  if (exams.empty()) throw Exception(TranslatedText("ResultsView", "A megoldásban nincs vizsga"));
-  return exams;
+  if (store_.ColumnCount() == 0) {
+    throw Exception(TranslatedText("ResultsView", "A megoldásban nincs vizsga"));
+  }
+  return dorvena::ExamsOf(store_, StoreRow(row));
 }
 
-void ResultsView::Export(int row, const std::string& fileName,
+void ResultsView::Export(std::int64_t row, const std::string& fileName,
                          const std::string& planFileName) const {
   RefuseOutputOverPlan(planFileName, fileName);
   WriteCalendarFile(fileName, ExamsOf(row), CalendarStampNow());

@@ -14,8 +14,8 @@ namespace dorvena {
 class ResultsStore;
 
 // What the results window does beyond showing the store: the order its rows
-// are shown in, and the schedule Export writes. The order is a permutation of
-// the store's rows, 4 bytes a row, which the grid reads through.
+// are shown in, and the schedule Export writes. The grid reads the store's
+// rows through the order.
 class ResultsView {
  public:
   // The order selector's entries, as ScheduleOrder counts them.
@@ -27,24 +27,26 @@ class ResultsView {
   explicit ResultsView(const ResultsStore& store) : store_(store) {}
 
   ScheduleOrder order() const { return order_; }
-  // Orders the store's rows as they are now.
+  // Orders the store's rows as they are now. When the order's memory does not
+  // fit the store's budget, throws OutOfMemoryError and stays in found order.
   void setOrder(ScheduleOrder order);
   // Back to found order, which needs no permutation: while the store changes.
   void Clear();
 
   // The store's row shown as row `row`; row 0 is the subjects' names.
-  int StoreRow(int row) const {
-    return row < 1 || static_cast<std::size_t>(row) > rows_.size() ? row : rows_[row - 1];
+  std::int64_t StoreRow(std::int64_t row) const {
+    return row < 1 || row > rows_.size() ? row : rows_[row - 1];
   }
   // The schedule shown in row `row`, or the first one when row is none.
-  std::vector<CalendarExam> ExamsOf(int row) const;
+  std::vector<CalendarExam> ExamsOf(std::int64_t row) const;
   // Writes ExamsOf(row) as a calendar file; refuses a file that is planFileName's.
-  void Export(int row, const std::string& fileName, const std::string& planFileName = {}) const;
+  void Export(std::int64_t row, const std::string& fileName,
+              const std::string& planFileName = {}) const;
 
  private:
   const ResultsStore& store_;
   ScheduleOrder order_ = ScheduleOrder::Found;
-  std::vector<std::uint32_t> rows_;  // empty in found order
+  RowOrder rows_;
 };
 
 }  // namespace dorvena

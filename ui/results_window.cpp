@@ -71,7 +71,13 @@ void ResultsWindow::Accept() { accept(); }
 
 void ResultsWindow::ChangeOrder() {
   WaitCursor wait;
-  ResultsModel::Update update(*resultsModel_);
+  ResultsModel::Reorder reorder(*resultsModel_);
+  // An order without the memory it needs leaves found order; the selector follows.
+  struct ShowOrder {
+    QComboBox* box;
+    const ResultsView& view;
+    ~ShowOrder() { box->setCurrentIndex(static_cast<int>(view.order())); }
+  } showOrder{orderSelector_, view_};
   view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
 }
 
@@ -86,12 +92,15 @@ void ResultsWindow::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (grid_->model() != resultsModel_) grid_->setModel(resultsModel_);
   // A new Generate starts in found order; the selector's choice comes back.
-  if (orderSelector_->currentIndex() > 0) ChangeOrder();
+  if (orderSelector_->currentIndex() > 0) Application::RunHandler([this] { ChangeOrder(); });
   for (int column = 0; column < resultsModel_->columnCount(); ++column) {
     grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
   LayOut();
   MoveOntoScreen(*this);
+  if (resultsModel_->rowsCutForMemory()) {
+    Application::RunHandler([] { throw OutOfMemoryError(std::string(kRowsOutOfMemoryMessage)); });
+  }
   exec();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/runtime/dates.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -27,12 +27,8 @@ bool IsValidDate(int year, int month, int day) {
 
 // Serials never leave the valid years; one that did is taken as the nearest end.
 chr::sys_days SysDaysOf(DaySerial serial) {
-  constexpr double kFirst = -693593;  // 1 January 1
-  constexpr double kLast = 2958465;   // 31 December 9999
-  double whole = std::floor(serial);
-  if (!(whole >= kFirst)) whole = kFirst;  // NaN included
-  if (whole > kLast) whole = kLast;
-  return chr::sys_days{chr::days{static_cast<std::int64_t>(whole) - kSerialEpochOffset}};
+  return chr::sys_days{
+      chr::days{std::clamp(serial, kFirstDaySerial, kLastDaySerial) - kSerialEpochOffset}};
 }
 
 class SystemClockImpl final : public Clock {
@@ -195,7 +191,7 @@ DaySerial EncodeDate(int year, int month, int day) {
   if (!IsValidDate(year, month, day)) throw EConvertError("Invalid argument to date encode");
   const chr::sys_days days{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
                            chr::day{static_cast<unsigned>(day)}};
-  return static_cast<DaySerial>(days.time_since_epoch().count() + kSerialEpochOffset);
+  return days.time_since_epoch().count() + kSerialEpochOffset;
 }
 
 CivilDate DecodeDate(DaySerial serial) {

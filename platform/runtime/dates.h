@@ -1,14 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace dorvena {
 
-// Days since 30 December 1899, always whole. Kept as a double because dates
-// are compared and subtracted as the platform's date value.
-using DaySerial = double;
+// Days since 30 December 1899. The years 1 to 9999 are -693593 (1 January 1)
+// to 2958465 (31 December 9999), so the difference of two dates fits too.
+using DaySerial = std::int32_t;
+inline constexpr DaySerial kFirstDaySerial = -693593;
+inline constexpr DaySerial kLastDaySerial = 2958465;
 
 struct CivilDate {
   int year;   // [1, 9999]
@@ -21,7 +24,7 @@ struct CivilDate {
 // inside the core, so every window and tool formats alike and tests can pick.
 struct FormatSettings {
   std::string ShortDateFormat = "m/d/yy";
-  std::string DateSeparator = "/";  // one character, possibly several UTF-8 bytes
+  std::string DateSeparator = "/";              // one character, possibly several UTF-8 bytes
   std::array<std::string, 12> ShortMonthNames;  // January first
   std::array<std::string, 12> LongMonthNames;
   std::array<std::string, 7> ShortDayNames;  // Sunday first

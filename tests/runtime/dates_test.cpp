@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/runtime/errors.h"
@@ -92,9 +93,12 @@ TEST(EncodeDate, RejectsDaysThatDoNotExist) {
 }
 
 TEST(DecodeDate, NeverFailsOutsideTheValidYears) {
-  EXPECT_EQ(DecodeDate(-1e9), (CivilDate{1, 1, 1}));
-  EXPECT_EQ(DecodeDate(1e12), (CivilDate{9999, 12, 31}));
-  EXPECT_EQ(DecodeDate(37622.75), (CivilDate{2003, 1, 1}));
+  EXPECT_EQ(DecodeDate(kFirstDaySerial), (CivilDate{1, 1, 1}));
+  EXPECT_EQ(DecodeDate(kFirstDaySerial - 1), (CivilDate{1, 1, 1}));
+  EXPECT_EQ(DecodeDate(std::numeric_limits<DaySerial>::min()), (CivilDate{1, 1, 1}));
+  EXPECT_EQ(DecodeDate(kLastDaySerial), (CivilDate{9999, 12, 31}));
+  EXPECT_EQ(DecodeDate(kLastDaySerial + 1), (CivilDate{9999, 12, 31}));
+  EXPECT_EQ(DecodeDate(std::numeric_limits<DaySerial>::max()), (CivilDate{9999, 12, 31}));
 }
 
 TEST(DateToStr, AppliesThePattern) {

@@ -366,7 +366,7 @@ TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
       Generate("--ics 1 " + Quoted(ics) + " " + Quoted(Write("empty.txt", "0\r\n")) + " " +
                Quoted(dir_ / "out.txt"));
   EXPECT_EQ(empty.exitCode, 1);
-  EXPECT_EQ(empty.err, "Schedule 1 has no exams.\n");
+  EXPECT_EQ(empty.err, "A megoldásban nincs vizsga.\n");
 }
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {

@@ -8,13 +8,21 @@
 #include <vector>
 
 #include "reference/store_filler.h"
+#include "reference/workloads.h"
 #include "search/results_store.h"
+#include "search/schedule_lines.h"
 #include "tests/support/search_reports.h"
 
 namespace dorvena {
 namespace {
 
 using testing::March;
+
+std::vector<std::int64_t> Rows(const RowOrder& order) {
+  std::vector<std::int64_t> rows;
+  for (std::int64_t i = 0; i < order.size(); ++i) rows.push_back(order[i]);
+  return rows;
+}
 
 TEST(ScheduleOrder, SpacingOfOneSchedule) {
   struct {
@@ -56,8 +64,8 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
       {2, 6, 9},   // 8: gap 3, span 7
       {1, 5, 10},  // 9: gap 4, span 9
   };
-  const std::vector<std::uint32_t> byGap = {1, 3, 5, 9, 8, 4, 7, 2, 6};
-  const std::vector<std::uint32_t> bySpan = {4, 7, 8, 1, 3, 5, 2, 6, 9};
+  const std::vector<std::int64_t> byGap = {1, 3, 5, 9, 8, 4, 7, 2, 6};
+  const std::vector<std::int64_t> bySpan = {4, 7, 8, 1, 3, 5, 2, 6, 9};
   struct {
     const char* name;
     int extraDays;      // a candidate this far off that no row uses
@@ -92,10 +100,10 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
     Fill(store, dates);
     for (const auto& choice : choices) store.AddSchedule(choice);
 
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::WidestGap), byGap);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan), bySpan);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::Found),
-              (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::WidestGap)), byGap);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan)), bySpan);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::Found)),
+              (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   }
 }
 
@@ -104,14 +112,15 @@ TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
   const std::vector<std::vector<DaySerial>> dates = {{March(9), March(1), March(5)}};
   Fill(one, dates);
   for (int j : {1, 2, 3}) one.AddSchedule(std::vector<int>{j});
-  EXPECT_EQ(OrderSchedules(one, dates, ScheduleOrder::WidestGap),
-            (std::vector<std::uint32_t>{1, 2, 3}));
-  EXPECT_EQ(OrderSchedules(one, dates, ScheduleOrder::ShortestSpan),
-            (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::WidestGap)),
+            (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::ShortestSpan)),
+            (std::vector<std::int64_t>{1, 2, 3}));
   ResultsStore none;
   Fill(none, {});
   none.AddSchedule({});
-  EXPECT_EQ(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(Rows(OrderSchedules(none, {}, ScheduleOrder::ShortestSpan)),
+            std::vector<std::int64_t>{1});
 }
 
 // Random plans, thousands of schedules in all, against a stable sort on keys
@@ -137,27 +146,139 @@ TEST(ScheduleOrder, AgreesWithAStableSortOnRandomPlans) {
     RunSearch(testing::PlanOf(subjects), static_cast<int>(subjects.size()), state, filler);
     const int rows = store.ScheduleCount();
     total += rows;
-    auto spacing = [&](std::uint32_t r) {
+    auto spacing = [&](std::int64_t r) {
       std::vector<DaySerial> exams;
       for (std::size_t k = 0; k < dates.size(); ++k) {
-        exams.push_back(dates[k][store.Choice(static_cast<int>(k), static_cast<int>(r)) - 1]);
+        exams.push_back(dates[k][store.Choice(static_cast<int>(k), r) - 1]);
       }
       return SpacingOf(exams);
     };
-    std::vector<std::uint32_t> byGap(rows), bySpan(rows);
-    for (int r = 0; r < rows; ++r) byGap[r] = bySpan[r] = static_cast<std::uint32_t>(r + 1);
-    std::stable_sort(byGap.begin(), byGap.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::vector<std::int64_t> byGap(rows), bySpan(rows);
+    for (int r = 0; r < rows; ++r) byGap[r] = bySpan[r] = r + 1;
+    std::stable_sort(byGap.begin(), byGap.end(), [&](std::int64_t a, std::int64_t b) {
       const auto x = spacing(a), y = spacing(b);
       return x.smallestGap != y.smallestGap ? x.smallestGap > y.smallestGap : x.span < y.span;
     });
-    std::stable_sort(bySpan.begin(), bySpan.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::stable_sort(bySpan.begin(), bySpan.end(), [&](std::int64_t a, std::int64_t b) {
       const auto x = spacing(a), y = spacing(b);
       return x.span != y.span ? x.span < y.span : x.smallestGap > y.smallestGap;
     });
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::WidestGap), byGap);
-    EXPECT_EQ(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan), bySpan);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::WidestGap)), byGap);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan)), bySpan);
   }
   EXPECT_GT(total, 2000);
+}
+
+// 2^31 copies of one schedule, then a few others: rows made as they are read.
+class RepeatingRows final : public StoredSchedules {
+ public:
+  static constexpr std::int64_t kRepeats = std::int64_t{1} << 31;
+
+  RepeatingRows(std::vector<int> repeated, std::vector<std::vector<int>> tail)
+      : repeated_(std::move(repeated)), tail_(std::move(tail)) {
+    for (int r = 0; r < kChunkRows; ++r) {
+      for (int p : repeated_) chunk_.push_back(static_cast<std::uint8_t>(p));
+    }
+    for (const auto& row : tail_) {
+      for (int p : row) tailBytes_.push_back(static_cast<std::uint8_t>(p));
+    }
+  }
+  int ColumnCount() const override { return static_cast<int>(repeated_.size()); }
+  std::int64_t ScheduleCount() const override {
+    return kRepeats + static_cast<std::int64_t>(tail_.size());
+  }
+  int BytesPerChoice() const override { return 1; }
+  int Choice(int column, std::int64_t row) const override {
+    return row <= kRepeats ? repeated_[column] : tail_[row - kRepeats - 1][column];
+  }
+  void ForEachChunk(const ChunkVisitor& f) const override {
+    for (std::int64_t first = 1; first <= kRepeats; first += kChunkRows) {
+      f(first, chunk_.data(), kChunkRows);
+    }
+    f(kRepeats + 1, tailBytes_.data(), static_cast<std::int64_t>(tail_.size()));
+  }
+
+ private:
+  static constexpr int kChunkRows = 1 << 20;
+  std::vector<int> repeated_;
+  std::vector<std::vector<int>> tail_;
+  std::vector<std::uint8_t> chunk_, tailBytes_;
+};
+
+// Row numbers past 2^31 come out whole: the repeated schedule leads the
+// order, so its rows keep their places and only the tail is sorted. (Each
+// case reads 2^31 rows twice, some seconds.)
+TEST(ScheduleOrder, OrdersRowsPastTwoToThe31) {
+  // March 1, then 11, 5, 7, then 21, 9, 13.
+  const std::vector<std::vector<DaySerial>> dates = {
+      {March(1)}, {March(11), March(5), March(7)}, {March(21), March(9), March(13)}};
+  const std::vector<std::vector<int>> tail = {
+      {1, 2, 2},  // +1: gap 4, span 8
+      {1, 3, 3},  // +2: gap 6, span 12
+      {1, 2, 3},  // +3: gap 4, span 12
+      {1, 3, 2},  // +4: gap 2, span 8
+      {1, 1, 2},  // +5: gap 2, span 10
+  };
+  const std::int64_t past = RepeatingRows::kRepeats;
+  const struct {
+    const char* name;
+    ScheduleOrder order;
+    std::vector<int> repeated;
+    std::vector<std::int64_t> tailOrder;
+  } cases[] = {
+      // 1, 11, 21: the widest gap, 10.
+      {"widest gap", ScheduleOrder::WidestGap, {1, 1, 1}, {2, 1, 3, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RepeatingRows rows(c.repeated, tail);
+    const RowOrder order = OrderSchedules(rows, dates, c.order);
+    ASSERT_EQ(order.size(), past + 5);
+    EXPECT_GE(order.rowsInPlace(), past);
+    for (std::int64_t i : {std::int64_t{0}, std::int64_t{1} << 30, past - 1}) {
+      EXPECT_EQ(order[i], i + 1);
+    }
+    std::vector<std::int64_t> shownTail;
+    for (std::int64_t i = past; i < order.size(); ++i) shownTail.push_back(order[i] - past);
+    EXPECT_EQ(shownTail, c.tailOrder);
+  }
+  const RowOrder found = RowOrder::Found(past + 5);
+  EXPECT_EQ(found[past + 4], past + 5);
+}
+
+// The orders count against the store's budget: one that fits leaves the
+// budget where it found it once dropped, one that does not fails with its
+// message and takes nothing.
+TEST(ScheduleOrder, TheOrdersTablesCountAgainstTheBudget) {
+  const bench::Workload w = bench::W1();  // 12 million rows of 8 bytes
+  ResultsStore store;
+  Fill(store, CandidateDatesOf(w.plan, 8));
+  StoreFiller filler(store);
+  SearchState state;
+  RunSearch(w.plan, 8, state, filler);
+  const std::vector<std::vector<DaySerial>> dates = CandidateDatesOf(w.plan, 8);
+  MemoryBudget& budget = store.memoryBudget();
+  const std::size_t kept = budget.used();
+  const std::size_t table = static_cast<std::size_t>(store.ScheduleCount()) * 4;
+
+  budget.setCeiling(kept + table + (std::size_t{8} << 20));
+  {
+    const RowOrder order = OrderSchedules(store, dates, ScheduleOrder::WidestGap, &budget);
+    EXPECT_EQ(order.size(), store.ScheduleCount());
+    EXPECT_GT(budget.used(), kept);
+    EXPECT_LE(budget.used(), budget.ceiling());
+  }
+  EXPECT_EQ(budget.used(), kept);
+
+  budget.setCeiling(kept + table / 2);
+  try {
+    OrderSchedules(store, dates, ScheduleOrder::ShortestSpan, &budget);
+    FAIL() << "no error";
+  } catch (const OutOfMemoryError& e) {
+    EXPECT_EQ(std::string(e.what()), kOrderOutOfMemoryMessage);
+  }
+  EXPECT_EQ(budget.used(), kept);
+  EXPECT_EQ(store.ScheduleCount(), w.expectedSchedules);
 }
 
 }  // namespace
