@@ -18,7 +18,7 @@ using Word = std::uint64_t;
 // positions the reports carry.
 struct Problem {
   int n = 0;
-  std::vector<std::vector<double>> dates;
+  std::vector<std::vector<SearchDay>> dates;
   std::vector<int> prepDays;
 };
 
@@ -28,7 +28,9 @@ Problem ReadProblem(const Plan& plan, int n) {
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
-    problem.dates[k] = plan.candidateDates(k + 1);
+    // Every date of a plan is a whole day of the calendar's years.
+    for (DaySerial d : plan.candidateDates(k + 1))
+      problem.dates[k].push_back(static_cast<SearchDay>(d));
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;
@@ -124,7 +126,7 @@ class DirectSearch {
     out_.choice(i) = 0;
   }
 
-  bool Conflicts(int i, double d) {
+  bool Conflicts(int i, SearchDay d) {
     for (int k = 0; k < i; ++k) {
       // Subject i is the later one: its days count (see Compatible).
       if (!Compatible(d, p_.dates[k][out_.choice(k) - 1], p_.prepDays[i])) return true;
@@ -147,7 +149,7 @@ class DirectSearch {
 template <int kWords>
 class BitsetSearch {
  public:
-  BitsetSearch(const Problem& problem, const std::vector<double>& distinct, Reporter& reporter,
+  BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
                const std::atomic<bool>* stop)
       : p_(problem),
         n_(problem.n),
@@ -164,7 +166,7 @@ class BitsetSearch {
     BuildPositions(distinct);
     BuildRows(distinct);
     BuildPacking(distinct);
-    BuildMatching(distinct);
+    BuildMatching();
   }
 
   void Run() {
@@ -192,11 +194,11 @@ class BitsetSearch {
     return true;
   }
 
-  void BuildPositions(const std::vector<double>& distinct) {
+  void BuildPositions(const std::vector<SearchDay>& distinct) {
     position_.resize(n_);
     domains_.assign(static_cast<std::size_t>(n_ + 1) * n_ * W(), 0);
     for (int m = 0; m < n_; ++m) {
-      for (double d : p_.dates[m]) {
+      for (SearchDay d : p_.dates[m]) {
         const int x = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), d) -
                                        distinct.begin());
         position_[m].push_back(x);
@@ -205,11 +207,11 @@ class BitsetSearch {
     }
   }
 
-  void BuildRows(const std::vector<double>& distinct) {
+  void BuildRows(const std::vector<SearchDay>& distinct) {
     rows_.assign(static_cast<std::size_t>(n_) * maxC_ * n_ * W(), 0);
     for (int i = 0; i < n_; ++i) {
       for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
-        const double e = p_.dates[i][j];
+        const SearchDay e = p_.dates[i][j];
         for (int m = i + 1; m < n_; ++m) {
           Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
           for (int x : position_[m]) {
@@ -225,14 +227,10 @@ class BitsetSearch {
   // m1 < m2 stand at least prepDays[m2] apart in either order, so the subjects
   // from depth d on need n - d dates pairwise at least gap apart, gap being
   // the least preparation days among them but the first. The greedy count of
-  // such dates in the union of their domains is the most there can be. Exact
-  // only for whole day serials, which every date is; checked anyway.
-  void BuildPacking(const std::vector<double>& distinct) {
+  // such dates in the union of their domains is the most there can be.
+  void BuildPacking(const std::vector<SearchDay>& distinct) {
     gapTable_.assign(n_ + 1, -1);
     sampling_.assign(n_ + 1, {});
-    for (double d : distinct) {
-      if (d != std::floor(d) || std::fabs(d) > 1e15) return;
-    }
     std::vector<int> gaps;
     int gap = std::numeric_limits<int>::max();
     for (int d = n_ - 2; d >= 0; --d) {
@@ -241,7 +239,7 @@ class BitsetSearch {
       if (gaps.empty() || gaps.back() != gap) {
         gaps.push_back(gap);
         for (int x = 0; x < G_; ++x) {
-          const double limit = distinct[x] + gap;
+          const std::int64_t limit = std::int64_t{distinct[x]} + gap;
           next_.push_back(static_cast<int>(
               std::lower_bound(distinct.begin() + x, distinct.end(), limit) - distinct.begin()));
         }
@@ -315,15 +313,10 @@ class BitsetSearch {
   // Subjects m1 < m2 can share no date when prepDays[m2] >= 1, since
   // Compatible(d, d, p) is false for p >= 1. From depth d on, subject d and
   // every later subject with days >= 1 are therefore pairwise apart and need
-  // a date each: a matching of them into their domains' dates. When a
-  // serial is so large that adding a day does not change it, that premise
-  // fails, and the test is left out.
-  void BuildMatching(const std::vector<double>& distinct) {
+  // a date each: a matching of them into their domains' dates.
+  void BuildMatching() {
     matchSampling_.assign(n_ + 1, {});
     laterApart_.assign(n_ + 1, n_);
-    for (double d : distinct) {
-      if (Compatible(d, d, 1)) return;
-    }
     for (int m = n_ - 1; m >= 1; --m) {
       if (p_.prepDays[m] >= 1) apart_.push_back(m);
     }
@@ -473,7 +466,7 @@ double TableBytes(const Problem& problem, std::size_t distinct) {
 }
 
 void Search(const Problem& problem, Reporter& reporter, const SearchOptions& options) {
-  std::vector<double> distinct;
+  std::vector<SearchDay> distinct;
   for (const auto& dates : problem.dates)
     distinct.insert(distinct.end(), dates.begin(), dates.end());
   std::sort(distinct.begin(), distinct.end());

@@ -44,13 +44,18 @@ struct SearchOptions {
   std::int64_t firstPass = 1;
 };
 
+// A date inside the search: whole days since 30 December 1899. The calendar's
+// years 1..9999 give [-693593, 2958465], so a difference of two never leaves
+// 32 bits either.
+using SearchDay = std::int32_t;
+
 // May subject i (the later one) take date d while an earlier subject holds e?
-// Only the later subject's preparation days count. This is |d - e| >= p,
-// whichever date comes first in time; the search's spacing test relies on
-// exactly that, so a change here must change it too.
-inline bool Compatible(double d, double e, int prepDays) {
-  const double p = prepDays;
-  return d >= e + p || d <= e - p;
+// Only the later subject's preparation days count: d >= e + p or d <= e - p,
+// which is |d - e| >= p whichever date comes first in time; the search's
+// bounds rely on exactly that, so a change here must change them too.
+constexpr bool Compatible(SearchDay d, SearchDay e, int prepDays) {
+  const std::int64_t gap = std::int64_t{d} - e;
+  return (gap < 0 ? -gap : gap) >= prepDays;
 }
 
 // Every schedule of subjects 1..subjectCount of the plan's tables, in
