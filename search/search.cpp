@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -145,8 +144,11 @@ class DirectSearch {
 // non-empty, the later subjects still fit in their dates with the spacing
 // they need, and those that cannot share a date can each have one of their
 // own. None of the tests drops a schedule or reorders them.
-// kWords is the bitset length when fixed at compile time, 0 when not.
-template <int kWords>
+// kWords is the bitset length when fixed at compile time, 0 when not. With
+// kTables each candidate's narrowing of each later domain is a row built
+// beforehand; without, it is worked out as the range of dates too close to
+// the candidate's, which costs a little more per step and no memory.
+template <int kWords, bool kTables>
 class BitsetSearch {
  public:
   BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
@@ -164,15 +166,14 @@ class BitsetSearch {
     visitedScratch_.assign(W(), 0);
     owner_.assign(G_, 0);
     BuildPositions(distinct);
-    BuildRows(distinct);
-    BuildPacking(distinct);
+    BuildRanges(distinct);
+    if constexpr (kTables) BuildRows(distinct);
+    BuildPacking();
     BuildMatching();
   }
 
+  // Every subject has a candidate; the caller saw to it.
   void Run() {
-    for (int m = 0; m < n_; ++m) {
-      if (Empty(Domain(0, m))) return;
-    }
     if (!Packs(0) || !Matches(0)) return;
     Place(0);
   }
@@ -223,28 +224,49 @@ class BitsetSearch {
     }
   }
 
+  // For each preparation days q > 0 of a subject, and each date x: the
+  // dates too close to x for a later subject with q days are those from
+  // low_ up to, not including, high_ (|date - x| < q, see Compatible).
+  void BuildRanges(const std::vector<SearchDay>& distinct) {
+    qIndex_.assign(n_, -1);
+    for (int m = 0; m < n_; ++m) {
+      if (p_.prepDays[m] > 0) qs_.push_back(p_.prepDays[m]);
+    }
+    std::sort(qs_.begin(), qs_.end());
+    qs_.erase(std::unique(qs_.begin(), qs_.end()), qs_.end());
+    for (int m = 0; m < n_; ++m) {
+      if (p_.prepDays[m] > 0)
+        qIndex_[m] = static_cast<int>(std::lower_bound(qs_.begin(), qs_.end(), p_.prepDays[m]) -
+                                      qs_.begin());
+    }
+    low_.resize(qs_.size() * G_);
+    high_.resize(qs_.size() * G_);
+    for (std::size_t q = 0; q < qs_.size(); ++q) {
+      for (int x = 0; x < G_; ++x) {
+        const std::int64_t d = distinct[x];
+        auto at = [&](std::int64_t limit) {
+          return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), limit) -
+                                  distinct.begin());
+        };
+        low_[q * G_ + x] = at(d - qs_[q] + 1);
+        high_[q * G_ + x] = at(d + qs_[q]);
+      }
+    }
+  }
+
   // Compatible is |d - e| >= the later subject's days, so later subjects
   // m1 < m2 stand at least prepDays[m2] apart in either order, so the subjects
   // from depth d on need n - d dates pairwise at least gap apart, gap being
   // the least preparation days among them but the first. The greedy count of
   // such dates in the union of their domains is the most there can be.
-  void BuildPacking(const std::vector<SearchDay>& distinct) {
+  void BuildPacking() {
     gapTable_.assign(n_ + 1, -1);
     sampling_.assign(n_ + 1, {});
-    std::vector<int> gaps;
     int gap = std::numeric_limits<int>::max();
     for (int d = n_ - 2; d >= 0; --d) {
       gap = std::min(gap, p_.prepDays[d + 1]);
       if (gap <= 0) break;
-      if (gaps.empty() || gaps.back() != gap) {
-        gaps.push_back(gap);
-        for (int x = 0; x < G_; ++x) {
-          const std::int64_t limit = std::int64_t{distinct[x]} + gap;
-          next_.push_back(static_cast<int>(
-              std::lower_bound(distinct.begin() + x, distinct.end(), limit) - distinct.begin()));
-        }
-      }
-      gapTable_[d] = static_cast<int>(gaps.size()) - 1;
+      gapTable_[d] = static_cast<int>(std::lower_bound(qs_.begin(), qs_.end(), gap) - qs_.begin());
     }
   }
 
@@ -302,7 +324,7 @@ class BitsetSearch {
       const Word* dom = Domain(depth, m);
       for (int w = 0; w < W(); ++w) all[w] |= dom[w];
     }
-    const int* next = &next_[static_cast<std::size_t>(table) * G_];
+    const int* next = &high_[static_cast<std::size_t>(table) * G_];
     int need = n_ - depth;
     for (int x = FirstSetFrom(all, 0); x < G_; x = FirstSetFrom(all, next[x])) {
       if (--need == 0) return true;
@@ -413,15 +435,41 @@ class BitsetSearch {
 
   // The later domains once subject i takes candidate j; false when one empties.
   bool Narrow(int i, int j) {
+    const int x = position_[i][j];
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
-      const Word* row = Row(i, j, m);
       Word* next = Domain(i + 1, m);
       Word any = 0;
-      for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
+      if constexpr (kTables) {
+        const Word* row = Row(i, j, m);
+        for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
+      } else {
+        for (int w = 0; w < W(); ++w) any |= next[w] = cur[w];
+        if (const int q = qIndex_[m]; q >= 0)
+          any = ClearRange(next, low_[q * G_ + x], high_[q * G_ + x]);
+      }
       if (!any) return false;
     }
     return true;
+  }
+
+  // Clears bits [from, to) and says whether any bit is left.
+  Word ClearRange(Word* bits, int from, int to) const {
+    if (from < to) {
+      const int first = from >> 6, last = (to - 1) >> 6;
+      const Word head = ~Word{0} << (from & 63);
+      const Word tail = ~Word{0} >> (63 - ((to - 1) & 63));
+      if (first == last) {
+        bits[first] &= ~(head & tail);
+      } else {
+        bits[first] &= ~head;
+        for (int w = first + 1; w < last; ++w) bits[w] = 0;
+        bits[last] &= ~tail;
+      }
+    }
+    Word any = 0;
+    for (int w = 0; w < W(); ++w) any |= bits[w];
+    return any;
   }
 
   const Problem& p_;
@@ -435,8 +483,10 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> gapTable_;         // per depth: which next_ table, or -1 for no packing test
-  std::vector<int> next_;             // per table and date: first date at least gap later
+  std::vector<int> qs_;               // the positive preparation days, ascending
+  std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
+  std::vector<int> gapTable_;         // per depth: the packing test's gap in qs_, or -1 for none
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
   std::vector<Word> usedScratch_;     // dates taken in the matching
@@ -457,26 +507,59 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
 };
 
-double TableBytes(const Problem& problem, std::size_t distinct) {
+// What a bitset search needs, in bytes: the rows of the tables, and the rest.
+struct Footprint {
+  double rows = 0;
+  double rest = 0;
+};
+
+Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   double maxC = 0;
-  for (const auto& dates : problem.dates) maxC = std::max(maxC, static_cast<double>(dates.size()));
+  std::vector<int> days;
+  for (int k = 0; k < problem.n; ++k) {
+    maxC = std::max(maxC, static_cast<double>(problem.dates[k].size()));
+    if (problem.prepDays[k] > 0) days.push_back(problem.prepDays[k]);
+  }
+  std::sort(days.begin(), days.end());
+  const double kinds = static_cast<double>(std::unique(days.begin(), days.end()) - days.begin());
   const double n = problem.n;
-  const double words = std::ceil(static_cast<double>(distinct) / 64);
-  return (n * maxC * n + (n + 1) * n) * words * 8 + n * static_cast<double>(distinct) * 4;
+  const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
+  const double dates = static_cast<double>(distinct);
+  return {n * maxC * n * bytes,
+          (n + 1) * n * bytes + n * maxC * sizeof(int) + 2 * kinds * dates * sizeof(int)};
+}
+
+// Above this even the domains are not built, and every pair is tested as the
+// search meets it.
+constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
+
+template <bool kTables>
+void SearchBitsets(const Problem& problem, const std::vector<SearchDay>& distinct,
+                   Reporter& reporter, const SearchOptions& options) {
+  if (distinct.size() <= 64) {
+    BitsetSearch<1, kTables>(problem, distinct, reporter, options.stop).Run();
+  } else {
+    BitsetSearch<0, kTables>(problem, distinct, reporter, options.stop).Run();
+  }
 }
 
 void Search(const Problem& problem, Reporter& reporter, const SearchOptions& options) {
+  // A subject without a candidate leaves nothing to search, however large the rest.
+  for (const auto& dates : problem.dates) {
+    if (dates.empty()) return;
+  }
   std::vector<SearchDay> distinct;
   for (const auto& dates : problem.dates)
     distinct.insert(distinct.end(), dates.begin(), dates.end());
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  if (TableBytes(problem, distinct.size()) > static_cast<double>(options.tableBudgetBytes)) {
+  const Footprint need = FootprintOf(problem, distinct.size());
+  if (need.rest > kBitsetBudgetBytes) {
     DirectSearch(problem, reporter, options.stop).Run();
-  } else if (distinct.size() <= 64) {
-    BitsetSearch<1>(problem, distinct, reporter, options.stop).Run();
+  } else if (need.rows + need.rest <= static_cast<double>(options.tableBudgetBytes)) {
+    SearchBitsets<true>(problem, distinct, reporter, options);
   } else {
-    BitsetSearch<0>(problem, distinct, reporter, options.stop).Run();
+    SearchBitsets<false>(problem, distinct, reporter, options);
   }
 }
 

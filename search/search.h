@@ -33,8 +33,8 @@ struct SearchState {
 };
 
 struct SearchOptions {
-  // Above this the compatibility tables are not built and every pair is
-  // tested as the search meets it.
+  // Above this the compatibility tables are not built: each candidate's
+  // narrowing of the later subjects is worked out as the search meets it.
   std::size_t tableBudgetBytes = std::size_t{256} << 20;
   // When set, the search looks at it after every schedule and every few
   // milliseconds between, and once it holds true ends without an end report.

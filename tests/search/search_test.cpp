@@ -83,6 +83,52 @@ TEST(Search, ReportsTheSchedulesInOrderThenTheEnd) {
   }
 }
 
+// Plans that the search must settle at once on either path, though a plain
+// enumeration of them would outlast anyone: a table budget of 0 keeps the
+// tables out, as a plan above the real budget does.
+TEST(Search, SettlesHopelessPlansAtOnceWithOrWithoutTables) {
+  struct Case {
+    const char* name;
+    Plan plan;
+    int n;
+  };
+  std::vector<Subject> wide(6);
+  for (int k = 0; k < 5; ++k) {
+    for (int d = 0; d < 400; ++d) wide[k].dates.push_back(March(1) + d);
+  }
+  const bench::Workload pigeons = bench::W5(60);
+  const Case cases[] = {
+      {"five subjects of 400 days and a sixth with none", PlanOf(wide), 6},
+      {"61 subjects, 60 of them pairwise apart on 59 days", pigeons.plan, 61},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      EXPECT_EQ(Search(c.plan, c.n, state, {budget}), std::vector<Report>{EndIn(1)})
+          << c.name << ", table budget " << budget;
+      EXPECT_EQ(state.choice, std::vector<int>(c.n, 0));
+      EXPECT_EQ(state.solutionCounter, 1);
+    }
+  }
+}
+
+TEST(Search, TestsPairByPairWhereEvenTheDomainsWouldNotFit) {
+  // 6000 subjects: a domain per subject and depth would take far more than
+  // the plan, so each pair is tested as it comes.
+  const int n = 6000;
+  std::vector<Subject> subjects(n, {{March(1)}, 0});
+  subjects[n - 2].dates = {March(2), March(1)};
+  subjects[n - 1] = {{March(1), March(2), March(4)}, 2};
+  const Plan plan = PlanOf(subjects);
+  Recorder expected;
+  SearchState expectedState;
+  reference::RunSearch(plan, n, expectedState, expected);
+  ASSERT_EQ(expected.reports.size(), 3u);  // the last on March 4 either way, then the end
+  SearchState state;
+  EXPECT_EQ(Search(plan, n, state), expected.reports);
+  EXPECT_EQ(state.choice, expectedState.choice);
+}
+
 TEST(Search, CountsOnlyTheSubjectsInTheList) {
   // Slot 3 holds a subject the list no longer has: it takes no part.
   const Plan plan = PlanOf({{{March(1)}, 0}, {{March(20)}, 3}, {{}, 0}});
