@@ -30,6 +30,9 @@ struct SearchState {
   std::int64_t solutionCounter = 0;
   bool solutionFound = false;
   bool stopped = false;
+  // The partial schedules the search went through, schedules among them: a
+  // measure of its work for the benchmark.
+  std::int64_t nodes = 0;
 };
 
 struct SearchOptions {
@@ -42,6 +45,9 @@ struct SearchOptions {
   // The first pass's number; only a test of the count near a 32-bit
   // boundary starts elsewhere than 1.
   std::int64_t firstPass = 1;
+  // Only tests turn off the spacing and matching bounds, to have a search
+  // that runs long enough to be stopped.
+  bool bounds = true;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's
