@@ -191,7 +191,7 @@ class BitsetSearch {
         G_(static_cast<int>(distinct.size())),
         words_(kWords > 0 ? kWords : (G_ + 63) / 64),
         // A step is one candidate tried, whose cost grows with these.
-        stop_(options.stop, (long{1} << 20) / (static_cast<long>(n_) * words_ + G_)),
+        stop_(options.stop, (long{1} << 19) / (static_cast<long>(n_) * words_ + G_)),
         bounds_(options.bounds),
         learn_(n_ <= 64) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
@@ -553,9 +553,10 @@ class BitsetSearch {
   // Subject i cannot have date x while the levels in `rest` keep their dates.
   void Learn(int i, int x, Levels rest) {
     if (rest == 0) {
+      // Out of the subject for good; the nogood below keeps it out of the
+      // domains already narrowed from the old one.
       Word* root = Domain(0, i);
       root[x >> 6] &= ~(Word{1} << (x & 63));
-      return;
     }
     const int count = std::popcount(rest);
     if (count > kNogoodMostLevels) return;

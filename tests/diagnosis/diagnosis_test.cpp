@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "reference/workloads.h"
 #include "search/search.h"
 #include "tests/support/search_reports.h"
 
@@ -207,16 +208,10 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   EXPECT_EQ(Diagnose(plan, 4, {std::chrono::milliseconds(1500)}).verdict,
             Diagnosis::Verdict::Blocked);
 
-  // Nineteen subjects pairwise 3 days apart in 36 dates two days apart, and
-  // a last one needing 1 day: no bound of the search sees that there is no
-  // schedule, so only the time limit ends the first check.
-  std::vector<Subject> endless(20);
-  for (int k = 0; k < 19; ++k) {
-    for (int d = 0; d < 72; d += 2) endless[k].dates.push_back(Day2005(3, 1) + d);
-    endless[k].prepDays = 3;
-  }
-  endless[19] = {{Day2005(3, 1), Day2005(3, 2)}, 1};
-  EXPECT_EQ(Diagnose(PlanOf(endless), 20, {std::chrono::milliseconds(200)}).verdict,
+  // Twenty subjects of 20 days drawn from 60, with 2 to 5 days each and no
+  // schedule: the search takes about a second to see it, so only the time
+  // limit ends the first check.
+  EXPECT_EQ(Diagnose(bench::W8(5).plan, 20, {std::chrono::milliseconds(200)}).verdict,
             Diagnosis::Verdict::Undecided);
 
   // A set that cannot be placed but was not narrowed down in time.
