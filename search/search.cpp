@@ -686,8 +686,10 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   const double n = problem.n;
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
-  return {n * maxC * n * bytes,
-          (n + 1) * n * bytes + n * maxC * sizeof(int) + 2 * kinds * dates * sizeof(int)};
+  // The rest: domains, positions, the ranges, and the nogoods' heads.
+  return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
+                                    2 * kinds * dates * sizeof(int) +
+                                    (n <= 64 ? n * dates * sizeof(int) : 0)};
 }
 
 // Above this even the domains are not built, and every pair is tested as the
