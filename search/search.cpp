@@ -228,12 +228,6 @@ class BitsetSearch {
   }
   static bool Test(const Word* bits, int x) { return (bits[x >> 6] >> (x & 63)) & 1; }
   static void Set(Word* bits, int x) { bits[x >> 6] |= Word{1} << (x & 63); }
-  bool Empty(const Word* bits) const {
-    for (int w = 0; w < W(); ++w) {
-      if (bits[w]) return false;
-    }
-    return true;
-  }
 
   void BuildPositions(const std::vector<SearchDay>& distinct) {
     position_.resize(n_);
