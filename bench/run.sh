@@ -42,7 +42,7 @@ echo "== Google Benchmark, output in $dir"
 echo
 echo "== dorvena-generate as a whole process (C locale, m/d/yy dates), twice each"
 "$build/bench/dorvena_workload_plans" "$dir"
-for w in W1 W2 W3 W4 W5-15 W5-20; do
+for w in W1 W2 W3 W4 W5-15 W5-20 W6-16 W6-20 W7-16 W7-20; do
   for run in 1 2; do
     rm -f "$dir/$w-out.txt"
     start=$(date +%s.%N)

@@ -3,7 +3,9 @@
 // the disk: the same number of bytes written in 8 MiB writes to the same
 // folder. The fast search and Generate run with a stop flag that is never
 // set, as the program's callers give it. Also the two schedule orders over
-// W1's 12 million rows, and the diagnosis of W3, which has no schedule.
+// W1's 12 million rows, the diagnosis of W3, which has no schedule, and the
+// time to the first schedule of W8's plans. The searches report the partial
+// schedules they went through as "nodes".
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -114,6 +116,52 @@ void TimeSearch(benchmark::State& state, const Workload& w, SearchFn search) {
     SearchState searchState;
     search(w.plan, n, searchState, counter);
     if (counter.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
+    state.counters["nodes"] = static_cast<double>(searchState.nodes);
+  }
+}
+
+// Ends a search at its first schedule: the fast one by its stop flag, the
+// baseline, which has none, by an exception.
+class FirstOnly final : public SearchReports {
+ public:
+  explicit FirstOnly(std::atomic<bool>* stop) : stop_(stop) {}
+  struct Found {};
+  void Schedule(std::int64_t, std::span<const int> choice) override {
+    first.assign(choice.begin(), choice.end());
+    if (!stop_) throw Found{};
+    *stop_ = true;
+  }
+  void End(std::int64_t) override {}
+  std::vector<int> first;
+
+ private:
+  std::atomic<bool>* stop_;
+};
+
+std::map<std::string, std::vector<int>> g_first;  // by workload, from the fast search
+
+void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
+  const int n = static_cast<int>(w.names.size());
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    FirstOnly reports(fast ? &stop : nullptr);
+    SearchState searchState;
+    if (fast) {
+      SearchOptions options;
+      options.stop = &stop;
+      RunSearch(w.plan, n, searchState, reports, options);
+      state.counters["nodes"] = static_cast<double>(searchState.nodes);
+      g_first[w.name] = reports.first;
+    } else {
+      try {
+        reference::RunSearch(w.plan, n, searchState, reports);
+      } catch (const FirstOnly::Found&) {
+      }
+      const auto it = g_first.find(w.name);
+      if (it != g_first.end() && it->second != reports.first)
+        state.SkipWithError("another first schedule");
+    }
+    if (reports.first.empty()) state.SkipWithError("no schedule");
   }
 }
 
@@ -208,9 +256,12 @@ class Collector final : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
       seconds[run.run_name.function_name].push_back(run.real_accumulated_time /
                                                     static_cast<double>(run.iterations));
+      if (const auto it = run.counters.find("nodes"); it != run.counters.end())
+        nodes[run.run_name.function_name] = it->second.value;
     }
   }
   std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, double> nodes;
 };
 
 std::string Spread(const std::vector<double>& v) {
@@ -225,23 +276,30 @@ std::string Spread(const std::vector<double>& v) {
 
 double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-void PrintRatios(const Collector& c, const std::vector<Workload>& workloads) {
+void PrintRatios(const Collector& c, const std::vector<Workload>& workloads,
+                 const std::vector<Workload>& firstOnly) {
   auto find = [&](const std::string& name) -> const std::vector<double>* {
     const auto it = c.seconds.find(name);
     return it == c.seconds.end() || it->second.empty() ? nullptr : &it->second;
   };
+  auto nodes = [&](const std::string& name) {
+    const auto it = c.nodes.find(name);
+    if (it != c.nodes.end()) std::printf(" (%.0f nodes)", it->second);
+  };
   std::printf("\nBest of the repetitions, seconds (every repetition in brackets):\n");
-  for (const char* what : {"Generate", "Search"}) {
-    for (const Workload& w : workloads) {
+  for (const char* what : {"Generate", "Search", "First"}) {
+    for (const Workload& w : what[0] == 'F' ? firstOnly : workloads) {
       const std::string stem = std::string(what) + "/" + w.name + "/";
       const auto* base = find(stem + "baseline");
       const auto* fast = find(stem + "fast");
       if (!fast) continue;
       std::printf("%-9s %s  fast %.6g [%s]", what, w.name.c_str(), Best(*fast),
                   Spread(*fast).c_str());
+      nodes(stem + "fast");
       if (base) {
-        std::printf("  baseline %.6g [%s]  baseline/fast %.1fx", Best(*base), Spread(*base).c_str(),
-                    Best(*base) / Best(*fast));
+        std::printf("  baseline %.6g [%s]", Best(*base), Spread(*base).c_str());
+        nodes(stem + "baseline");
+        std::printf("  baseline/fast %.1fx", Best(*base) / Best(*fast));
       }
       std::printf("\n");
     }
@@ -342,10 +400,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  static const std::vector<Workload> firstOnly = FirstScheduleWorkloads();
+  for (const Workload& w : firstOnly) {
+    benchmark::RegisterBenchmark(("First/" + w.name + "/fast").c_str(), TimeFirstSchedule, w, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (HasFirstScheduleBaseline(w)) {
+      benchmark::RegisterBenchmark(("First/" + w.name + "/baseline").c_str(), TimeFirstSchedule, w,
+                                   false)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(1);
+    }
+  }
+
   if (warmUp) WarmUp();
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  PrintRatios(collector, workloads);
+  PrintRatios(collector, workloads, firstOnly);
   benchmark::Shutdown();
   if (ownDir) fs::remove_all(dir);
   return 0;

@@ -43,6 +43,7 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
   };
 
   std::int64_t solutionCounter = 0;
+  std::int64_t nodes = 0;
   bool solutionFound = false;
   int i = 1;
   do {
@@ -52,6 +53,7 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
       while (j <= t.candidateCount[i] && conflicts(i, j)) ++j;
       if (j <= t.candidateCount[i]) {
         choice[i] = j;
+        ++nodes;
         ++i;
       } else {
         choice[i] = 0;
@@ -71,6 +73,7 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
   std::copy(choice.begin() + 1, choice.end(), state.choice.begin());
   state.solutionCounter = solutionCounter;
   state.solutionFound = solutionFound;
+  state.nodes = nodes;
 }
 
 namespace {

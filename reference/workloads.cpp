@@ -89,9 +89,62 @@ Workload W5(int m) {
   return Make("W5-" + IntToStr(m), offsets, prep, 0);
 }
 
-std::vector<Workload> AllWorkloads() { return {W1(), W2(), W3(), W4(), W5(15), W5(20)}; }
+Workload W6(int m) {
+  std::vector<std::vector<int>> offsets(m + 1);
+  std::vector<int> prep(m + 1, 2);
+  for (auto& days : offsets) {
+    for (int j = 0; j < 2 * m - 3; ++j) days.push_back(j);
+  }
+  prep[m] = 0;
+  return Make("W6-" + IntToStr(m), offsets, prep, 0);
+}
 
-bool HasBaseline(const Workload& w) { return w.name.rfind("W5", 0) != 0; }
+Workload W7(int m) {
+  std::vector<std::vector<int>> offsets(m + 1);
+  std::vector<int> prep(m + 1, 3);
+  for (auto& days : offsets) {
+    for (int j = 0; j < 2 * m - 3; ++j) days.push_back(2 * j);
+  }
+  prep[m / 2] = 0;
+  return Make("W7-" + IntToStr(m), offsets, prep, 0);
+}
+
+Workload W8(std::uint64_t seed) {
+  std::uint64_t x = seed;
+  auto draw = [&x] {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    return x >> 33;
+  };
+  std::vector<std::vector<int>> offsets;
+  std::vector<int> prep;
+  for (int i = 0; i < 20; ++i) {
+    std::vector<int> a(60);
+    std::iota(a.begin(), a.end(), 0);
+    for (int t = 0; t < 20; ++t) std::swap(a[t], a[t + draw() % (60 - t)]);
+    a.resize(20);
+    std::sort(a.begin(), a.end());
+    offsets.push_back(a);
+    prep.push_back(2 + static_cast<int>(draw() % 4));
+  }
+  return Make("W8-" + IntToStr(static_cast<int>(seed)), offsets, prep, -1);
+}
+
+std::vector<Workload> FirstScheduleWorkloads() {
+  std::vector<Workload> all;
+  // Seed 5 draws a plan without any schedule.
+  for (std::uint64_t seed : {1, 2, 3, 4, 6}) all.push_back(W8(seed));
+  return all;
+}
+
+std::vector<Workload> AllWorkloads() {
+  return {W1(), W2(), W3(), W4(), W5(15), W5(20), W6(16), W6(20), W7(16), W7(20)};
+}
+
+bool HasBaseline(const Workload& w) {
+  return w.name.rfind("W5", 0) != 0 && w.name.rfind("W6", 0) != 0 && w.name.rfind("W7", 0) != 0;
+}
+
+bool HasFirstScheduleBaseline(const Workload& w) { return w.name == "W8-1"; }
 
 FormatSettings WorkloadFormat() {
   FormatSettings settings = DefaultFormatSettings();

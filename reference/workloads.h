@@ -16,7 +16,7 @@ struct Workload {
   Plan plan;
   std::vector<std::string> names;
   std::string prepBoxText;
-  long long expectedSchedules = 0;
+  long long expectedSchedules = 0;  // -1: too many to count
 };
 
 // Dates count from 1 March 2003; subjects i and candidates j from 0.
@@ -27,9 +27,25 @@ Workload W4();  // 6 x 5, candidate j of i at (5i + 6j) mod 31, p = 2 + i mod 4
 // m subjects with p = 1 and the same m - 1 consecutive days, then one with
 // p = 0 on those days: no schedule, as the m cannot all have a day.
 Workload W5(int m);
-// W1 ... W4, then W5 with m = 15 and 20; the baseline would take years on W5.
+// m subjects with p = 2 on the same 2m - 3 consecutive days, then one with
+// p = 0 on those days: no schedule, as m days two apart need 2m - 1.
+Workload W6(int m);
+// m subjects with p = 3 on every other day, 2m - 3 such days, and one with
+// p = 0 on them after the first m / 2: no schedule, as three days apart on
+// those days is four apart.
+Workload W7(int m);
+// 20 subjects x 20 candidates drawn from 60 days, p = 2 ... 5, with this
+// seed: many schedules, the first of them is what counts.
+Workload W8(std::uint64_t seed);
+// W8 with five fixed seeds.
+std::vector<Workload> FirstScheduleWorkloads();
+// W1 ... W4, W5 with m = 15 and 20, W6 and W7 with m = 16 and 20; the
+// baseline would take years on W5 ... W7.
 std::vector<Workload> AllWorkloads();
 bool HasBaseline(const Workload& w);
+// Whether the baseline finds this W8 plan's first schedule within seconds;
+// on the others it takes minutes.
+bool HasFirstScheduleBaseline(const Workload& w);
 
 // 20 subjects x 20 candidates drawn from offsets 0..57, sorted ascending.
 std::vector<std::vector<int>> DrawOffsets(std::uint64_t seed);

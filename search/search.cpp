@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "plan/plan.h"
 
@@ -18,7 +18,7 @@ using Word = std::uint64_t;
 // positions the reports carry.
 struct Problem {
   int n = 0;
-  std::vector<std::vector<double>> dates;
+  std::vector<std::vector<SearchDay>> dates;
   std::vector<int> prepDays;
 };
 
@@ -28,8 +28,9 @@ Problem ReadProblem(const Plan& plan, int n) {
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
-    const std::vector<DaySerial> dates = plan.candidateDates(k + 1);
-    problem.dates[k].assign(dates.begin(), dates.end());
+    // Every date of a plan is a whole day of the calendar's years.
+    for (DaySerial d : plan.candidateDates(k + 1))
+      problem.dates[k].push_back(static_cast<SearchDay>(d));
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;
@@ -83,6 +84,11 @@ class Reporter {
   void Schedule() { Schedule(*stop_); }
   const std::atomic<bool>& stop() const { return *stop_; }
   int& choice(int k) { return choice_[k]; }
+  // Sets a choice as the search visits it, counting the visits.
+  void Choose(int k, int position) {
+    choice_[k] = position;
+    ++nodes_;
+  }
   void CheckStop() const {
     if (stop_->load(std::memory_order_relaxed)) throw StopRequested{};
   }
@@ -95,12 +101,14 @@ class Reporter {
     state.solutionCounter = counter_ - (choice_.empty() && !stopped ? 1 : 0);
     state.solutionFound = choice_.empty() && !stopped;
     state.stopped = stopped;
+    state.nodes = nodes_;
   }
 
  private:
   static constexpr std::atomic<bool> kNever{false};
   std::vector<int> choice_;
   std::int64_t counter_;
+  std::int64_t nodes_ = 0;
   SearchReports& reports_;
   const std::atomic<bool>* stop_;  // never null
 };
@@ -124,13 +132,13 @@ class DirectSearch {
     for (std::size_t j = 0; j < dates.size(); ++j) {
       stop_.Step();
       if (Conflicts(i, dates[j])) continue;
-      out_.choice(i) = static_cast<int>(j) + 1;
+      out_.Choose(i, static_cast<int>(j) + 1);
       Place(i + 1);
     }
     out_.choice(i) = 0;
   }
 
-  bool Conflicts(int i, double d) {
+  bool Conflicts(int i, SearchDay d) {
     for (int k = 0; k < i; ++k) {
       // Subject i is the later one: its days count (see Compatible).
       if (!Compatible(d, p_.dates[k][out_.choice(k) - 1], p_.prepDays[i])) return true;
@@ -143,17 +151,44 @@ class DirectSearch {
   StopCheck stop_;
 };
 
+// Earlier choices, as a set of levels: bit k stands for subject k's choice.
+// kAllLevels says "all of them", and also that a schedule was found.
+using Levels = Word;
+constexpr Levels kAllLevels = ~Levels{0};
+
 // Domains are bitsets over the plan's distinct dates, kept per depth: after
 // placing subjects 0..i-1, domain(i, m) holds the dates of subject m that
 // suit all of them. A candidate is tried only when every later domain stays
 // non-empty, the later subjects still fit in their dates with the spacing
 // they need, and those that cannot share a date can each have one of their
 // own. None of the tests drops a schedule or reorders them.
-// kWords is the bitset length when fixed at compile time, 0 when not.
-template <int kWords>
+//
+// Dead ends. When subjects i.. have no schedule below the choices so far,
+// Place(i) returns the levels whose choices alone rule them out: for each
+// candidate of i, the levels that emptied a later domain or left a bound
+// failing (prunedBy: whoever narrowed those domains, i among them), the set
+// its subtree returned, or, for a candidate already gone from i's domain,
+// whoever narrowed that; i itself taken out. Each set fixes every domain its
+// failure rests on, so no change of a level outside it brings a schedule
+// back. Hence when a candidate's subtree returns a set without i, every
+// other candidate of i meets the same set and has no schedule either: the
+// search jumps back to the latest level in the set, dropping only subtrees
+// without schedules, and since Place reports as it always did, the found
+// order stands. A subtree that found a schedule has no such set: it returns
+// kAllLevels and nothing above it jumps over a level because of it. A set is
+// also kept as a nogood on the dates it names (the tests see only dates), so
+// the same dates at those levels are ruled out at once when they come again;
+// an empty one removes the date from the subject for good.
+// The sets are tracked for plans of up to 64 subjects; above, every dead end
+// counts as depending on everything and the search goes back one level.
+// kWords is the bitset length when fixed at compile time, 0 when not. With
+// kTables each candidate's narrowing of each later domain is a row built
+// beforehand; without, it is worked out as the range of dates too close to
+// the candidate's, which costs a little more per step and no memory.
+template <int kWords, bool kTables>
 class BitsetSearch {
  public:
-  BitsetSearch(const Problem& problem, const std::vector<double>& distinct, Reporter& reporter,
+  BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
                const SearchOptions& options)
       : p_(problem),
         n_(problem.n),
@@ -161,23 +196,30 @@ class BitsetSearch {
         G_(static_cast<int>(distinct.size())),
         words_(kWords > 0 ? kWords : (G_ + 63) / 64),
         // A step is one candidate tried, whose cost grows with these.
-        stop_(options, (long{1} << 22) / (static_cast<long>(n_) * words_ + G_)) {
+        stop_(options, (long{1} << 19) / (static_cast<long>(n_) * words_ + G_)),
+        bounds_(options.bounds),
+        learn_(n_ <= 64) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
     unionScratch_.assign(W(), 0);
     usedScratch_.assign(W(), 0);
     visitedScratch_.assign(W(), 0);
     owner_.assign(G_, 0);
     BuildPositions(distinct);
-    BuildRows(distinct);
-    BuildPacking(distinct);
-    BuildMatching(distinct);
+    BuildRanges(distinct);
+    if constexpr (kTables) BuildRows(distinct);
+    BuildPacking();
+    BuildMatching();
+    if (learn_) {
+      prunedBy_.assign(static_cast<std::size_t>(n_ + 1) * n_, 0);
+      head_.assign(static_cast<std::size_t>(n_) * G_, -1);
+      date_.assign(n_, 0);
+    }
   }
 
+  // Every subject has a candidate; the caller saw to it.
   void Run() {
-    for (int m = 0; m < n_; ++m) {
-      if (Empty(Domain(0, m))) return;
-    }
-    if (!Packs(0) || !Matches(0)) return;
+    Levels ignored = 0;
+    if (bounds_ && (!Packs(0, ignored) || !Matches(0, ignored))) return;
     Place(0);
   }
 
@@ -191,18 +233,12 @@ class BitsetSearch {
   }
   static bool Test(const Word* bits, int x) { return (bits[x >> 6] >> (x & 63)) & 1; }
   static void Set(Word* bits, int x) { bits[x >> 6] |= Word{1} << (x & 63); }
-  bool Empty(const Word* bits) const {
-    for (int w = 0; w < W(); ++w) {
-      if (bits[w]) return false;
-    }
-    return true;
-  }
 
-  void BuildPositions(const std::vector<double>& distinct) {
+  void BuildPositions(const std::vector<SearchDay>& distinct) {
     position_.resize(n_);
     domains_.assign(static_cast<std::size_t>(n_ + 1) * n_ * W(), 0);
     for (int m = 0; m < n_; ++m) {
-      for (double d : p_.dates[m]) {
+      for (SearchDay d : p_.dates[m]) {
         const int x = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), d) -
                                        distinct.begin());
         position_[m].push_back(x);
@@ -211,11 +247,11 @@ class BitsetSearch {
     }
   }
 
-  void BuildRows(const std::vector<double>& distinct) {
+  void BuildRows(const std::vector<SearchDay>& distinct) {
     rows_.assign(static_cast<std::size_t>(n_) * maxC_ * n_ * W(), 0);
     for (int i = 0; i < n_; ++i) {
       for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
-        const double e = p_.dates[i][j];
+        const SearchDay e = p_.dates[i][j];
         for (int m = i + 1; m < n_; ++m) {
           Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
           for (int x : position_[m]) {
@@ -227,33 +263,47 @@ class BitsetSearch {
     }
   }
 
-  // Compatible is |d - e| >= the later subject's days, so later subjects
-  // m1 < m2 stand at least prepDays[m2] apart in either order, so the subjects
-  // from depth d on need n - d dates pairwise at least gap apart, gap being
-  // the least preparation days among them but the first. The greedy count of
-  // such dates in the union of their domains is the most there can be. Exact
-  // only for whole day serials, which every date is; checked anyway.
-  void BuildPacking(const std::vector<double>& distinct) {
-    gapTable_.assign(n_ + 1, -1);
-    sampling_.assign(n_ + 1, {});
-    for (double d : distinct) {
-      if (d != std::floor(d) || std::fabs(d) > 1e15) return;
+  // For each preparation days q > 0 of a subject, and each date x: the
+  // dates too close to x for a later subject with q days are those from
+  // low_ up to, not including, high_ (|date - x| < q, see Compatible).
+  void BuildRanges(const std::vector<SearchDay>& distinct) {
+    qIndex_.assign(n_, -1);
+    for (int m = 0; m < n_; ++m) {
+      if (p_.prepDays[m] > 0) qs_.push_back(p_.prepDays[m]);
     }
-    std::vector<int> gaps;
-    int gap = std::numeric_limits<int>::max();
-    for (int d = n_ - 2; d >= 0; --d) {
-      gap = std::min(gap, p_.prepDays[d + 1]);
-      if (gap <= 0) break;
-      if (gaps.empty() || gaps.back() != gap) {
-        gaps.push_back(gap);
-        for (int x = 0; x < G_; ++x) {
-          const double limit = distinct[x] + gap;
-          next_.push_back(static_cast<int>(
-              std::lower_bound(distinct.begin() + x, distinct.end(), limit) - distinct.begin()));
-        }
+    std::sort(qs_.begin(), qs_.end());
+    qs_.erase(std::unique(qs_.begin(), qs_.end()), qs_.end());
+    for (int m = 0; m < n_; ++m) {
+      if (p_.prepDays[m] > 0)
+        qIndex_[m] = static_cast<int>(std::lower_bound(qs_.begin(), qs_.end(), p_.prepDays[m]) -
+                                      qs_.begin());
+    }
+    low_.resize(qs_.size() * G_);
+    high_.resize(qs_.size() * G_);
+    for (std::size_t q = 0; q < qs_.size(); ++q) {
+      for (int x = 0; x < G_; ++x) {
+        const std::int64_t d = distinct[x];
+        auto at = [&](std::int64_t limit) {
+          return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), limit) -
+                                  distinct.begin());
+        };
+        low_[q * G_ + x] = at(d - qs_[q] + 1);
+        high_[q * G_ + x] = at(d + qs_[q]);
       }
-      gapTable_[d] = static_cast<int>(gaps.size()) - 1;
     }
+  }
+
+  // The subjects with days >= 1 by their days, most first, for the spacing
+  // test; and per depth whether every later subject has days >= 1.
+  void BuildPacking() {
+    sampling_.assign(n_ + 1, {});
+    for (int m = 1; m < n_; ++m) {
+      if (p_.prepDays[m] > 0) byPrep_.push_back(m);
+    }
+    std::stable_sort(byPrep_.begin(), byPrep_.end(),
+                     [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
+    allLaterApart_.assign(n_ + 1, false);
+    for (int d = n_ - 2; d >= 0 && p_.prepDays[d + 1] > 0; --d) allLaterApart_[d] = true;
   }
 
   int FirstSetFrom(const Word* bits, int x) const {
@@ -276,7 +326,7 @@ class BitsetSearch {
     int resting = 0;
   };
   template <class Test>
-  static bool WhereItPays(Sampling& s, Test&& test) {
+  static bool WhereItPays(Sampling& s, Test&& test) {  // true: passes or rests
     if (s.resting > 0) {
       --s.resting;
       return true;
@@ -289,30 +339,54 @@ class BitsetSearch {
     }
     return passes;
   }
-  bool PacksWhereItPays(int depth) {
-    return WhereItPays(sampling_[depth], [&] { return Packs(depth); });
-  }
-  // Where the spacing test runs it already counts dates for all of them; the
-  // matching's subsets did not pay for their cost there on the plans
-  // measured, so past the root it runs where a later subject with days <= 0
-  // has switched the spacing test off.
-  bool MatchesWhereItPays(int depth) {
-    if (gapTable_[depth] >= 0) return true;
-    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth); });
+  // Both bounds at a depth; on failure why holds the levels it rests on.
+  bool BoundsHold(int depth, Levels& why) {
+    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, why); })) return false;
+    // Where every later subject is in the spacing test, its threshold 1 counts
+    // the same subjects' dates; the matching's subsets did not pay for their
+    // cost there on the plans measured, so past the root it runs only where a
+    // later subject with days <= 0 is left out of it.
+    if (allLaterApart_[depth]) return true;
+    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, why); });
   }
 
-  bool Packs(int depth) {
-    const int table = gapTable_[depth];
-    if (table < 0) return true;
+  // Spacing. For a threshold q, subject depth and the later subjects with
+  // days >= q keep pairwise at least q apart, whatever their order in time,
+  // as only the later one's days count; one with fewer days may stand closer
+  // to an earlier one, so it is left out. Each q among their days is tried,
+  // the largest first, each set holding the last one's.
+  // Sound: a schedule gives those s subjects s dates of their domains, pairwise
+  // >= q apart; taking dates in time order, each the first >= q after the
+  // last taken, fits at least as many as any such choice, so fewer than s: none.
+  bool Packs(int depth, Levels& why) {
     Word* all = unionScratch_.data();
-    for (int w = 0; w < W(); ++w) all[w] = 0;
-    for (int m = depth; m < n_; ++m) {
-      const Word* dom = Domain(depth, m);
-      for (int w = 0; w < W(); ++w) all[w] |= dom[w];
+    const Word* first = Domain(depth, depth);
+    for (int w = 0; w < W(); ++w) all[w] = first[w];
+    Levels reasons = learn_ ? PrunedBy(depth, depth) : 0;
+    int need = 1;
+    for (std::size_t at = 0; at < byPrep_.size();) {
+      const int q = p_.prepDays[byPrep_[at]];
+      const int before = need;
+      for (; at < byPrep_.size() && p_.prepDays[byPrep_[at]] == q; ++at) {
+        const int m = byPrep_[at];
+        if (m <= depth) continue;
+        const Word* dom = Domain(depth, m);
+        for (int w = 0; w < W(); ++w) all[w] |= dom[w];
+        if (learn_) reasons |= PrunedBy(depth, m);
+        ++need;
+      }
+      if (need > before && !Fits(all, qIndex_[byPrep_[at - 1]], need)) {
+        why = reasons;
+        return false;
+      }
     }
-    const int* next = &next_[static_cast<std::size_t>(table) * G_];
-    int need = n_ - depth;
-    for (int x = FirstSetFrom(all, 0); x < G_; x = FirstSetFrom(all, next[x])) {
+    return true;
+  }
+
+  // Whether need dates of bits pairwise at least qs_[q] apart exist.
+  bool Fits(const Word* bits, int q, int need) const {
+    const int* next = &high_[static_cast<std::size_t>(q) * G_];
+    for (int x = FirstSetFrom(bits, 0); x < G_; x = FirstSetFrom(bits, next[x])) {
       if (--need == 0) return true;
     }
     return false;
@@ -321,15 +395,10 @@ class BitsetSearch {
   // Subjects m1 < m2 can share no date when prepDays[m2] >= 1, since
   // Compatible(d, d, p) is false for p >= 1. From depth d on, subject d and
   // every later subject with days >= 1 are therefore pairwise apart and need
-  // a date each: a matching of them into their domains' dates. When a
-  // serial is so large that adding a day does not change it, that premise
-  // fails, and the test is left out.
-  void BuildMatching(const std::vector<double>& distinct) {
+  // a date each: a matching of them into their domains' dates.
+  void BuildMatching() {
     matchSampling_.assign(n_ + 1, {});
     laterApart_.assign(n_ + 1, n_);
-    for (double d : distinct) {
-      if (Compatible(d, d, 1)) return;
-    }
     for (int m = n_ - 1; m >= 1; --m) {
       if (p_.prepDays[m] >= 1) apart_.push_back(m);
     }
@@ -343,7 +412,7 @@ class BitsetSearch {
   // Whether subject depth and the later subjects of apart_ can each have a
   // date of its domain that none of the others has. Augmenting paths from
   // one subject after another: once one finds none, no matching covers all.
-  bool Matches(int depth) {
+  bool Matches(int depth, Levels& why) {
     const int first = laterApart_[depth];
     if (first >= static_cast<int>(apart_.size())) return true;
     Word* used = usedScratch_.data();
@@ -352,7 +421,13 @@ class BitsetSearch {
     for (auto m = apart_.begin() + first; m != apart_.end(); ++m) {
       if (TakeFreeDate(depth, *m)) continue;
       for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
-      if (!Augment(depth, *m)) return false;
+      if (!Augment(depth, *m)) {
+        if (learn_) {
+          why = PrunedBy(depth, depth);
+          for (auto k = apart_.begin() + first; k != m + 1; ++k) why |= PrunedBy(depth, *k);
+        }
+        return false;
+      }
     }
     return true;
   }
@@ -389,8 +464,8 @@ class BitsetSearch {
   }
 
   // Calls f(j) for each candidate j of subject i left in its domain, in list
-  // order. The positions are gathered into a mask first: testing them one by
-  // one branches unpredictably.
+  // order, until f returns false if it returns anything. The positions are gathered into a mask
+  // first: testing them one by one branches unpredictably.
   template <class F>
   void ForEachCandidate(int i, F&& f) {
     const Word* mine = Domain(i, i);
@@ -401,40 +476,148 @@ class BitsetSearch {
       Word left = 0;
       for (int j = base; j < end; ++j)
         left |= static_cast<Word>(Test(mine, positions[j])) << (j - base);
-      for (; left != 0; left &= left - 1) f(base + std::countr_zero(left));
+      for (; left != 0; left &= left - 1) {
+        if constexpr (std::is_void_v<decltype(f(0))>) {
+          f(base + std::countr_zero(left));
+        } else if (!f(base + std::countr_zero(left))) {
+          return;
+        }
+      }
     }
   }
 
-  void Place(int i) {
+  Levels Bit(int level) const { return Levels{1} << level; }
+  Levels& PrunedBy(int depth, int m) { return prunedBy_[static_cast<std::size_t>(depth) * n_ + m]; }
+
+  // Places subject i and those after it; returns the levels that rule them
+  // out when there was no schedule, kAllLevels when there was (see above).
+  Levels Place(int i) {
     if (i == n_ - 1) {
       const std::atomic<bool>& stop = out_.stop();
       ForEachCandidate(i, [&](int j) {
-        out_.choice(i) = j + 1;
+        out_.Choose(i, j + 1);
         out_.Schedule(stop);
       });
-    } else {
-      ForEachCandidate(i, [&](int j) {
-        stop_.Step();
-        if (!Narrow(i, j)) return;
-        if (n_ - i >= 3 && (!PacksWhereItPays(i + 1) || !MatchesWhereItPays(i + 1))) return;
-        out_.choice(i) = j + 1;
-        Place(i + 1);
-      });
+      out_.choice(i) = 0;
+      return kAllLevels;  // its domain is never empty
     }
+    Levels why = learn_ ? PrunedBy(i, i) : 0;
+    Levels jump = 0;
+    bool found = !learn_, jumped = false;
+    ForEachCandidate(i, [&](int j) {
+      stop_.Step();
+      const int x = position_[i][j];
+      Levels reason = 0;
+      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, reason) ||
+          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, reason))) {
+        why |= reason;
+        return true;
+      }
+      out_.Choose(i, j + 1);
+      if (learn_) date_[i] = x;
+      const Levels below = Place(i + 1);
+      if (below == kAllLevels) {
+        found = true;
+      } else if (!(below & Bit(i))) {
+        jump = below;
+        jumped = true;
+        return false;
+      } else {
+        why |= below;
+        Learn(i, x, below & ~Bit(i));
+      }
+      return true;
+    });
     out_.choice(i) = 0;
+    if (jumped) return jump;
+    return found ? kAllLevels : why & ~Bit(i);
   }
 
-  // The later domains once subject i takes candidate j; false when one empties.
-  bool Narrow(int i, int j) {
+  // Whether a nogood rules out date x for subject i under the choices so far.
+  bool RuledOut(int i, int x, Levels& why) const {
+    for (int at = head_[static_cast<std::size_t>(i) * G_ + x]; at >= 0; at = pool_[at]) {
+      const int count = pool_[at + 1];
+      const int* entry = &pool_[at + 2];
+      Levels levels = 0;
+      int t = 0;
+      for (; t < count && date_[entry[2 * t]] == entry[2 * t + 1]; ++t) levels |= Bit(entry[2 * t]);
+      if (t == count) {
+        why = levels;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Subject i cannot have date x while the levels in `rest` keep their dates.
+  void Learn(int i, int x, Levels rest) {
+    if (rest == 0) {
+      // Out of the subject for good; the nogood below keeps it out of the
+      // domains already narrowed from the old one.
+      Word* root = Domain(0, i);
+      root[x >> 6] &= ~(Word{1} << (x & 63));
+    }
+    const int count = std::popcount(rest);
+    if (count > kNogoodMostLevels) return;
+    if (pool_.size() + 2 + 2 * static_cast<std::size_t>(count) > kNogoodPoolInts) return;
+    int& head = head_[static_cast<std::size_t>(i) * G_ + x];
+    const int at = static_cast<int>(pool_.size());
+    pool_.push_back(head);
+    pool_.push_back(count);
+    for (; rest != 0; rest &= rest - 1) {
+      const int level = std::countr_zero(rest);
+      pool_.push_back(level);
+      pool_.push_back(date_[level]);
+    }
+    head = at;
+  }
+
+  // The later domains once subject i takes candidate j; false when one
+  // empties, with why set to the levels that emptied it.
+  bool Narrow(int i, int j, Levels& why) {
+    const int x = position_[i][j];
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
-      const Word* row = Row(i, j, m);
       Word* next = Domain(i + 1, m);
       Word any = 0;
-      for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
-      if (!any) return false;
+      if constexpr (kTables) {
+        const Word* row = Row(i, j, m);
+        for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
+      } else {
+        for (int w = 0; w < W(); ++w) any |= next[w] = cur[w];
+        if (const int q = qIndex_[m]; q >= 0)
+          any = ClearRange(next, low_[q * G_ + x], high_[q * G_ + x]);
+      }
+      if (learn_) {
+        Word lost = 0;
+        for (int w = 0; w < W(); ++w) lost |= cur[w] ^ next[w];
+        PrunedBy(i + 1, m) = PrunedBy(i, m) | (lost ? Bit(i) : 0);
+      }
+      if (!any) {
+        if (learn_) why = PrunedBy(i + 1, m);
+        return false;
+      }
     }
     return true;
+  }
+
+  // Clears bits [from, to) and says whether any bit is left.
+  Word ClearRange(Word* bits, int from, int to) const {
+    if (from < to) {
+      const int first = from >> 6, last = (to - 1) >> 6;
+      const Word head = ~Word{0} << (from & 63);
+      const Word tail = ~Word{0} >> (63 - ((to - 1) & 63));
+      if (first == last) {
+        bits[first] &= ~(head & tail);
+      } else {
+        bits[first] &= ~head;
+        for (int w = first + 1; w < last; ++w) bits[w] = 0;
+        bits[last] &= ~tail;
+      }
+    }
+    Word any = 0;
+    for (int w = 0; w < W(); ++w) any |= bits[w];
+    return any;
   }
 
   const Problem& p_;
@@ -448,8 +631,11 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> gapTable_;         // per depth: which next_ table, or -1 for no packing test
-  std::vector<int> next_;             // per table and date: first date at least gap later
+  std::vector<int> qs_;               // the positive preparation days, ascending
+  std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
+  std::vector<int> byPrep_;           // the later subjects with days >= 1, most days first
+  std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
   std::vector<Word> usedScratch_;     // dates taken in the matching
@@ -468,28 +654,74 @@ class BitsetSearch {
   static constexpr int kRestTests = 1 << 14;
   std::vector<Sampling> sampling_;
   std::vector<Sampling> matchSampling_;
+  bool bounds_;
+  bool learn_;
+  std::vector<Levels> prunedBy_;  // per depth and subject: the levels that narrowed its domain
+  std::vector<int> date_;         // per level: the date index of its choice
+  std::vector<int> head_;         // per subject and date: its first nogood in pool_, or -1
+  std::vector<int> pool_;         // nogoods: next, count, then count pairs of level and date
+  // 32 MiB of nogoods; past that the search learns nothing more. Those of more
+  // levels hardly ever came back on the plans measured, and checking them
+  // cost more than they saved.
+  static constexpr std::size_t kNogoodPoolInts = std::size_t{8} << 20;
+  static constexpr int kNogoodMostLevels = 3;
 };
 
-double TableBytes(const Problem& problem, std::size_t distinct) {
+// What a bitset search needs, in bytes: the rows of the tables, and the rest.
+struct Footprint {
+  double rows = 0;
+  double rest = 0;
+};
+
+Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   double maxC = 0;
-  for (const auto& dates : problem.dates) maxC = std::max(maxC, static_cast<double>(dates.size()));
+  std::vector<int> days;
+  for (int k = 0; k < problem.n; ++k) {
+    maxC = std::max(maxC, static_cast<double>(problem.dates[k].size()));
+    if (problem.prepDays[k] > 0) days.push_back(problem.prepDays[k]);
+  }
+  std::sort(days.begin(), days.end());
+  const double kinds = static_cast<double>(std::unique(days.begin(), days.end()) - days.begin());
   const double n = problem.n;
-  const double words = std::ceil(static_cast<double>(distinct) / 64);
-  return (n * maxC * n + (n + 1) * n) * words * 8 + n * static_cast<double>(distinct) * 4;
+  const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
+  const double dates = static_cast<double>(distinct);
+  // The rest: domains, positions, the ranges, and the nogoods' heads.
+  return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
+                                    2 * kinds * dates * sizeof(int) +
+                                    (n <= 64 ? n * dates * sizeof(int) : 0)};
+}
+
+// Above this even the domains are not built, and every pair is tested as the
+// search meets it.
+constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
+
+template <bool kTables>
+void SearchBitsets(const Problem& problem, const std::vector<SearchDay>& distinct,
+                   Reporter& reporter, const SearchOptions& options) {
+  if (distinct.size() <= 64) {
+    BitsetSearch<1, kTables>(problem, distinct, reporter, options).Run();
+  } else {
+    BitsetSearch<0, kTables>(problem, distinct, reporter, options).Run();
+  }
 }
 
 void Search(const Problem& problem, Reporter& reporter, const SearchOptions& options) {
-  std::vector<double> distinct;
+  // A subject without a candidate leaves nothing to search, however large the rest.
+  for (const auto& dates : problem.dates) {
+    if (dates.empty()) return;
+  }
+  std::vector<SearchDay> distinct;
   for (const auto& dates : problem.dates)
     distinct.insert(distinct.end(), dates.begin(), dates.end());
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  if (TableBytes(problem, distinct.size()) > static_cast<double>(options.tableBudgetBytes)) {
+  const Footprint need = FootprintOf(problem, distinct.size());
+  if (need.rest > kBitsetBudgetBytes) {
     DirectSearch(problem, reporter, options).Run();
-  } else if (distinct.size() <= 64) {
-    BitsetSearch<1>(problem, distinct, reporter, options).Run();
+  } else if (need.rows + need.rest <= static_cast<double>(options.tableBudgetBytes)) {
+    SearchBitsets<true>(problem, distinct, reporter, options);
   } else {
-    BitsetSearch<0>(problem, distinct, reporter, options).Run();
+    SearchBitsets<false>(problem, distinct, reporter, options);
   }
 }
 

@@ -32,11 +32,14 @@ struct SearchState {
   std::int64_t solutionCounter = 0;
   bool solutionFound = false;
   bool stopped = false;
+  // The partial schedules the search went through, schedules among them: a
+  // measure of its work for the benchmark.
+  std::int64_t nodes = 0;
 };
 
 struct SearchOptions {
-  // Above this the compatibility tables are not built and every pair is
-  // tested as the search meets it.
+  // Above this the compatibility tables are not built: each candidate's
+  // narrowing of the later subjects is worked out as the search meets it.
   std::size_t tableBudgetBytes = std::size_t{256} << 20;
   // When set, the search looks at it after every schedule and every few
   // milliseconds between, and once it holds true ends without an end report.
@@ -47,15 +50,23 @@ struct SearchOptions {
   // The first pass's number; only a test of the count near a 32-bit
   // boundary starts elsewhere than 1.
   std::int64_t firstPass = 1;
+  // Only tests turn off the spacing and matching bounds, to have a search
+  // that runs long enough to be stopped.
+  bool bounds = true;
 };
 
+// A date inside the search: whole days since 30 December 1899. The calendar's
+// years 1..9999 give [-693593, 2958465], so a difference of two never leaves
+// 32 bits either.
+using SearchDay = std::int32_t;
+
 // May subject i (the later one) take date d while an earlier subject holds e?
-// Only the later subject's preparation days count. This is |d - e| >= p,
-// whichever date comes first in time; the search's spacing test relies on
-// exactly that, so a change here must change it too.
-inline bool Compatible(double d, double e, int prepDays) {
-  const double p = prepDays;
-  return d >= e + p || d <= e - p;
+// Only the later subject's preparation days count: d >= e + p or d <= e - p,
+// which is |d - e| >= p whichever date comes first in time; the search's
+// bounds rely on exactly that, so a change here must change them too.
+constexpr bool Compatible(SearchDay d, SearchDay e, int prepDays) {
+  const std::int64_t gap = std::int64_t{d} - e;
+  return (gap < 0 ? -gap : gap) >= prepDays;
 }
 
 // Every schedule of subjects 1..subjectCount of the plan's tables, in

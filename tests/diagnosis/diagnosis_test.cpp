@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "reference/workloads.h"
 #include "search/search.h"
 #include "tests/support/search_reports.h"
 
@@ -303,12 +304,12 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   EXPECT_EQ(Diagnose(plan, 4, {std::chrono::milliseconds(1500)}).verdict,
             Diagnosis::Verdict::Blocked);
 
-  // No bound of the search sees that the endless plan has no schedule, so
-  // only the time limit ends the first check, and soon after it.
+  // Twenty subjects of 20 days drawn from 60, with 2 to 5 days each and no
+  // schedule: the search takes about a second to see it, so only the time
+  // limit ends the first check, and soon after it.
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(
-      Diagnose(PlanOf(testing::EndlessSubjects()), 20, {std::chrono::milliseconds(200)}).verdict,
-      Diagnosis::Verdict::Undecided);
+  EXPECT_EQ(Diagnose(bench::W8(5).plan, 20, {std::chrono::milliseconds(200)}).verdict,
+            Diagnosis::Verdict::Undecided);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
   // A set that cannot be placed but was not narrowed down in time.
@@ -345,7 +346,7 @@ TEST(Diagnosis, TheCallersStopEndsItAsTheTimeLimitDoes) {
   const std::atomic<bool> stop{true};
   DiagnosisOptions options;
   options.stop = &stop;
-  const Diagnosis whole = Diagnose(PlanOf(testing::EndlessSubjects()), 20, options);
+  const Diagnosis whole = Diagnose(bench::W8(5).plan, 20, options);
   EXPECT_EQ(whole.verdict, Diagnosis::Verdict::Undecided);
   EXPECT_TRUE(whole.stopped);
   EXPECT_EQ(DescribeDiagnosis(whole, Names(20), Hungarian()),

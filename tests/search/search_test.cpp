@@ -83,6 +83,52 @@ TEST(Search, ReportsTheSchedulesInOrderThenTheEnd) {
   }
 }
 
+// Plans that the search must settle at once on either path, though a plain
+// enumeration of them would outlast anyone: a table budget of 0 keeps the
+// tables out, as a plan above the real budget does.
+TEST(Search, SettlesHopelessPlansAtOnceWithOrWithoutTables) {
+  struct Case {
+    const char* name;
+    Plan plan;
+    int n;
+  };
+  std::vector<Subject> wide(6);
+  for (int k = 0; k < 5; ++k) {
+    for (int d = 0; d < 400; ++d) wide[k].dates.push_back(March(1) + d);
+  }
+  const bench::Workload pigeons = bench::W5(60);
+  const Case cases[] = {
+      {"five subjects of 400 days and a sixth with none", PlanOf(wide), 6},
+      {"61 subjects, 60 of them pairwise apart on 59 days", pigeons.plan, 61},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      EXPECT_EQ(Search(c.plan, c.n, state, {budget}), std::vector<Report>{EndIn(1)})
+          << c.name << ", table budget " << budget;
+      EXPECT_EQ(state.choice, std::vector<int>(c.n, 0));
+      EXPECT_EQ(state.solutionCounter, 1);
+    }
+  }
+}
+
+TEST(Search, TestsPairByPairWhereEvenTheDomainsWouldNotFit) {
+  // 6000 subjects: a domain per subject and depth would take far more than
+  // the plan, so each pair is tested as it comes.
+  const int n = 6000;
+  std::vector<Subject> subjects(n, {{March(1)}, 0});
+  subjects[n - 2].dates = {March(2), March(1)};
+  subjects[n - 1] = {{March(1), March(2), March(4)}, 2};
+  const Plan plan = PlanOf(subjects);
+  Recorder expected;
+  SearchState expectedState;
+  reference::RunSearch(plan, n, expectedState, expected);
+  ASSERT_EQ(expected.reports.size(), 3u);  // the last on March 4 either way, then the end
+  SearchState state;
+  EXPECT_EQ(Search(plan, n, state), expected.reports);
+  EXPECT_EQ(state.choice, expectedState.choice);
+}
+
 TEST(Search, CountsOnlyTheSubjectsInTheList) {
   // Slot 3 holds a subject the list no longer has: it takes no part.
   const Plan plan = PlanOf({{{March(1)}, 0}, {{March(20)}, 3}, {{}, 0}});
@@ -168,6 +214,93 @@ TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
       ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
       ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
       ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
+    }
+  }
+}
+
+// Plans where subjects that need days of their own crowd few dates, with
+// preparation days 0 to 5, dates shared between subjects and repeated within
+// one: where the search's dead ends lie deep and its jumps go far.
+Plan CrowdedTiesPlan(std::uint64_t seed, int& n) {
+  std::mt19937_64 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  n = pick(3, 10);
+  const int pool = pick(2, 2 * n);
+  std::vector<DaySerial> days;
+  for (int d = 0; d < pool; ++d) days.push_back(March(1) + pick(0, 3 * pool));
+  std::vector<Subject> subjects(n);
+  for (Subject& s : subjects) {
+    const int count = pick(1, 6);
+    for (int j = 0; j < count; ++j) s.dates.push_back(days[pick(0, pool - 1)]);
+    s.prepDays = pick(0, 5);
+  }
+  return PlanOf(subjects);
+}
+
+TEST(Search, AgreesWithTheBaselineOnCrowdedPlansWithTies) {
+  for (std::uint64_t seed = 1; seed <= 1200; ++seed) {
+    int n = 0;
+    const Plan plan = CrowdedTiesPlan(seed, n);
+    Recorder expected;
+    SearchState expectedState;
+    reference::RunSearch(plan, n, expectedState, expected);
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      ASSERT_EQ(Search(plan, n, state, {budget}), expected.reports)
+          << "seed " << seed << ", table budget " << budget;
+      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
+      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
+    }
+  }
+}
+
+// The spacing bound: subjects whose days say they stand q apart must fit in
+// their dates q apart, or nothing is tried at all; but only the later
+// subject's days count, so one with fewer days may stand closer.
+TEST(Search, TheSpacingBoundPrunesOnlyWhatCannotFit) {
+  auto on = [](int from, int count, int step = 1) {
+    std::vector<DaySerial> dates;
+    for (int d = 0; d < count; ++d) dates.push_back(March(from + d * step));
+    return dates;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Subject> subjects;
+    bool pruned;  // decided before a single choice
+  } cases[] = {
+      {"five subjects two days apart fit in 9 days",
+       {{on(1, 9), 2}, {on(1, 9), 2}, {on(1, 9), 2}, {on(1, 9), 2}, {on(1, 9), 2}},
+       false},
+      {"six do not", std::vector<Subject>(6, {on(1, 9), 2}), true},
+      {"six do not, whatever a 0-day subject after them",
+       {{on(1, 9), 2},
+        {on(1, 9), 2},
+        {on(1, 9), 2},
+        {on(1, 9), 2},
+        {on(1, 9), 2},
+        {on(1, 9), 2},
+        {on(1, 9), 0}},
+       true},
+      {"three days apart on every other day is four apart",
+       std::vector<Subject>(4, {on(1, 6, 2), 3}), true},
+      {"the first subject's days do not count", {{on(1, 2), 9}, {on(1, 2), 1}}, false},
+      {"a later subject with fewer days may stand closer",
+       {{on(1, 4), 0}, {on(1, 4), 2}, {on(1, 4), 1}},
+       false},
+      {"the subjects with 3 days cannot fit though all four would with 1",
+       {{on(1, 6), 0}, {on(1, 6), 3}, {on(1, 6), 3}, {on(1, 6), 1}},
+       true},
+  };
+  for (const Case& c : cases) {
+    const Plan plan = PlanOf(c.subjects);
+    const int n = static_cast<int>(c.subjects.size());
+    Recorder expected;
+    SearchState ignored;
+    reference::RunSearch(plan, n, ignored, expected);
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      EXPECT_EQ(Search(plan, n, state, {budget}), expected.reports) << c.name;
+      EXPECT_EQ(state.nodes == 0, c.pruned) << c.name << ", table budget " << budget;
     }
   }
 }
@@ -278,12 +411,17 @@ TEST(Search, AStopRequestedBeforeTheStartReportsNothing) {
 }
 
 TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
-  const Plan plan = PlanOf(testing::EndlessSubjects());
+  // Twenty subjects two days apart cannot fit in 37 days; with the bounds off
+  // the search would go on far longer than anyone waits.
+  const bench::Workload w = bench::W6(20);
+  const Plan& plan = w.plan;
   for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
     std::atomic<bool> stop{false};
     Recorder recorder;
     SearchState state;
-    std::thread search([&] { RunSearch(plan, 20, state, recorder, {budget, &stop}); });
+    SearchOptions options{budget, &stop};
+    options.bounds = false;
+    std::thread search([&] { RunSearch(plan, 21, state, recorder, options); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     stop = true;
     search.join();
@@ -296,13 +434,14 @@ TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
 // A deadline ends the search as a stop does, from the same looks between
 // schedules: a long search without schedules, and a far one changes nothing.
 TEST(Search, ADeadlineEndsTheSearchAsAStopDoes) {
-  const Plan plan = PlanOf(testing::EndlessSubjects());
+  const bench::Workload endless = bench::W6(20);
   for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
     SearchOptions options{budget};
+    options.bounds = false;
     options.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     Recorder recorder;
     SearchState state;
-    RunSearch(plan, 20, state, recorder, options);
+    RunSearch(endless.plan, 21, state, recorder, options);
     EXPECT_EQ(recorder.reports, std::vector<Report>{}) << "budget " << budget;
     EXPECT_TRUE(state.stopped) << "budget " << budget;
     EXPECT_FALSE(state.solutionFound);

@@ -62,18 +62,4 @@ inline Plan PlanOf(const std::vector<Subject>& subjects) {
 
 inline DaySerial March(int day) { return EncodeDate(2003, 3, day); }
 
-// Nineteen subjects pairwise 3 days apart cannot fit in 36 dates two days
-// apart, but the last subject needs only 1 day, so neither the spacing nor
-// the matching bound sees it: far more partial schedules than could be tried
-// in a lifetime, and not one schedule.
-inline std::vector<Subject> EndlessSubjects() {
-  std::vector<Subject> subjects(20);
-  for (int k = 0; k < 19; ++k) {
-    for (int d = 0; d < 72; d += 2) subjects[k].dates.push_back(March(1) + d);
-    subjects[k].prepDays = 3;
-  }
-  subjects[19] = {{March(1), March(2)}, 1};
-  return subjects;
-}
-
 }  // namespace dorvena::testing
