@@ -392,7 +392,13 @@ void MainWindow::Generate() {
   GenerateOutcome outcome;
   {
     ResultsModel::Update update(resultsWindow_->resultsModel());
-    RunSearching([&] { outcome = model_.Generate(&results_, Beside(true)); });
+    try {
+      RunSearching([&] { outcome = model_.Generate(&results_, Beside(true)); });
+    } catch (const OutOfMemoryError&) {
+      // The results window will not show them: their memory goes back now.
+      results_.ReleaseSchedules();
+      throw;
+    }
   }
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) resultsWindow_->showResults();

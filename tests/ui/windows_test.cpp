@@ -35,6 +35,8 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/text_grid.h"
+#include "search/memory_budget.h"
+#include "search/results_store.h"
 #include "tests/ui/modal_support.h"
 #include "tests/ui/window_controls.h"
 #include "ui/check_plan_window.h"
@@ -1686,6 +1688,37 @@ class WindowsTest : public QObject {
              QString("December"));  // no activation step ran
     QCOMPARE(captionDuringTheSearch, QString("12/3/03"));
     QCOMPARE(Caption(mainWindow, 3), QString("2003.12.03."));
+    QFile::remove(output);
+  }
+
+  // Schedules past the memory ceiling end Generate with the error, and what
+  // was kept for the results window is let go at once.
+  void schedulesPastTheCeilingAreLetGo() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    const QString planFile = folder.filePath("many.plan");
+    {
+      QFile file(planFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ManySchedulesPlan());
+    }
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, output));
+    QVERIFY(run.Load(planFile));
+    MemoryBudget& budget = run.program.results().memoryBudget();
+    const std::size_t ceiling = budget.ceiling();
+    budget.setCeiling(std::size_t{4} << 20);
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    budget.setCeiling(ceiling);
+    QCOMPARE(
+        errors.texts,
+        QStringList{QString::fromUtf8("Nincs elég memória az összes megoldás megtartásához.")});
+    QVERIFY(!run.program.resultsWindow().isVisible());
+    QCOMPARE(run.program.results().ScheduleCount(), 0);
+    QVERIFY(budget.used() < 1024);  // of the 4 MiB, only the grid's header row
     QFile::remove(output);
   }
 
