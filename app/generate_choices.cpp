@@ -11,6 +11,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
+#include "search/memory_budget.h"
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
 
@@ -18,7 +19,10 @@ namespace dorvena {
 
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
                 const FormatSettings& settings) {
-  const Diagnosis diagnosis = Diagnose(plan, static_cast<int>(names.size()));
+  MemoryBudget memory;
+  DiagnosisOptions options;
+  options.memory = &memory;
+  const Diagnosis diagnosis = Diagnose(plan, static_cast<int>(names.size()), options);
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) {
     std::printf("%s\n", kScheduleExistsSentence);
     return 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "plan/plan.h"
+#include "search/memory_budget.h"
 #include "search/search.h"
 
 namespace dorvena {
@@ -42,8 +43,9 @@ struct LastSubjectChange {
 // deadline, which the search keeps too.
 class Checker {
  public:
-  Checker(const Plan& plan, SteadyClock::time_point deadline, const std::atomic<bool>* stop)
-      : plan_(plan), deadline_(deadline), stop_(stop) {}
+  Checker(const Plan& plan, SteadyClock::time_point deadline, const std::atomic<bool>* stop,
+          MemoryBudget* memory)
+      : plan_(plan), deadline_(deadline), stop_(stop), memory_(memory) {}
 
   bool StopRequested() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
   bool TimeUp() const { return StopRequested() || SteadyClock::now() >= deadline_; }
@@ -73,6 +75,12 @@ class Checker {
     SearchState state;
     StopAtFirst reports;
     SearchOptions options;
+    std::optional<MemoryShare> tables;
+    if (memory_) {
+      tableBudgetBytes = std::min(tableBudgetBytes, memory_->left());
+      tables = memory_->Take(tableBudgetBytes);
+      if (!tables) tableBudgetBytes = 0;
+    }
     options.tableBudgetBytes = tableBudgetBytes;
     options.stop = stop_;
     options.deadline = deadline_;
@@ -89,6 +97,7 @@ class Checker {
   const Plan& plan_;
   SteadyClock::time_point deadline_;
   const std::atomic<bool>* stop_;
+  MemoryBudget* memory_;
 };
 
 // A stretch of days before it is held against the calendar's years.
@@ -298,7 +307,7 @@ Diagnosis Narrow(const Checker& checker, const Plan& plan, int subjectCount, Dia
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options) {
   Diagnosis diagnosis;
   diagnosis.timeLimit = options.timeLimit;
-  const Checker checker(plan, SteadyClock::now() + options.timeLimit, options.stop);
+  const Checker checker(plan, SteadyClock::now() + options.timeLimit, options.stop, options.memory);
 
   std::vector<Extent> extents;
   for (int k = 1; k <= subjectCount; ++k) {

@@ -11,6 +11,7 @@
 
 namespace dorvena {
 
+class MemoryBudget;
 class Plan;
 
 // A stretch of days a subject could take: first..last, either end open. An
@@ -69,6 +70,10 @@ struct DiagnosisOptions {
   std::chrono::milliseconds timeLimit = std::chrono::seconds(10);
   // When set and true, the diagnosis ends as when its time is up.
   const std::atomic<bool>* stop = nullptr;
+  // When set, each check's search tables are taken from it, so that the
+  // diagnosis and the schedules kept beside it stay under one ceiling; a
+  // check with too little left searches without tables.
+  MemoryBudget* memory = nullptr;
 };
 
 // Why subjects 1..subjectCount of the committed tables have no schedule, by

@@ -377,7 +377,9 @@ void MainWindow::RunSearching(Command command) {
 
 void MainWindow::CheckPlan() {
   std::vector<std::string> sentences;
-  RunSearching([&] { sentences = model_.CheckPlan(Beside(false)); });
+  DiagnosisOptions options;
+  options.memory = &results_.memoryBudget();
+  RunSearching([&] { sentences = model_.CheckPlan(Beside(false), options); });
   checkPlanWindow_->showDiagnosis(sentences);
 }
 

@@ -13,6 +13,7 @@
 
 #include "plan/plan.h"
 #include "reference/workloads.h"
+#include "search/memory_budget.h"
 #include "search/search.h"
 #include "tests/support/search_reports.h"
 
@@ -340,6 +341,23 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
   EXPECT_EQ(
       DescribeDiagnosis(unchecked, Names(200), Hungarian()),
       std::vector<std::string>{"Nem sikerült 0 másodperc alatt minden tantárgypárt megvizsgálni."});
+}
+
+// The checks' tables come out of the one memory budget and go back to it; a
+// budget with nothing left gives the same answer from searches without them.
+TEST(Diagnosis, TheSearchTablesComeOutOfTheMemoryBudget) {
+  const bench::Workload w = bench::W6(12);
+  const int n = static_cast<int>(w.names.size());
+  const std::vector<std::string> alone =
+      DescribeDiagnosis(Diagnose(w.plan, n), w.names, Hungarian());
+  for (std::size_t ceiling : {std::size_t{0}, std::size_t{1} << 30}) {
+    MemoryBudget memory(ceiling);
+    DiagnosisOptions options;
+    options.memory = &memory;
+    EXPECT_EQ(DescribeDiagnosis(Diagnose(w.plan, n, options), w.names, Hungarian()), alone)
+        << "ceiling " << ceiling;
+    EXPECT_EQ(memory.used(), std::size_t{0}) << "ceiling " << ceiling;
+  }
 }
 
 TEST(Diagnosis, TheCallersStopEndsItAsTheTimeLimitDoes) {
