@@ -76,6 +76,101 @@
     </message>
 </context>
 <context>
+    <name>Import</name>
+    <message>
+        <source>az esemény le van mondva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az eseménynek nincs neve (SUMMARY)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az eseménynek nincs kezdete (DTSTART)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a dátum nem értelmezhető: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az ismétlődést nem tudom követni, csak az első alkalom kerül be: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az ismétlődésből csak az első %1 alkalom kerül be</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a dátum nincs a terv éveiben (%1–%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az esemény nincs lezárva (END:VEVENT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájlban nincs felhasználható sor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. sor: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nem találom a tantárgy és a dátum oszlopát</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a tantárgy neve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl túl nagy: legfeljebb 16 MiB olvasható be.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem szöveg: nulla bájtot tartalmaz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem UTF-8 kódolású szöveg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a terv már %1 tantárgyat tartalmaz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a tantárgynak már %1 dátuma van</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a terv már %1 dátumot tartalmaz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nincs új dátum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (új tantárgy): %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFile</name>
     <message>
         <source>A kimeneti fájl maga a tervfájl</source>
