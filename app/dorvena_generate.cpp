@@ -16,6 +16,7 @@
 
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
+#include "app/import_command.h"
 #include "app/terminal_progress.h"
 #include "plan/plan.h"
 #include "planfile/commands.h"
@@ -63,6 +64,13 @@ class StandardOutput final : public dorvena::MessageSink {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--import") {
+    if (argc != 4) {
+      std::fputs(dorvena::kImportUsage, stderr);
+      return 2;
+    }
+    return dorvena::RunImportCommand(argv[2], argv[3]);
+  }
   const auto arguments = dorvena::ParseGenerateArguments(argc, argv);
   if (!arguments) {
     std::fputs(dorvena::kGenerateUsage, stderr);

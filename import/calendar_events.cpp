@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <set>
 
 #include "platform/runtime/translation.h"
@@ -13,22 +12,6 @@ namespace {
 
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
-
-class UtcOnly final : public TimeZones {
- public:
-  std::optional<CivilDate> LocalDate(std::string_view zone, CivilDate date,
-                                     int seconds) const override {
-    if (!zone.empty()) return std::nullopt;
-    const sys_days day = year_month_day{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-    const std::time_t t =
-        static_cast<std::time_t>(day.time_since_epoch().count()) * 86400 + seconds;
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) return std::nullopt;
-    return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  }
-};
 
 sys_days ToDays(CivilDate d) {
   return year_month_day{std::chrono::year{d.year},
@@ -320,11 +303,6 @@ bool ExpandRule(const Rule& rule, CivilDate start, sys_days firstDay, sys_days l
 }
 
 }  // namespace
-
-const TimeZones& UtcOnlyTimeZones() {
-  static const UtcOnly zones;
-  return zones;
-}
 
 bool LooksLikeCalendar(std::string_view text) {
   std::size_t i = 0;

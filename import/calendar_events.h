@@ -6,22 +6,9 @@
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/time_zones.h"
 
 namespace dorvena {
-
-// Where a time in a named zone falls in the user's local time.
-class TimeZones {
- public:
-  virtual ~TimeZones() = default;
-  // The local date of `seconds` after midnight of `date` in `zone`, an
-  // iCalendar TZID, or in UTC when zone is empty; nothing for an unknown zone.
-  virtual std::optional<CivilDate> LocalDate(std::string_view zone, CivilDate date,
-                                             int seconds) const = 0;
-};
-
-// Without a zone database: UTC through the C library's local time, a named
-// zone unknown. The windows and the tool use the system's zones instead.
-const TimeZones& UtcOnlyTimeZones();
 
 // A calendar file's offered dates. line is the line of the event's BEGIN.
 struct CalendarEvent {

@@ -245,6 +245,49 @@
     </message>
 </context>
 <context>
+    <name>dorvena::ImportPreviewWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mégse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátumok importálása</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem ad új dátumot a tervhez.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hozzáadandó: %1 új tantárgy, %2 dátum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hozzáadandó tantárgyak és dátumok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (új tantárgy): %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>dorvena::MainWindow</name>
     <message>
         <source>Talált megoldások: %1</source>
@@ -316,6 +359,26 @@
     </message>
     <message>
         <source>Elvetés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Dátumok importálása…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátumok (*.csv *.tsv *.txt *.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Táblázat (*.csv *.tsv *.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Naptár (*.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minden fájl (*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

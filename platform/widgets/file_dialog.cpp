@@ -17,6 +17,7 @@ bool FileDialog::Execute() {
   } deleteAfterwards{dialog};
   dialog->setFileMode(QFileDialog::AnyFile);
   if (kind_ == Kind::Save) dialog->setAcceptMode(QFileDialog::AcceptSave);
+  if (!nameFilters_.isEmpty()) dialog->setNameFilters(nameFilters_);
   if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
   if (dialog->exec() != QDialog::Accepted || !dialog) return false;
   const QString chosen = dialog->selectedFiles().value(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,11 +20,14 @@ class FileDialog {
   // True when the user chose a file.
   bool Execute();
   QString fileName() const { return fileName_; }
+  // The dialog's file type choices, the first chosen; none shows every file.
+  void setNameFilters(const QStringList& filters) { nameFilters_ = filters; }
 
  private:
   QWidget* parent_;
   Kind kind_;
   QString fileName_;
+  QStringList nameFilters_;
 };
 
 }  // namespace dorvena

@@ -1,0 +1,34 @@
+#include "platform/locale/system_time_zones.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace dorvena {
+
+namespace {
+
+class QtTimeZones final : public TimeZones {
+ public:
+  std::optional<CivilDate> LocalDate(std::string_view zone, CivilDate date,
+                                     int seconds) const override {
+    const QTimeZone timeZone =
+        zone.empty() ? QTimeZone::utc()
+                     : QTimeZone(QByteArray(zone.data(), static_cast<qsizetype>(zone.size())));
+    if (!timeZone.isValid()) return std::nullopt;
+    const QDateTime there(QDate(date.year, date.month, date.day), QTime(0, 0).addSecs(seconds),
+                          timeZone);
+    const QDate local = there.toLocalTime().date();
+    if (!local.isValid() || local.year() < 1 || local.year() > 9999) return std::nullopt;
+    return CivilDate{local.year(), local.month(), local.day()};
+  }
+};
+
+}  // namespace
+
+const TimeZones& SystemTimeZones() {
+  static const QtTimeZones zones;
+  return zones;
+}
+
+}  // namespace dorvena
