@@ -207,6 +207,7 @@ OfferedDates ReadTable(std::string_view text, const FormatSettings& settings,
     dateColumn = BestColumn(first, DateHeaderScore, -1);
     subjectColumn = BestColumn(first, SubjectHeaderScore, dateColumn);
   }
+  const bool named = dateColumn >= 0 || subjectColumn >= 0;
   // Columns the header does not name are found from the first rows' cells.
   constexpr std::size_t kSampleRows = 20;
   const std::size_t sampleEnd = std::min(records.size(), firstData + kSampleRows);
@@ -241,6 +242,12 @@ OfferedDates ReadTable(std::string_view text, const FormatSettings& settings,
         subjectColumn = static_cast<int>(c);
       }
     }
+  }
+  // A first row that names no column but has digits where the dates are is
+  // a row whose date is broken, not a header.
+  if (firstData == 1 && !named) {
+    const std::string& cell = Field(records.front(), dateColumn);
+    if (std::any_of(cell.begin(), cell.end(), IsDigit)) firstData = 0;
   }
   OfferedDates offered;
   const auto skip = [&](int line, std::string reason) {

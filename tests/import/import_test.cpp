@@ -317,6 +317,19 @@ TEST(DelimitedText, Records) {
   EXPECT_EQ(GuessSeparator("Analízis\n"), ',');
 }
 
+TEST(ImportFile, ABrokenFirstRowIsSkippedNotTakenForAHeader) {
+  const OfferedDates offered = ReadOfferedDates(
+      "Analízis;31/02/2027;IB028\nAnalízis;2027-06-16;IB028\n", DottedSettings(), PlanYears());
+  ASSERT_EQ(offered.dates.size(), 1u);
+  EXPECT_EQ(offered.dates[0].line, 2);
+  ASSERT_EQ(offered.skipped.size(), 1u);
+  EXPECT_EQ(offered.skipped[0].line, 1);
+  EXPECT_EQ(offered.skipped[0].reason, "a dátum nem értelmezhető: 31/02/2027");
+  // Without digits it is a header, even one that names nothing known.
+  EXPECT_TRUE(ReadOfferedDates("A;B\nAnalízis;2027-06-16\n", DottedSettings(), PlanYears())
+                  .skipped.empty());
+}
+
 TEST(ImportFile, NameOverSeveralLinesBecomesOneName) {
   const OfferedDates offered =
       ReadOfferedDates("Tantárgy,Dátum\n\"Lineáris\nalgebra\",2027-06-15\nFizika,2027-06-16\n",
