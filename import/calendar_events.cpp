@@ -258,18 +258,33 @@ bool ExpandRule(const Rule& rule, CivilDate start, sys_days firstDay, sys_days l
   };
   const sys_days first = ToDays(start);
   switch (rule.frequency) {
-    case Rule::Frequency::Daily:
-      for (sys_days day = first; take(day); day += days{rule.interval}) {
+    case Rule::Frequency::Daily: {
+      sys_days day = first;
+      // Occurrences before the plan's years count for COUNT but need no visit.
+      if (day < firstDay) {
+        const long skipped = (firstDay - day).count() / rule.interval;
+        day += days{skipped * rule.interval};
+        produced += static_cast<int>(skipped);
+      }
+      for (; take(day); day += days{rule.interval}) {
       }
       break;
+    }
     case Rule::Frequency::Weekly: {
       std::vector<unsigned> weekdays = rule.weekdays;
       if (weekdays.empty()) weekdays.push_back(weekday{first}.c_encoding());
       // Weeks start on Monday, the default week start: Monday first.
       std::sort(weekdays.begin(), weekdays.end(),
                 [](unsigned a, unsigned b) { return (a + 6) % 7 < (b + 6) % 7; });
+      weekdays.erase(std::unique(weekdays.begin(), weekdays.end()), weekdays.end());
       const sys_days monday = first - (weekday{first} - Monday);
       for (sys_days week = monday;; week += weeks{rule.interval}) {
+        // Whole weeks before the plan's years, past the first, are counted only.
+        if (week > monday && week + days{7} <= firstDay) {
+          const long skipped = (firstDay - week).count() / 7 / rule.interval;
+          week += weeks{skipped * rule.interval};
+          produced += static_cast<int>(skipped * static_cast<long>(weekdays.size()));
+        }
         bool going = true;
         for (const unsigned w : weekdays) {
           const sys_days day = week + (weekday{w} - Monday);

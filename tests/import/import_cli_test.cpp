@@ -21,20 +21,20 @@ class ImportCommand : public ::testing::Test {
  protected:
   Finished Run(const std::string& arguments) {
     const std::string command = "LC_ALL=C TZ=Europe/Budapest '" DORVENA_GENERATE "' " + arguments +
-                                " >'" + folder_.File("stdout") + "' 2>'" + folder_.File("stderr") +
+                                " >'" + folder.File("stdout") + "' 2>'" + folder.File("stderr") +
                                 "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("stdout"), Read("stderr")};
   }
-  std::string File(const std::string& name) { return "'" + folder_.File(name) + "'"; }
+  std::string File(const std::string& name) { return "'" + folder.File(name) + "'"; }
   void Write(const std::string& name, const std::string& bytes) {
-    dorvena::testing::WriteBytes(folder_.File(name), bytes);
+    dorvena::testing::WriteBytes(folder.File(name), bytes);
   }
   std::string Read(const std::string& name) {
-    return dorvena::testing::ReadBytes(folder_.File(name));
+    return dorvena::testing::ReadBytes(folder.File(name));
   }
 
-  dorvena::testing::ScratchFolder folder_;
+  dorvena::testing::ScratchFolder folder;
 };
 
 // New York's 20:00 on 14 June is 02:00 on 15 June in Budapest.

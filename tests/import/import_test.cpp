@@ -207,6 +207,29 @@ TEST(ImportFile, RecurrenceEndsWithThePlansLastYear) {
   EXPECT_TRUE(offered.skipped.empty());
 }
 
+TEST(ImportFile, CountIncludesTheOccurrencesBeforeThePlansYears) {
+  // Every third day from 1 January 1990: 2 January 2003 is the 1584th
+  // occurrence, 4749 days on; COUNT=1586 leaves it and the two after it.
+  const std::string daily =
+      "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Napi\nDTSTART;VALUE=DATE:19900101\n"
+      "RRULE:FREQ=DAILY;INTERVAL=3;COUNT=1586\nEND:VEVENT\nEND:VCALENDAR\n";
+  std::vector<DaySerial> dates;
+  for (const auto& d : ReadOfferedDates(daily, DottedSettings(), PlanYears()).dates)
+    dates.push_back(d.date);
+  EXPECT_EQ(dates, (std::vector<DaySerial>{EncodeDate(2003, 1, 2), EncodeDate(2003, 1, 5),
+                                           EncodeDate(2003, 1, 8)}));
+  // Mondays and Fridays (Monday named twice) every second week from Monday
+  // 1 January 1990: 679 occurrences lie before 2003, COUNT=682 leaves three.
+  const std::string weekly =
+      "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Heti\nDTSTART;VALUE=DATE:19900101\n"
+      "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR,MO;COUNT=682\nEND:VEVENT\nEND:VCALENDAR\n";
+  dates.clear();
+  for (const auto& d : ReadOfferedDates(weekly, DottedSettings(), PlanYears()).dates)
+    dates.push_back(d.date);
+  EXPECT_EQ(dates, (std::vector<DaySerial>{EncodeDate(2003, 1, 3), EncodeDate(2003, 1, 13),
+                                           EncodeDate(2003, 1, 17)}));
+}
+
 TEST(ImportFile, WeeklyOnSeveralDaysWithUntil) {
   // 2027-06-07 is a Monday; every second week on Monday and Thursday.
   const std::string file =
