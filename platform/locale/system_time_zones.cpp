@@ -27,8 +27,8 @@ class QtTimeZones final : public TimeZones {
 }  // namespace
 
 const TimeZones& SystemTimeZones() {
-  static const QtTimeZones zones;
-  return zones;
+  static const QtTimeZones kZones;
+  return kZones;
 }
 
 }  // namespace dorvena

@@ -26,8 +26,8 @@ class UtcOnly final : public TimeZones {
 }  // namespace
 
 const TimeZones& UtcOnlyTimeZones() {
-  static const UtcOnly zones;
-  return zones;
+  static const UtcOnly kZones;
+  return kZones;
 }
 
 }  // namespace dorvena
