@@ -1543,6 +1543,45 @@ class WindowsTest : public QObject {
     }
   }
 
+  void importOfAFileThatIsNotTextShowsWhyAndChangesNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString photo = folder.filePath("photo.png");
+    {
+      QFile file(photo);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    }
+    const QString before = QDir::currentPath();
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    MainWindow& mainWindow = run.mainWindow;
+    const bool changedBefore = mainWindow.isWindowModified();
+    bool previewShown = false;
+    QTimer previewWatch;
+    connect(&previewWatch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->objectName() == "importPreviewWindow") {
+        previewShown = true;
+        modal->close();
+      }
+    });
+    previewWatch.start(10);
+    ChooseFile(photo);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "importAction")));
+    QVERIFY(QTest::qWaitFor([&] { return !errors.texts.isEmpty(); }));
+    QVERIFY(FocusBack(mainWindow));
+    QDir::setCurrent(before);
+    QCOMPARE(errors.texts, QStringList{"A fájl nem szöveg: nulla bájtot tartalmaz."});
+    QVERIFY(!previewShown);
+    QCOMPARE(Entries(Control<EditableDropDown>(mainWindow, "subjectSelector")),
+             QStringList{"Math"});
+    QCOMPARE(mainWindow.isWindowModified(), changedBefore);
+  }
+
   void saveNewAndLoadThroughTheFileMenu() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
