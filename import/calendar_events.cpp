@@ -341,8 +341,8 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   };
   std::optional<Event> event;
   int nested = 0;  // components inside the event (VALARM): not the event's own
-  for (const auto& [number, text] : UnfoldedLines(text)) {
-    const ContentLine line = ParseContentLine(number, text);
+  for (const auto& [number, lineText] : UnfoldedLines(text)) {
+    const ContentLine line = ParseContentLine(number, lineText);
     const std::string value = Upper(line.value);
     if (line.name == "BEGIN") {
       if (value == "VEVENT" && !event) {

@@ -12,9 +12,11 @@ class QtTimeZones final : public TimeZones {
  public:
   std::optional<CivilDate> LocalDate(std::string_view zone, CivilDate date,
                                      int seconds) const override {
-    const QTimeZone timeZone =
-        zone.empty() ? QTimeZone::utc()
-                     : QTimeZone(QByteArray(zone.data(), static_cast<qsizetype>(zone.size())));
+    const QByteArray name(zone.data(), static_cast<qsizetype>(zone.size()));
+    QTimeZone timeZone = zone.empty() ? QTimeZone::utc() : QTimeZone(name);
+    // Outlook and Exchange name zones as Windows does ("Central Europe
+    // Standard Time").
+    if (!timeZone.isValid()) timeZone = QTimeZone(QTimeZone::windowsIdToDefaultIanaId(name));
     if (!timeZone.isValid()) return std::nullopt;
     const QDateTime there(QDate(date.year, date.month, date.day), QTime(0, 0).addSecs(seconds),
                           timeZone);

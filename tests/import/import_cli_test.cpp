@@ -37,11 +37,14 @@ class ImportCommand : public ::testing::Test {
   dorvena::testing::ScratchFolder folder;
 };
 
-// New York's 20:00 on 14 June is 02:00 on 15 June in Budapest.
+// New York's 20:00 on 14 June is 02:00 on 15 June in Budapest; Tokyo's 05:00
+// on 1 July, named as Windows names it, is 22:00 on 30 June.
 constexpr const char* kCalendar =
     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Fizika\r\n"
     "DTSTART;TZID=America/New_York:20270614T200000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
-    "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART:20270601\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART:20270601\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+    "SUMMARY:Kémia\r\nDTSTART;TZID=\"Tokyo Standard Time\":20270701T050000\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
 
 TEST_F(ImportCommand, WritesANewPlanAndPrintsWhatWasSkipped) {
   Write("dates.ics", kCalendar);
@@ -49,8 +52,10 @@ TEST_F(ImportCommand, WritesANewPlanAndPrintsWhatWasSkipped) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "Fizika (új tantárgy): 2 dátum\n  6/15/27\n  6/22/27\n"
+            "Kémia (új tantárgy): 1 dátum\n  6/30/27\n"
             "Kihagyott sorok: 1\n  7. sor: az eseménynek nincs neve (SUMMARY)\n");
-  EXPECT_EQ(Read("plan.txt"), "1\r\nFizika\r\n2\r\n6/15/27\r\n6/22/27\r\n0\r\n");
+  EXPECT_EQ(Read("plan.txt"),
+            "2\r\nFizika\r\nKémia\r\n2\r\n1\r\n6/15/27\r\n6/22/27\r\n6/30/27\r\n0\r\n0\r\n");
 }
 
 TEST_F(ImportCommand, AddsToAnExistingPlanKeepingItsDays) {
@@ -59,7 +64,8 @@ TEST_F(ImportCommand, AddsToAnExistingPlanKeepingItsDays) {
   const Finished run = Run("--import " + File("dates.ics") + " " + File("plan.txt"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Read("plan.txt"),
-            "2\r\nMath\r\nFizika\r\n1\r\n2\r\n3/3/27\r\n6/22/27\r\n6/15/27\r\n4\r\n7\r\n");
+            "3\r\nMath\r\nFizika\r\nKémia\r\n1\r\n2\r\n1\r\n3/3/27\r\n6/22/27\r\n6/15/27\r\n"
+            "6/30/27\r\n4\r\n7\r\n0\r\n");
 }
 
 TEST_F(ImportCommand, ARefusedFileLeavesThePlanAsItWas) {
