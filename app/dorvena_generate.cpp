@@ -25,6 +25,7 @@
 
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
+#include "app/import_command.h"
 #include "app/terminal_progress.h"
 #include "app/version.h"
 #include "plan/plan.h"
@@ -130,6 +131,13 @@ class StandardOutput final : public dorvena::MessageSink {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--import") {
+    if (argc != 4) {
+      std::fprintf(stderr, "%sSúgó: dorvena-generate --help\n", dorvena::kGenerateUsage);
+      return 2;
+    }
+    return dorvena::RunImportCommand(argv[2], argv[3]);
+  }
   using Kind = dorvena::GenerateCommand::Kind;
   const dorvena::GenerateCommand command = dorvena::ParseGenerateCommand(argc, argv);
   switch (command.kind) {

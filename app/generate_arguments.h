@@ -28,7 +28,8 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
     "Használat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV KIMENET\n"
-    "           dorvena-generate --explain TERV\n";
+    "           dorvena-generate --explain TERV\n"
+    "           dorvena-generate --import DÁTUMOK TERV\n";
 
 // --help: the usage, then one line per option.
 inline constexpr const char* kGenerateHelp =
@@ -38,6 +39,7 @@ inline constexpr const char* kGenerateHelp =
     "  --order gap|span  legnagyobb hézag (gap) vagy legrövidebb időszak (span) elöl\n"
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
     "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
+    "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
     "  --help            kiírja ezt a súgót\n"
     "  --version         kiírja a program verzióját\n"
     "\n"

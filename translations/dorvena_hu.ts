@@ -83,6 +83,101 @@
     </message>
 </context>
 <context>
+    <name>Import</name>
+    <message>
+        <source>az esemény le van mondva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az eseménynek nincs neve (SUMMARY)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az eseménynek nincs kezdete (DTSTART)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a dátum nem értelmezhető: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az ismétlődést nem tudom követni, csak az első alkalom kerül be: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az ismétlődésből csak az első %1 alkalom kerül be</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a dátum nincs a terv éveiben (%1–%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az esemény nincs lezárva (END:VEVENT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájlban nincs felhasználható sor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. sor: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nem találom a tantárgy és a dátum oszlopát</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a tantárgy neve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl túl nagy: legfeljebb 16 MiB olvasható be.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem szöveg: nulla bájtot tartalmaz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem UTF-8 kódolású szöveg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a terv már %1 tantárgyat tartalmaz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a tantárgynak már %1 dátuma van</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a terv már %1 dátumot tartalmaz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nincs új dátum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (új tantárgy): %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFile</name>
     <message>
         <source>A kimeneti fájl maga a tervfájl</source>
@@ -153,6 +248,49 @@
     </message>
     <message>
         <source>Az ellenőrzés eredménye</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::ImportPreviewWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mégse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátumok importálása</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A fájl nem ad új dátumot a tervhez.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hozzáadandó: %1 új tantárgy, %2 dátum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hozzáadandó tantárgyak és dátumok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (új tantárgy): %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kihagyott sorok</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -228,6 +366,26 @@
     </message>
     <message>
         <source>Elvetés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Dátumok importálása…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátumok (*.csv *.tsv *.txt *.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Táblázat (*.csv *.tsv *.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Naptár (*.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minden fájl (*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

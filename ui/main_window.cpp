@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "planfile/recovery.h"
+#include "platform/locale/system_time_zones.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
@@ -20,6 +21,7 @@
 #include "search/results_store.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
+#include "ui/import_preview_window.h"
 #include "ui/results_window.h"
 #include "ui/settings_window.h"
 
@@ -123,6 +125,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   newAction_ = fileMenu_->addAction("&New");
   saveAction_ = fileMenu_->addAction("&Save");
   loadAction_ = fileMenu_->addAction("&Load");
+  importAction_ = fileMenu_->addAction(tr("&Dátumok importálása…"));
   exitAction_ = fileMenu_->addAction("E&xit");
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
@@ -156,6 +159,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
                                                     {newAction_, "newAction"},
                                                     {saveAction_, "saveAction"},
                                                     {loadAction_, "loadAction"},
+                                                    {importAction_, "importAction"},
                                                     {exitAction_, "exitAction"},
                                                     {optionsMenu_, "optionsMenu"},
                                                     {settingsAction_, "settingsAction"},
@@ -179,6 +183,8 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(newAction_, &QAction::triggered, this, Handler([this] { New(); }), kAfterwards);
   connect(saveAction_, &QAction::triggered, this, Handler([this] { Save(); }), kAfterwards);
   connect(loadAction_, &QAction::triggered, this, Handler([this] { Load(); }), kAfterwards);
+  connect(importAction_, &QAction::triggered, this, Handler([this] { ImportDates(); }),
+          kAfterwards);
   connect(exitAction_, &QAction::triggered, this, Handler([this] { Exit(); }), kAfterwards);
   connect(settingsAction_, &QAction::triggered, this, Handler([this] { OpenSettings(); }),
           kAfterwards);
@@ -432,6 +438,20 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (placedOnScreen_) return;
   placedOnScreen_ = true;
   MoveOntoScreen(*this);
+}
+
+void MainWindow::ImportDates() {
+  importDialog_.setNameFilters({tr("Dátumok (*.csv *.tsv *.txt *.ics)"),
+                                tr("Táblázat (*.csv *.tsv *.txt)"), tr("Naptár (*.ics)"),
+                                tr("Minden fájl (*)")});
+  if (!importDialog_.Execute()) return;
+  const std::string fileName = Text(importDialog_.fileName());
+  // A refused file ends the command in the error box before anything changes.
+  ImportProposal proposal;
+  Run([&] { proposal = model_.ProposeImport(model_.ReadImport(fileName, SystemTimeZones())); });
+  ImportPreviewWindow preview(proposal, settings_, this);
+  if (preview.exec() != QDialog::Accepted) return;
+  Run([&] { model_.Import(proposal); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -68,6 +68,8 @@ class MainWindow : public QMainWindow {
   // True once the plan is written.
   bool Save();
   void Load();
+  // File -> Import dates: a file, its preview, and on Ok the dates added.
+  void ImportDates();
 
   // Keeps a recovery copy of the unsaved plan there, and offers the copy a
   // program that did not end cleanly left, once the window is first activated.
@@ -127,6 +129,7 @@ class MainWindow : public QMainWindow {
   QAction* newAction_;
   QAction* saveAction_;
   QAction* loadAction_;
+  QAction* importAction_;
   QAction* exitAction_;
   QMenu* optionsMenu_;
   QAction* settingsAction_;
@@ -141,6 +144,7 @@ class MainWindow : public QMainWindow {
 
   FileDialog saveDialog_{this, FileDialog::Kind::Save};
   FileDialog openDialog_{this, FileDialog::Kind::Open};
+  FileDialog importDialog_{this, FileDialog::Kind::Open};
 
   SettingsWindow* settingsWindow_ = nullptr;
   AboutWindow* aboutWindow_ = nullptr;

@@ -265,6 +265,39 @@ void MainWindowModel::Load(const std::string& fileName) {
   Refresh();
 }
 
+OfferedDates MainWindowModel::ReadImport(const std::string& fileName,
+                                         const TimeZones& zones) const {
+  return ReadOfferedDatesFile(fileName, settings_, {kFirstYear, kLastYear, &zones, nullptr});
+}
+
+ImportProposal MainWindowModel::ProposeImport(const OfferedDates& offered) const {
+  Plan committed = plan_;
+  committed.CommitDates();
+  committed.CommitCount();
+  return dorvena::ProposeImport(offered, committed, subjects.entries);
+}
+
+void MainWindowModel::Import(const ImportProposal& proposal) {
+  if (proposal.empty()) return;
+  const bool subjectWasCurrent = plan_.currentSubject() >= 1;
+  {
+    const CommittedPrepDaysWatch watch(*this);
+    if (subjectWasCurrent) {
+      plan_.CommitDates();
+      if (const auto days = TryStrToInt(prepDaysText))
+        plan_.SetPrepDays(plan_.currentSubject(), *days);
+      plan_.CommitCount();
+    }
+  }
+  ApplyImport(plan_, subjects.entries, proposal);
+  MarkChanged();
+  // As after the first settings visit, the box keeps its text for the
+  // subject that becomes current.
+  if (!subjectWasCurrent) subjects.Select(0);
+  plan_.Restore(subjectWasCurrent ? plan_.currentSubject() : subjects.index + 1);
+  Refresh();
+}
+
 void MainWindowModel::WriteRecoveryCopy(RecoveryCopy& copy) const {
   Plan committed = plan_;
   committed.CommitDates();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnosis/diagnosis.h"
+#include "import/date_import.h"
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "search/generate.h"
@@ -95,6 +96,16 @@ class MainWindowModel {
   // ends it as its time limit would.
   std::vector<std::string> CheckPlan(const Runner& runner, DiagnosisOptions options = {});
   void New();
+  // File -> Import dates: the file's offered dates within the year selector's
+  // years; throws ImportRefusedError or EInOutError.
+  OfferedDates ReadImport(const std::string& fileName, const TimeZones& zones) const;
+  // What they add to the plan as it stands, the current subject's marks counted.
+  ImportProposal ProposeImport(const OfferedDates& offered) const;
+  // The proposal as one change: the current subject is committed as a
+  // settings visit commits it, the new subjects join the list after the
+  // others, and the calendar shows the current subject's marks, the first
+  // subject's when none was selected.
+  void Import(const ImportProposal& proposal);
   // std::nullopt is a cancelled dialog; true once the file is written.
   bool Save(const std::optional<std::string>& fileName);
   void Load(const std::string& fileName);

@@ -17,7 +17,7 @@ bool FileDialog::Execute() {
   } deleteAfterwards{dialog};
   dialog->setFileMode(QFileDialog::AnyFile);
   if (kind_ == Kind::Save) dialog->setAcceptMode(QFileDialog::AcceptSave);
-  if (!filter_.isEmpty()) dialog->setNameFilter(filter_);
+  if (!nameFilters_.isEmpty()) dialog->setNameFilters(nameFilters_);
   if (!suffix_.isEmpty()) dialog->setDefaultSuffix(suffix_);
   // A full name also opens the dialog in its folder.
   if (!fileName_.isEmpty()) dialog->selectFile(fileName_);
@@ -30,7 +30,7 @@ bool FileDialog::Execute() {
 }
 
 void FileDialog::setFileType(const QString& filter, const QString& suffix) {
-  filter_ = filter;
+  nameFilters_ = {filter};
   suffix_ = suffix;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,12 +27,14 @@ class FileDialog {
   // True when the user chose a file.
   bool Execute();
   QString fileName() const { return fileName_; }
+  // The dialog's file type choices, the first chosen; none shows every file.
+  void setNameFilters(const QStringList& filters) { nameFilters_ = filters; }
 
  private:
   QWidget* parent_;
   Kind kind_;
   QString fileName_;
-  QString filter_;
+  QStringList nameFilters_;
   QString suffix_;
   bool keepCurrentDirectory_ = false;
 };

@@ -283,7 +283,8 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
                            "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV "
-                           "KIMENET\n           dorvena-generate --explain TERV\nSúgó: "
+                           "KIMENET\n           dorvena-generate --explain TERV\n"
+                           "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
                            "dorvena-generate --help\n");
   }
 }

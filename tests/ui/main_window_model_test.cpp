@@ -750,3 +750,60 @@ TEST(GenerateMessage, NamesTheOutputFileByItsFullPathUnderTheLastMessage) {
 
 }  // namespace
 }  // namespace dorvena
+
+namespace dorvena {
+namespace {
+
+OfferedDates Offered(const std::vector<std::pair<std::string, DaySerial>>& dates) {
+  OfferedDates offered;
+  int line = 1;
+  for (const auto& [subject, date] : dates) offered.dates.push_back({++line, subject, date});
+  return offered;
+}
+
+TEST_F(MainWindowModelTest, ImportCommitsTheCurrentSubjectAndAddsAsOneChange) {
+  StartWith({"A", "B"});
+  Pick(1);  // B
+  const DaySerial fifth = EncodeDate(2003, 1, 5), seventh = EncodeDate(2003, 1, 7);
+  model.ClickDay(5, shown[5].caption);  // marked, not yet committed
+  model.prepDaysText = "9";
+  const std::uint64_t before = model.changeCount();
+  const ImportProposal proposal =
+      model.ProposeImport(Offered({{"B", fifth}, {"B", seventh}, {"C", EncodeDate(2003, 1, 9)}}));
+  ASSERT_EQ(proposal.subjects.size(), 2u);
+  EXPECT_EQ(proposal.subjects[0].dates, std::vector<DaySerial>{seventh});  // the 5th stays once
+  model.Import(proposal);
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(model.subjects.text, "B");
+  EXPECT_EQ(plan.currentSubject(), 2);
+  EXPECT_EQ(plan.candidateDates(2), (std::vector<DaySerial>{fifth, seventh}));
+  EXPECT_EQ(plan.prepDays(2), 9);
+  EXPECT_EQ(plan.candidateDates(3), std::vector<DaySerial>{EncodeDate(2003, 1, 9)});
+  EXPECT_EQ(plan.prepDays(3), 0);
+  EXPECT_EQ(shown[7].caption, "Vizsga");
+  EXPECT_EQ(shown[9].caption, DateToStr(EncodeDate(2003, 1, 9), settings));
+  EXPECT_TRUE(model.changed());
+  EXPECT_GT(model.changeCount(), before);
+}
+
+TEST_F(MainWindowModelTest, ImportIntoAnEmptyListMakesTheFirstSubjectCurrent) {
+  StartWith({});
+  model.Import(model.ProposeImport(Offered({{"Math", EncodeDate(2003, 1, 3)}})));
+  EXPECT_EQ(model.subjects.text, "Math");
+  EXPECT_EQ(plan.currentSubject(), 1);
+  EXPECT_EQ(model.prepDaysText, "7");  // as after the first settings visit
+  EXPECT_EQ(shown[3].caption, "Vizsga");
+}
+
+TEST_F(MainWindowModelTest, AnImportThatAddsNothingIsNoChange) {
+  StartWith({"Math"});
+  model.ClickDay(3, shown[3].caption);
+  const ImportProposal proposal = model.ProposeImport(Offered({{"Math", EncodeDate(2003, 1, 3)}}));
+  EXPECT_TRUE(proposal.empty());
+  const std::uint64_t before = model.changeCount();
+  model.Import(proposal);
+  EXPECT_EQ(model.changeCount(), before);
+}
+
+}  // namespace
+}  // namespace dorvena

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/dates.h"
+#include "platform/runtime/time_zones.h"
+
+namespace dorvena {
+
+// A calendar file's offered dates. line is the line of the event's BEGIN.
+struct CalendarEvent {
+  int line = 0;
+  std::string subject;  // SUMMARY, unescaped
+  std::vector<CivilDate> dates;
+};
+
+struct CalendarReadOptions {
+  int firstYear = 1;
+  int lastYear = 9999;
+  int maxRecurrences = 1000;
+  const TimeZones* zones = nullptr;  // UtcOnlyTimeZones when not set
+};
+
+struct SkippedLine {
+  int line = 0;
+  std::string reason;  // translated, without the line number
+};
+
+struct CalendarContents {
+  std::vector<CalendarEvent> events;
+  std::vector<SkippedLine> skipped;
+};
+
+// True when the text's first content line is BEGIN:VCALENDAR.
+bool LooksLikeCalendar(std::string_view text);
+
+// Each VEVENT is one offered date, repeated by its RRULE (FREQ DAILY, WEEKLY
+// with BYDAY, MONTHLY or YEARLY, with INTERVAL, COUNT and UNTIL) within
+// firstYear ... lastYear, at most maxRecurrences times, less its EXDATEs.
+// DTSTART as a DATE is that day; as a DATE-TIME, the local day it falls on:
+// UTC and TZID through zones, a zone zones does not know (and a floating
+// time) as written.
+CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOptions& options);
+
+}  // namespace dorvena

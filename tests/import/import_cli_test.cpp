@@ -1,0 +1,83 @@
+// dorvena-generate --import run as a whole process, in the C locale ("m/d/yy")
+// and with the clock's zone fixed (TZ), so zone conversions are known.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+struct Finished {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  Finished Run(const std::string& arguments) {
+    const std::string command = "LC_ALL=C TZ=Europe/Budapest '" DORVENA_GENERATE "' " + arguments +
+                                " >'" + folder.File("stdout") + "' 2>'" + folder.File("stderr") +
+                                "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("stdout"), Read("stderr")};
+  }
+  std::string File(const std::string& name) { return "'" + folder.File(name) + "'"; }
+  void Write(const std::string& name, const std::string& bytes) {
+    dorvena::testing::WriteBytes(folder.File(name), bytes);
+  }
+  std::string Read(const std::string& name) {
+    return dorvena::testing::ReadBytes(folder.File(name));
+  }
+
+  dorvena::testing::ScratchFolder folder;
+};
+
+// New York's 20:00 on 14 June is 02:00 on 15 June in Budapest; Tokyo's 05:00
+// on 1 July, named as Windows names it, is 22:00 on 30 June.
+constexpr const char* kCalendar =
+    "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Fizika\r\n"
+    "DTSTART;TZID=America/New_York:20270614T200000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
+    "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART:20270601\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+    "SUMMARY:Kémia\r\nDTSTART;TZID=\"Tokyo Standard Time\":20270701T050000\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+TEST_F(ImportCommand, WritesANewPlanAndPrintsWhatWasSkipped) {
+  Write("dates.ics", kCalendar);
+  const Finished run = Run("--import " + File("dates.ics") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Fizika (új tantárgy): 2 dátum\n  6/15/27\n  6/22/27\n"
+            "Kémia (új tantárgy): 1 dátum\n  6/30/27\n"
+            "Kihagyott sorok: 1\n  7. sor: az eseménynek nincs neve (SUMMARY)\n");
+  EXPECT_EQ(Read("plan.txt"),
+            "2\r\nFizika\r\nKémia\r\n2\r\n1\r\n6/15/27\r\n6/22/27\r\n6/30/27\r\n0\r\n0\r\n");
+}
+
+TEST_F(ImportCommand, AddsToAnExistingPlanKeepingItsDays) {
+  Write("plan.txt", "2\r\nMath\r\nFizika\r\n1\r\n1\r\n3/3/27\r\n6/22/27\r\n4\r\n7\r\n");
+  Write("dates.ics", kCalendar);
+  const Finished run = Run("--import " + File("dates.ics") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Read("plan.txt"),
+            "3\r\nMath\r\nFizika\r\nKémia\r\n1\r\n2\r\n1\r\n3/3/27\r\n6/22/27\r\n6/15/27\r\n"
+            "6/30/27\r\n4\r\n7\r\n0\r\n");
+}
+
+TEST_F(ImportCommand, ARefusedFileLeavesThePlanAsItWas) {
+  const std::string plan = "1\r\nMath\r\n0\r\n0\r\n3\r\n";
+  Write("plan.txt", plan);
+  Write("photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  const Finished run = Run("--import " + File("photo.png") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "A fájl nem szöveg: nulla bájtot tartalmaz.\n");
+  EXPECT_EQ(Read("plan.txt"), plan);
+  EXPECT_EQ(Run("--import " + File("photo.png")).exitCode, 2);
+}
+
+}  // namespace

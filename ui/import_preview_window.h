@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include "import/date_import.h"
+#include "platform/runtime/dates.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace dorvena {
+
+// What an import would add, before anything changes: the subjects with their
+// dates, and every line of the file that was skipped. Ok accepts, Mégse and
+// Escape reject; a proposal that adds nothing can only be closed.
+class ImportPreviewWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  ImportPreviewWindow(const ImportProposal& proposal, const FormatSettings& settings,
+                      QWidget* parent = nullptr);
+
+ private:
+  QLabel* summaryLabel_;
+  QTreeWidget* addedTree_;
+  QLabel* skippedLabel_;
+  QListWidget* skippedList_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
+};
+
+}  // namespace dorvena
