@@ -76,6 +76,25 @@
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Nap kijelölése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kijelölés törlése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési napok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beállítások</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFile</name>
     <message>
         <source>A kimeneti fájl maga a tervfájl</source>
