@@ -242,6 +242,26 @@
         <source>Elvetés</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Szerkesztés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visszavonás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mégis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visszavonás: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mégis: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::ProgressWindow</name>

@@ -425,8 +425,14 @@ void MainWindowModel::MakeCurrent(int subject) {
 
 void MainWindowModel::Show(const PlanView& view) {
   MakeCurrent(view.currentSubject);
-  subjects.index = view.subjectIndex;
-  subjects.text = view.subjectText;
+  // A switch's step begins with the selector showing the new subject, while
+  // the old one is still current: the selector follows the current subject.
+  if (view.currentSubject >= 1) {
+    subjects.Select(view.currentSubject - 1);
+  } else {
+    subjects.index = view.subjectIndex;
+    subjects.text = view.subjectText;
+  }
   yearIndex = view.yearIndex;
   monthIndex = view.monthIndex;
 }

@@ -755,14 +755,17 @@ struct PlanState {
   std::vector<std::vector<DaySerial>> dates;
   std::vector<int> prepDays;
   int currentSubject;
+  int selected;
+  std::string selectedText;
   std::vector<std::string> subjects;
   std::string outputFileName;
   int yearIndex;
   int monthIndex;
   friend bool operator==(const PlanState&, const PlanState&) = default;
   friend std::ostream& operator<<(std::ostream& out, const PlanState& state) {
-    out << "current " << state.currentSubject << ", month " << state.yearIndex << "/"
-        << state.monthIndex << ", output " << state.outputFileName;
+    out << "current " << state.currentSubject << ", selected " << state.selected << " "
+        << state.selectedText << ", month " << state.yearIndex << "/" << state.monthIndex
+        << ", output " << state.outputFileName;
     for (std::size_t k = 0; k < state.dates.size(); ++k) {
       out << "; " << state.subjects[k] << " " << state.prepDays[k] << " days:";
       for (DaySerial date : state.dates[k]) out << " " << date;
@@ -775,6 +778,8 @@ PlanState StateOf(const Session& s) {
   PlanState state{{},
                   {},
                   s.plan.currentSubject(),
+                  s.model.subjects.index,
+                  s.model.subjects.text,
                   s.model.subjects.entries,
                   s.model.outputFileName,
                   s.model.yearIndex,
@@ -916,7 +921,9 @@ TEST(History, EveryCommandThatChangesThePlanIsOneStepUndoneAndRedone) {
     EXPECT_EQ(StateOf(session), before);
     session.model.Redo(steps[0]);
     for (const PlanStep& step : later) session.model.Redo(step);
-    if (!later.empty()) EXPECT_NE(StateOf(session), meanwhile);
+    if (!later.empty()) {
+      EXPECT_NE(StateOf(session), meanwhile);
+    }
     EXPECT_TRUE(session.model.TakeSteps().empty());  // undo and redo are no steps
   }
 }
