@@ -209,9 +209,11 @@ std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
   const StepScope step(*this);
   const int subject = plan_.currentSubject();
   const int countBefore = plan_.workCount();
-  // Which entry an unmark takes out is known only before it.
+  // Which entry an unmark takes out is known only before it; a mark appends
+  // without a search of the list.
   const DaySerial date = ShownDate(shownMonth(), day);
-  const int position = plan_.UnmarkPosition(date);
+  const int position =
+      ClickUnmarks(shownMonth(), day, caption, settings_) ? plan_.UnmarkPosition(date) : 0;
   const DaySerial leaving =
       position >= 1 ? plan_.workDates()[static_cast<std::size_t>(position - 1)] : 0;
   std::string shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
