@@ -1582,6 +1582,33 @@ class WindowsTest : public QObject {
     QCOMPARE(subjects->count(), 0);
   }
 
+  // The settings' step begins where the month selector has no month: undone,
+  // the calendar fails as it did then, and the program goes on.
+  void anUndoWhoseCalendarFailsIsUndoneAndShowsTheError() {
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    auto* month = Control<EditableDropDown>(run.mainWindow, "monthSelector");
+    month->setFocus();
+    QTest::keyClicks(month, "x");
+    QCOMPARE(errors.texts.size(), 1);
+    QVERIFY(run.AddSubjects({"Physics"}));
+    auto* subjects = Control<EditableDropDown>(run.mainWindow, "subjectSelector");
+    QCOMPARE(subjects->count(), 2);
+    Control<QAction>(run.mainWindow, "undoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.texts, QStringList(2, "Invalid argument to date encode."));
+    QCOMPARE(subjects->count(), 1);
+    QCOMPARE(month->itemIndex(), -1);
+    Control<QAction>(run.mainWindow, "redoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.texts.size(), 2);
+    QCOMPARE(subjects->count(), 2);
+    QCOMPARE(month->text(), QString("January"));
+    QCOMPARE(Caption(run.mainWindow, 2), QString("1/2/03"));
+  }
+
   void saveNewAndLoadThroughTheFileMenu() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
