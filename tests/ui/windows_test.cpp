@@ -1969,6 +1969,14 @@ class WindowsTest : public QObject {
     QVERIFY(next.mainWindow.isWindowModified());
     QCOMPARE(next.mainWindow.planFileName(), planFile.toStdString());
     QCOMPARE(next.program.plan().prepDays(1), 7);
+    // A history of its own, where no undo makes the plan unchanged.
+    auto* undo = Control<QAction>(next.mainWindow, "undoAction");
+    QVERIFY(!undo->isEnabled());
+    QTest::mouseClick(Day(next.mainWindow, 9), Qt::LeftButton);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(Caption(next.mainWindow, 9), QString("1/9/03"));
+    QVERIFY(next.mainWindow.isWindowModified());
 
     // Save over the plan file, which the dialog asks about, removes the copy.
     ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
