@@ -45,6 +45,7 @@ class StepScope {
   explicit StepScope(MainWindowModel& model)
       : model_(model), outer_(!model.stepOpen_), before_(model.View()) {
     model.stepOpen_ = true;
+    if (outer_) model.edit_.reset();
   }
   ~StepScope() {
     if (!outer_) return;
@@ -99,6 +100,9 @@ class CommittedPrepDaysWatch {
 void MainWindowModel::MarkChanged() {
   changed_ = true;
   ++changeCount_;
+  // A change that no step records would leave the steps before it undoing
+  // the wrong plan: the history begins again after it.
+  if (!stepOpen_) RestartHistory(false);
 }
 
 MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
@@ -362,8 +366,7 @@ void MainWindowModel::RestoreLeftCopy(LeftCopy& copy) {
   subjects = {std::move(names), {}, -1};
   subjects.Select(0);
   planFileName_ = copy.planFileName;
-  MarkChanged();
-  RestartHistory(false);
+  MarkChanged();  // outside any step: a new history, unsaved
   Refresh();
 }
 

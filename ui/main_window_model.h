@@ -126,6 +126,7 @@ class MainWindowModel {
   void Redo(const PlanStep& step);
   // Runs change as one step, named name, that undo puts back whole; for a
   // command that changes much at once, such as the settings or an import.
+  // A change made outside any step begins a new history instead.
   void AsOneStep(const std::string& name, const std::function<void()>& change);
 
   // The plan as Save would write it, the working list committed, into copy.
