@@ -220,7 +220,14 @@ std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
       ClickUnmarks(shownMonth(), day, caption, settings_) ? plan_.UnmarkPosition(date) : 0;
   const DaySerial leaving =
       position >= 1 ? plan_.workDates()[static_cast<std::size_t>(position - 1)] : 0;
-  std::string shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  std::string shown;
+  if (position >= 1) {
+    // The unmark, without searching the list again.
+    plan_.TakeOut(position);
+    shown = DateToStr(date, settings_);
+  } else {
+    shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  }
   // Marks without a subject never reach the plan.
   if (subject < 1 || plan_.workCount() == countBefore) return shown;
   MarkChanged();
