@@ -11,7 +11,9 @@ namespace {
 bool InTable(const auto& table, int k) { return k >= 1 && k < static_cast<int>(table.size()); }
 }  // namespace
 
-int Plan::candidateCount(int k) const { return InTable(candidateCount_, k) ? candidateCount_[k] : 0; }
+int Plan::candidateCount(int k) const {
+  return InTable(candidateCount_, k) ? candidateCount_[k] : 0;
+}
 
 DaySerial Plan::candidateDate(int k, int position) const {
   if (!InTable(candidateDates_, k) || position < 1) return 0;
@@ -59,12 +61,28 @@ void Plan::SetPrepDays(int k, int days) {
 
 void Plan::Mark(DaySerial date) { workDates_.push_back(date); }
 
-void Plan::Unmark(DaySerial date) {
-  if (workDates_.empty()) return;
+void Plan::Unmark(DaySerial date) { TakeOut(UnmarkPosition(date)); }
+
+int Plan::UnmarkPosition(DaySerial date) const {
+  if (workDates_.empty()) return 0;
   const auto last = workDates_.end() - 1;
-  const auto p = std::find(workDates_.begin(), last, date);
-  *p = *last;
+  return static_cast<int>(std::find(workDates_.begin(), last, date) - workDates_.begin()) + 1;
+}
+
+void Plan::TakeOut(int position) {
+  if (position < 1 || position > workCount()) return;
+  workDates_[position - 1] = workDates_.back();
   workDates_.pop_back();
+}
+
+void Plan::PutBack(int position, DaySerial date) {
+  if (position < 1 || position > workCount() + 1) return;
+  if (position == workCount() + 1) {
+    workDates_.push_back(date);
+    return;
+  }
+  workDates_.push_back(workDates_[position - 1]);
+  workDates_[position - 1] = date;
 }
 
 bool Plan::Contains(DaySerial date) const {

@@ -40,6 +40,14 @@ class Plan {
   // entry into its place; when there is none, removes the last entry.
   void Unmark(DaySerial date);
   bool Contains(DaySerial date) const;
+  // The position Unmark(date) empties, 1-based; 0 for an empty list.
+  int UnmarkPosition(DaySerial date) const;
+  // Unmark at a known position: the last entry moves into its place.
+  void TakeOut(int position);
+  // Undoes TakeOut(position) of date: the entry now at position goes back to
+  // the end and date takes its place. Position workCount() + 1 appends, as
+  // Mark does.
+  void PutBack(int position, DaySerial date);
 
   // CommitDates keeps the positions past workCount; only CommitCount makes
   // the new length count.

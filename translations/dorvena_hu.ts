@@ -83,6 +83,29 @@
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Nap kijelölése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kijelölés törlése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési napok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beállítások</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátumok importálása</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Import</name>
     <message>
         <source>az esemény le van mondva</source>
@@ -386,6 +409,26 @@
     </message>
     <message>
         <source>Minden fájl (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Szerkesztés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visszavonás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mégis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visszavonás: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mégis: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

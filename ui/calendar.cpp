@@ -49,13 +49,17 @@ void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& s
 std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,
                      const FormatSettings& settings) {
   const DaySerial date = ShownDate(shown, day);
-  std::string text = DateToStr(date, settings);
-  if (caption == text) {
+  if (!ClickUnmarks(shown, day, caption, settings)) {
     plan.Mark(date);
     return std::string(kMarkedCaption);
   }
   plan.Unmark(date);
-  return text;
+  return DateToStr(date, settings);
+}
+
+bool ClickUnmarks(ShownMonth shown, int day, std::string_view caption,
+                  const FormatSettings& settings) {
+  return caption != DateToStr(ShownDate(shown, day), settings);
 }
 
 std::string DayName(ShownMonth shown, int day, bool marked) {

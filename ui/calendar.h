@@ -61,5 +61,8 @@ std::string DayToolTip(ShownMonth shown, int day);
 // change when the shown month has no such date.
 std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,
                      const FormatSettings& settings);
+// Whether that click unmarks; the same failure.
+bool ClickUnmarks(ShownMonth shown, int day, std::string_view caption,
+                  const FormatSettings& settings);
 
 }  // namespace dorvena

@@ -6,8 +6,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUndoCommand>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "planfile/recovery.h"
 #include "platform/locale/system_time_zones.h"
@@ -49,6 +51,41 @@ QString ElapsedLine(double seconds) {
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 std::string Text(const QString& text) { return text.toStdString(); }
+
+// A step of the plan on Qt's undo stack; the model undoes and redoes it.
+class PlanStepCommand final : public QUndoCommand {
+ public:
+  PlanStepCommand(MainWindowModel& model, std::exception_ptr& failure, PlanStep step)
+      : QUndoCommand(QString::fromStdString(step.name)),
+        model_(model),
+        failure_(failure),
+        step_(std::move(step)) {}
+
+  void undo() override {
+    Catch([this] { model_.Undo(step_); });
+  }
+  // The stack redoes a step as it takes it, and the command has done it already.
+  void redo() override {
+    if (std::exchange(taken_, false)) return;
+    Catch([this] { model_.Redo(step_); });
+  }
+
+ private:
+  // A failure must not unwind through Qt's stack; the handler meets it after.
+  template <typename Work>
+  void Catch(Work work) {
+    try {
+      work();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  MainWindowModel& model_;
+  std::exception_ptr& failure_;
+  PlanStep step_;
+  bool taken_ = true;
+};
 
 QStringList YearEntries() {
   QStringList years;
@@ -127,6 +164,15 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   loadAction_ = fileMenu_->addAction("&Load");
   importAction_ = fileMenu_->addAction(tr("&Dátumok importálása…"));
   exitAction_ = fileMenu_->addAction("E&xit");
+  editMenu_ = menuBar()->addMenu(tr("&Szerkesztés"));
+  undoAction_ = editMenu_->addAction(tr("&Visszavonás"));
+  undoAction_->setShortcuts(QKeySequence::Undo);
+  redoAction_ = editMenu_->addAction(tr("&Mégis"));
+  // Ctrl+Shift+Z on every desktop, beside the desktop's own redo keys.
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  if (!redoKeys.contains(ctrlShiftZ)) redoKeys.prepend(ctrlShiftZ);
+  redoAction_->setShortcuts(redoKeys);
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
   checkPlanAction_ = optionsMenu_->addAction(tr("&Terv ellenőrzése…"));
@@ -161,6 +207,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
                                                     {loadAction_, "loadAction"},
                                                     {importAction_, "importAction"},
                                                     {exitAction_, "exitAction"},
+                                                    {editMenu_, "editMenu"},
+                                                    {undoAction_, "undoAction"},
+                                                    {redoAction_, "redoAction"},
                                                     {optionsMenu_, "optionsMenu"},
                                                     {settingsAction_, "settingsAction"},
                                                     {checkPlanAction_, "checkPlanAction"},
@@ -191,6 +240,18 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(checkPlanAction_, &QAction::triggered, this, Handler([this] { CheckPlan(); }),
           kAfterwards);
   connect(aboutAction_, &QAction::triggered, this, Handler([this] { ShowAbout(); }), kAfterwards);
+  connect(undoAction_, &QAction::triggered, this, Handler([this] { Undo(); }), kAfterwards);
+  connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
+  undoAction_->setEnabled(false);
+  redoAction_->setEnabled(false);
+  connect(&undoStack_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
+  connect(&undoStack_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
+  connect(&undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& step) {
+    undoAction_->setText(step.isEmpty() ? tr("&Visszavonás") : tr("&Visszavonás: %1").arg(step));
+  });
+  connect(&undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& step) {
+    redoAction_->setText(step.isEmpty() ? tr("&Mégis") : tr("&Mégis: %1").arg(step));
+  });
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -204,6 +265,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   recoveryTimer_.setInterval(kRecoveryDelayMilliseconds);
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
 }
+
+// The stack empties itself as it goes and must not show that in the menu.
+MainWindow::~MainWindow() { undoStack_.disconnect(); }
 
 void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
                             CheckPlanWindow* checkPlan) {
@@ -412,6 +476,20 @@ void MainWindow::Generate() {
   if (outcome.showResults) resultsWindow_->showResults();
 }
 
+void MainWindow::Undo() {
+  Run([&] {
+    undoStack_.undo();
+    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
+  });
+}
+
+void MainWindow::Redo() {
+  Run([&] {
+    undoStack_.redo();
+    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
+  });
+}
+
 void MainWindow::New() {
   if (!SettleChanges()) return;
   Run([&] { model_.New(); });
@@ -486,7 +564,16 @@ bool MainWindow::SettleChanges() {
 }
 
 void MainWindow::NoteChanges() {
+  if (model_.TakeHistoryRestart()) undoStack_.clear();
+  for (PlanStep& step : model_.TakeSteps()) {
+    undoStack_.push(new PlanStepCommand(model_, stepFailure_, std::move(step)));
+  }
   const bool changed = model_.changed();
+  if (changed && undoStack_.isClean()) {
+    undoStack_.resetClean();
+  } else if (!changed && !undoStack_.isClean()) {
+    undoStack_.setClean();
+  }
   // The caption is "Dorvena" itself while nothing changed.
   if (changed && !isWindowModified()) {
     setWindowTitle("Dorvena[*]");

@@ -2,8 +2,10 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <QUndoStack>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ class MainWindow : public QMainWindow {
 
   MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& settings,
              MessageSink& messages, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The other windows, created after this one.
   void setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
@@ -64,6 +67,9 @@ class MainWindow : public QMainWindow {
   void Exit();
 
   void Generate();
+  // Edit menu: the last step of the plan, or the last one undone.
+  void Undo();
+  void Redo();
   void New();
   // True once the plan is written.
   bool Save();
@@ -131,6 +137,9 @@ class MainWindow : public QMainWindow {
   QAction* loadAction_;
   QAction* importAction_;
   QAction* exitAction_;
+  QMenu* editMenu_;
+  QAction* undoAction_;
+  QAction* redoAction_;
   QMenu* optionsMenu_;
   QAction* settingsAction_;
   QAction* checkPlanAction_;
@@ -158,6 +167,12 @@ class MainWindow : public QMainWindow {
   bool searching_ = false;
   bool refreshAfterSearch_ = false;
   bool placedOnScreen_ = false;
+
+  // The model's steps, as Qt's undo stack keeps them; its clean place follows
+  // the model's changed state.
+  QUndoStack undoStack_;
+  // A step's failure, kept until the stack has returned.
+  std::exception_ptr stepFailure_;
 
   RecoveryCopy* recovery_ = nullptr;
   QTimer recoveryTimer_;

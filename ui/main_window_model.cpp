@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "planfile/commands.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
+#include "platform/runtime/translation.h"
 
 namespace dorvena {
 
@@ -25,6 +27,53 @@ void DropDownState::Select(int i) {
   text = entries[static_cast<std::size_t>(i)];
 }
 
+// What undo puts back at once for a step that changes much.
+struct ModelSnapshot {
+  Plan plan;
+  DropDownState subjects;
+  std::string prepDaysText;
+  std::string outputFileName;
+  int yearIndex;
+  int monthIndex;
+};
+
+// Around a command that may make a day or preparation-days edit: its step
+// shows the window as it was before the command and after it, also when the
+// command fails after the edit.
+class StepScope {
+ public:
+  explicit StepScope(MainWindowModel& model)
+      : model_(model), outer_(!model.stepOpen_), before_(model.View()) {
+    model.stepOpen_ = true;
+    if (outer_) model.edit_.reset();
+  }
+  ~StepScope() {
+    if (!outer_) return;
+    model_.stepOpen_ = false;
+    if (!model_.edit_) return;
+    PlanStep step{std::visit([](const auto& edit) -> decltype(PlanStep::edit) { return edit; },
+                             *model_.edit_),
+                  before_,
+                  model_.View(),
+                  {}};
+    model_.edit_.reset();
+    if (const auto* day = std::get_if<DayEdit>(&step.edit)) {
+      step.name = day->marked ? TranslatedText("History", "Nap kijelölése")
+                              : TranslatedText("History", "Kijelölés törlése");
+    } else {
+      step.name = TranslatedText("History", "Felkészülési napok");
+    }
+    model_.Record(std::move(step));
+  }
+  StepScope(const StepScope&) = delete;
+  StepScope& operator=(const StepScope&) = delete;
+
+ private:
+  MainWindowModel& model_;
+  bool outer_;
+  PlanView before_;
+};
+
 // A preparation-days change that a commit stores counts as a change of the
 // plan, also when the command fails after the commit.
 class CommittedPrepDaysWatch {
@@ -34,7 +83,10 @@ class CommittedPrepDaysWatch {
         subject_(model.plan_.currentSubject()),
         before_(subject_ >= 1 ? model.plan_.prepDays(subject_) : 0) {}
   ~CommittedPrepDaysWatch() {
-    if (subject_ >= 1 && model_.plan_.prepDays(subject_) != before_) model_.MarkChanged();
+    const int after = subject_ >= 1 ? model_.plan_.prepDays(subject_) : before_;
+    if (after == before_) return;
+    model_.MarkChanged();
+    model_.edit_ = PrepDaysEdit{subject_, before_, after};
   }
   CommittedPrepDaysWatch(const CommittedPrepDaysWatch&) = delete;
   CommittedPrepDaysWatch& operator=(const CommittedPrepDaysWatch&) = delete;
@@ -48,6 +100,9 @@ class CommittedPrepDaysWatch {
 void MainWindowModel::MarkChanged() {
   changed_ = true;
   ++changeCount_;
+  // A change that no step records would leave the steps before it undoing
+  // the wrong plan: the history begins again after it.
+  if (!stepOpen_) RestartHistory(false);
 }
 
 MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
@@ -62,6 +117,12 @@ std::vector<std::string> MainWindowModel::YearEntries() {
 
 void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
                                const std::string& settingsFileName) {
+  AsOneStep(TranslatedText("History", "Beállítások"),
+            [&] { ActivateNow(settingsLines, settingsFileName); });
+}
+
+void MainWindowModel::ActivateNow(const std::vector<std::string>& settingsLines,
+                                  const std::string& settingsFileName) {
   // The subject being worked on keeps its marks and the days in its box
   // before the first subject becomes current again. A box without an integer
   // keeps the old days, without a word: the user only visited the settings.
@@ -119,6 +180,7 @@ void MainWindowModel::PreviousMonth() {
 }
 
 void MainWindowModel::SwitchSubject() {
+  const StepScope step(*this);
   // Restore below makes another subject current: the watch ends first.
   {
     const CommittedPrepDaysWatch watch(*this);
@@ -148,15 +210,39 @@ void MainWindowModel::StepPrepDays(bool up) {
 }
 
 std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
-  std::string shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  const StepScope step(*this);
+  const int subject = plan_.currentSubject();
+  const int countBefore = plan_.workCount();
+  // Which entry an unmark takes out is known only before it; a mark appends
+  // without a search of the list.
+  const DaySerial date = ShownDate(shownMonth(), day);
+  const int position =
+      ClickUnmarks(shownMonth(), day, caption, settings_) ? plan_.UnmarkPosition(date) : 0;
+  const DaySerial leaving =
+      position >= 1 ? plan_.workDates()[static_cast<std::size_t>(position - 1)] : 0;
+  std::string shown;
+  if (position >= 1) {
+    // The unmark, without searching the list again.
+    plan_.TakeOut(position);
+    shown = DateToStr(date, settings_);
+  } else {
+    shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+  }
   // Marks without a subject never reach the plan.
-  if (shown != caption && plan_.currentSubject() >= 1) MarkChanged();
+  if (subject < 1 || plan_.workCount() == countBefore) return shown;
+  MarkChanged();
+  if (plan_.workCount() > countBefore) {
+    edit_ = DayEdit{subject, true, plan_.workCount(), date};
+  } else {
+    edit_ = DayEdit{subject, false, position, leaving};
+  }
   return shown;
 }
 
 std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
                                                     DiagnosisOptions options) {
   {
+    const StepScope step(*this);
     const CommittedPrepDaysWatch watch(*this);
     CommitCurrentSubject(plan_, prepDaysText, messages_);
   }
@@ -204,6 +290,7 @@ class DeferredMessages final : public MessageSink {
 GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner) {
   // Before anything is stored or written.
   RefuseOutputOverPlan(planFileName_, outputFileName);
+  const StepScope step(*this);
   const CommittedPrepDaysWatch watch(*this);
   DeferredMessages deferred;
   Progress progress;
@@ -238,17 +325,20 @@ void MainWindowModel::New() {
   plan_.Reset();
   subjects = {};
   changed_ = false;
+  RestartHistory(true);
   Refresh();
 }
 
 bool MainWindowModel::Save(const std::optional<std::string>& fileName) {
   if (!fileName || fileName->empty()) return false;
   {
+    const StepScope step(*this);
     const CommittedPrepDaysWatch watch(*this);
     SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_);
   }
   planFileName_ = *fileName;
   changed_ = false;
+  history_.MarkSaved();
   return true;
 }
 
@@ -262,6 +352,7 @@ void MainWindowModel::Load(const std::string& fileName) {
   prepDaysText = *boxText;
   planFileName_ = fileName;
   changed_ = false;
+  RestartHistory(true);
   Refresh();
 }
 
@@ -279,6 +370,10 @@ ImportProposal MainWindowModel::ProposeImport(const OfferedDates& offered) const
 
 void MainWindowModel::Import(const ImportProposal& proposal) {
   if (proposal.empty()) return;
+  AsOneStep(TranslatedText("History", "Dátumok importálása"), [&] { ImportNow(proposal); });
+}
+
+void MainWindowModel::ImportNow(const ImportProposal& proposal) {
   const bool subjectWasCurrent = plan_.currentSubject() >= 1;
   {
     const CommittedPrepDaysWatch watch(*this);
@@ -315,8 +410,119 @@ void MainWindowModel::RestoreLeftCopy(LeftCopy& copy) {
   subjects = {std::move(names), {}, -1};
   subjects.Select(0);
   planFileName_ = copy.planFileName;
-  MarkChanged();
+  MarkChanged();  // outside any step: a new history, unsaved
   Refresh();
+}
+
+PlanView MainWindowModel::View() const {
+  return {plan_.currentSubject(), subjects.index, subjects.text, yearIndex, monthIndex};
+}
+
+std::shared_ptr<const ModelSnapshot> MainWindowModel::Snapshot() const {
+  return std::make_shared<const ModelSnapshot>(
+      ModelSnapshot{plan_, subjects, prepDaysText, outputFileName, yearIndex, monthIndex});
+}
+
+void MainWindowModel::Record(PlanStep step) {
+  if (wholeSteps_ > 0) return;
+  newSteps_.push_back(std::move(step));
+  history_.Recorded();
+}
+
+void MainWindowModel::RestartHistory(bool saved) {
+  history_.Restart(saved);
+  newSteps_.clear();
+  edit_.reset();
+  historyRestarted_ = true;
+}
+
+std::vector<PlanStep> MainWindowModel::TakeSteps() { return std::exchange(newSteps_, {}); }
+
+bool MainWindowModel::TakeHistoryRestart() { return std::exchange(historyRestarted_, false); }
+
+void MainWindowModel::AsOneStep(const std::string& name, const std::function<void()>& change) {
+  // Inner steps give way to this one, also when change fails part way.
+  struct Whole {
+    MainWindowModel& model;
+    const std::string& name;
+    std::shared_ptr<const ModelSnapshot> before = model.Snapshot();
+    PlanView view = model.View();
+    std::uint64_t changes = model.changeCount_;
+    bool wasOpen = model.stepOpen_;
+    ~Whole() {
+      --model.wholeSteps_;
+      model.stepOpen_ = wasOpen;
+      model.edit_.reset();
+      if (model.changeCount_ != changes)
+        model.Record({WholeEdit{before, model.Snapshot()}, view, model.View(), name});
+    }
+  } whole{*this, name};
+  stepOpen_ = true;
+  ++wholeSteps_;
+  change();
+}
+
+void MainWindowModel::MakeCurrent(int subject) {
+  if (plan_.currentSubject() == subject) return;
+  // The list left keeps its marks, as a switch keeps them; the box shows the
+  // new subject's stored days, as after a switch.
+  plan_.CommitDates();
+  plan_.CommitCount();
+  plan_.Restore(subject);
+  prepDaysText = IntToStr(plan_.prepDays(subject));
+}
+
+void MainWindowModel::Show(const PlanView& view) {
+  MakeCurrent(view.currentSubject);
+  // A switch's step begins with the selector showing the new subject, while
+  // the old one is still current: the selector follows the current subject.
+  if (view.currentSubject >= 1) {
+    subjects.Select(view.currentSubject - 1);
+  } else {
+    subjects.index = view.subjectIndex;
+    subjects.text = view.subjectText;
+  }
+  yearIndex = view.yearIndex;
+  monthIndex = view.monthIndex;
+}
+
+void MainWindowModel::Apply(const PlanStep& step, bool forward) {
+  if (const auto* whole = std::get_if<WholeEdit>(&step.edit)) {
+    const ModelSnapshot& shown = forward ? *whole->after : *whole->before;
+    plan_ = shown.plan;
+    subjects = shown.subjects;
+    prepDaysText = shown.prepDaysText;
+    outputFileName = shown.outputFileName;
+    yearIndex = shown.yearIndex;
+    monthIndex = shown.monthIndex;
+  } else if (const auto* day = std::get_if<DayEdit>(&step.edit)) {
+    MakeCurrent(day->subject);
+    if (day->marked == forward) {
+      plan_.PutBack(day->position, day->date);
+    } else {
+      plan_.TakeOut(day->position);
+    }
+    Show(forward ? step.after : step.before);
+  } else if (const auto* days = std::get_if<PrepDaysEdit>(&step.edit)) {
+    MakeCurrent(days->subject);
+    const int value = forward ? days->after : days->before;
+    plan_.SetPrepDays(days->subject, value);
+    prepDaysText = IntToStr(value);
+    Show(forward ? step.after : step.before);
+  }
+  ++changeCount_;
+  changed_ = !history_.atSaved();
+  Refresh();
+}
+
+void MainWindowModel::Undo(const PlanStep& step) {
+  history_.Undone();
+  Apply(step, false);
+}
+
+void MainWindowModel::Redo(const PlanStep& step) {
+  history_.Redone();
+  Apply(step, true);
 }
 
 }  // namespace dorvena

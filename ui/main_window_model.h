@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "diagnosis/diagnosis.h"
@@ -13,6 +15,7 @@
 #include "platform/runtime/dates.h"
 #include "search/generate.h"
 #include "ui/calendar.h"
+#include "ui/plan_history.h"
 #include "ui/settings_model.h"
 
 namespace dorvena {
@@ -122,6 +125,21 @@ class MainWindowModel {
   // full path.
   std::function<std::string(const std::string& path)> outputFileNote;
 
+  // Undo and redo. Each command that changes the plan leaves one step, which
+  // TakeSteps hands over in order; Undo and Redo put the plan back as it was
+  // before or after it and show the subject and month it was made on, the
+  // plan unchanged exactly where it was last saved. Every step taken since
+  // must be undone before an earlier one, and redone in order.
+  std::vector<PlanStep> TakeSteps();
+  // True once after New, Load or a restored copy began a new history.
+  bool TakeHistoryRestart();
+  void Undo(const PlanStep& step);
+  void Redo(const PlanStep& step);
+  // Runs change as one step, named name, that undo puts back whole; for a
+  // command that changes much at once, such as the settings or an import.
+  // A change made outside any step begins a new history instead.
+  void AsOneStep(const std::string& name, const std::function<void()>& change);
+
   // The plan as Save would write it, the working list committed, into copy.
   void WriteRecoveryCopy(RecoveryCopy& copy) const;
   // A readable left copy, loaded as Load loads a file; the plan is changed
@@ -130,7 +148,18 @@ class MainWindowModel {
 
  private:
   friend class CommittedPrepDaysWatch;
+  friend class StepScope;
   void MarkChanged();
+  void ImportNow(const ImportProposal& proposal);
+  void ActivateNow(const std::vector<std::string>& settingsLines,
+                   const std::string& settingsFileName);
+  PlanView View() const;
+  std::shared_ptr<const ModelSnapshot> Snapshot() const;
+  void Record(PlanStep step);
+  void RestartHistory(bool saved);
+  void MakeCurrent(int subject);
+  void Show(const PlanView& view);
+  void Apply(const PlanStep& step, bool forward);
 
   Plan& plan_;
   const FormatSettings& settings_;
@@ -140,6 +169,14 @@ class MainWindowModel {
   std::uint64_t changeCount_ = 0;
   std::string planFileName_;
   bool activated_ = false;
+  HistoryPosition history_;
+  std::vector<PlanStep> newSteps_;
+  bool historyRestarted_ = false;
+  // The edit the running command made, and whether a step is being built
+  // around it; inside AsOneStep the whole step takes the place of both.
+  std::optional<std::variant<DayEdit, PrepDaysEdit>> edit_;
+  bool stepOpen_ = false;
+  int wholeSteps_ = 0;
 };
 
 }  // namespace dorvena

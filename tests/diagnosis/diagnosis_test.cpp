@@ -62,7 +62,7 @@ bool InCalendar(DaySerial d) { return d >= kFirstDay && d <= kLastDay; }
 
 // Both ends and a day between: an open end is the calendar's first or last day.
 std::vector<DaySerial> DaysIn(const DayStretch& s) {
-  return {s.first, s.last, std::floor((s.first + s.last) / 2)};
+  return {s.first, s.last, s.first + (s.last - s.first) / 2};
 }
 
 bool InAnyStretch(const std::vector<DayStretch>& stretches, DaySerial d) {

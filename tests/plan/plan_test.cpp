@@ -41,7 +41,28 @@ TEST(WorkingList, UnmarkMovesTheLastEntryIntoTheFreedPlace) {
     plan.Unmark(c.unmarked);
     EXPECT_EQ(plan.workDates(), c.left) << c.name;
     EXPECT_EQ(plan.workCount(), static_cast<int>(c.left.size())) << c.name;
+
+    // Undo puts the entry that left back where it was, the list as before.
+    Plan undone = WithMarks(c.marked);
+    const int position = undone.UnmarkPosition(c.unmarked);
+    const DaySerial leaving = undone.workDates()[static_cast<std::size_t>(position - 1)];
+    undone.TakeOut(position);
+    EXPECT_EQ(undone.workDates(), c.left) << c.name;
+    undone.PutBack(position, leaving);
+    EXPECT_EQ(undone.workDates(), c.marked) << c.name;
   }
+}
+
+TEST(WorkingList, PutBackAtTheEndIsAMarkAndOutsideTheListDoesNothing) {
+  Plan plan = WithMarks({A, B});
+  plan.PutBack(3, C);
+  EXPECT_EQ(plan.workDates(), (Dates{A, B, C}));
+  plan.PutBack(5, D);
+  plan.PutBack(0, D);
+  plan.TakeOut(4);
+  plan.TakeOut(0);
+  EXPECT_EQ(plan.workDates(), (Dates{A, B, C}));
+  EXPECT_EQ(Plan().UnmarkPosition(A), 0);
 }
 
 TEST(WorkingList, UnmarkOnEmptyListDoesNothing) {

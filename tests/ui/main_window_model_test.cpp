@@ -748,6 +748,333 @@ TEST(GenerateMessage, NamesTheOutputFileByItsFullPathUnderTheLastMessage) {
   }
 }
 
+// What a step may change, as the plan stands: each subject's dates (the
+// working list for the current one, which no commit has to have stored),
+// days, names, output file and the month shown.
+struct PlanState {
+  std::vector<std::vector<DaySerial>> dates;
+  std::vector<int> prepDays;
+  int currentSubject;
+  int selected;
+  std::string selectedText;
+  std::vector<std::string> subjects;
+  std::string outputFileName;
+  int yearIndex;
+  int monthIndex;
+  friend bool operator==(const PlanState&, const PlanState&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const PlanState& state) {
+    out << "current " << state.currentSubject << ", selected " << state.selected << " "
+        << state.selectedText << ", month " << state.yearIndex << "/" << state.monthIndex
+        << ", output " << state.outputFileName;
+    for (std::size_t k = 0; k < state.dates.size(); ++k) {
+      out << "; " << state.subjects[k] << " " << state.prepDays[k] << " days:";
+      for (DaySerial date : state.dates[k]) out << " " << date;
+    }
+    return out;
+  }
+};
+
+PlanState StateOf(const Session& s) {
+  PlanState state{{},
+                  {},
+                  s.plan.currentSubject(),
+                  s.model.subjects.index,
+                  s.model.subjects.text,
+                  s.model.subjects.entries,
+                  s.model.outputFileName,
+                  s.model.yearIndex,
+                  s.model.monthIndex};
+  for (int k = 1; k <= static_cast<int>(s.model.subjects.entries.size()); ++k) {
+    state.dates.push_back(k == s.plan.currentSubject() ? s.plan.workDates()
+                                                       : s.plan.candidateDates(k));
+    state.prepDays.push_back(s.plan.prepDays(k));
+  }
+  return state;
+}
+
+TEST(History, EveryCommandThatChangesThePlanIsOneStepUndoneAndRedone) {
+  testing::ScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> setUp;
+    std::function<void(Session&)> command;
+    // What the user does afterwards that is no step of its own.
+    std::function<void(Session&)> meanwhile = [](Session&) {};
+  } cases[] = {
+      {"a mark", [](Session&) {}, [](Session& s) { s.Click(5); }},
+      {"an unmark of a saved day",
+       [](Session& s) {
+         s.Click(9);
+         s.Pick(1);
+         s.Pick(0);
+       },
+       [](Session& s) { s.Click(9); }},
+      {"an unmark of the first of three, the last moving up",
+       [](Session& s) {
+         s.Click(3);
+         s.Click(4);
+         s.Click(5);
+       },
+       [](Session& s) { s.Click(3); }},
+      {"a mark on the same date twice, the second unmarked from its place",
+       [](Session& s) {
+         s.Click(3);
+         s.Click(4);
+         s.Click(3);  // unmarks 3: 4 moves to the front
+         s.Click(3);  // marks 3 again, at the end
+       },
+       [](Session& s) { s.Click(4); }},
+      {"a mark undone from another subject and month", [](Session&) {},
+       [](Session& s) { s.Click(5); },
+       [](Session& s) {
+         s.Pick(1);
+         s.model.NextMonth();
+         s.Click(7);  // a step of its own, undone first
+       }},
+      {"a switch storing other days", [](Session&) {},
+       [](Session& s) {
+         s.model.prepDaysText = "9";
+         s.Pick(1);
+       }},
+      {"a switch storing other days after a mark on the subject left",
+       [](Session& s) { s.Click(12); },
+       [](Session& s) {
+         s.model.prepDaysText = "11";
+         s.Pick(1);
+       }},
+      {"Generate storing other days",
+       [](Session& s) { s.model.outputFileName = s.File("out.txt"); },
+       [](Session& s) {
+         s.model.prepDaysText = "3";
+         s.Generate();
+       }},
+      {"Generate storing 7 for a box without an integer",
+       [](Session& s) { s.model.outputFileName = s.File("out.txt"); },
+       [](Session& s) {
+         s.model.prepDaysText = "x";
+         s.Generate();
+       }},
+      {"Check plan storing other days", [](Session&) {},
+       [](Session& s) {
+         s.model.prepDaysText = "4";
+         s.model.CheckPlan(kHere);
+       }},
+      {"Save storing other days", [](Session&) {},
+       [](Session& s) {
+         s.model.prepDaysText = "6";
+         ASSERT_TRUE(s.model.Save(s.File("days.plan")));
+       }},
+      {"settings with another subject", [](Session& s) { s.model.NextMonth(); },
+       [](Session& s) {
+         s.model.Activate({"header", "Chemistry"}, "output.filename");
+       }},
+      {"settings with another output file", [](Session&) {},
+       [](Session& s) { s.model.Activate({"header"}, "elsewhere.txt"); }},
+      {"settings storing the box's days and a mark",
+       [](Session& s) {
+         s.Pick(1);
+         s.Click(8);
+       },
+       [](Session& s) {
+         s.model.prepDaysText = "13";
+         s.model.Activate({"header"}, "output.filename");
+       }},
+      {"several changes as one step, as an import makes them", [](Session&) {},
+       [](Session& s) {
+         s.model.AsOneStep("import", [&] {
+           s.Click(5);
+           s.Click(9);
+           s.model.prepDaysText = "2";
+           s.Pick(1);
+           s.Click(6);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.StartWith({"Math", "Physics"});
+    session.Click(9);
+    c.setUp(session);
+    session.model.TakeSteps();
+    const PlanState before = StateOf(session);
+    c.command(session);
+    const PlanState after = StateOf(session);
+    ASSERT_NE(after, before);
+    std::vector<PlanStep> steps = session.model.TakeSteps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FALSE(steps[0].name.empty());
+    c.meanwhile(session);
+    std::vector<PlanStep> later = session.model.TakeSteps();
+    for (auto step = later.rbegin(); step != later.rend(); ++step) session.model.Undo(*step);
+    const PlanState meanwhile = StateOf(session);
+
+    session.model.Undo(steps[0]);
+    EXPECT_EQ(StateOf(session), before);
+    for (int day = 1; day <= 28; ++day) {  // the calendar shows the plan again
+      const DaySerial date = ShownDate(session.model.shownMonth(), day);
+      EXPECT_EQ(session.shown[day].caption == "Vizsga", session.plan.Contains(date)) << day;
+    }
+    session.model.Redo(steps[0]);
+    EXPECT_EQ(StateOf(session), after);
+    session.model.Undo(steps[0]);
+    EXPECT_EQ(StateOf(session), before);
+    session.model.Redo(steps[0]);
+    for (const PlanStep& step : later) session.model.Redo(step);
+    if (!later.empty()) {
+      EXPECT_NE(StateOf(session), meanwhile);
+    }
+    EXPECT_TRUE(session.model.TakeSteps().empty());  // undo and redo are no steps
+  }
+}
+
+TEST(History, NoChangeNoStep) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({"Math", "Physics"});
+  session.Pick(1);  // stores the box's 7 for Math
+  session.model.TakeSteps();
+  session.Pick(0);
+  session.model.NextMonth();
+  session.model.Activate({"header"}, "output.filename");
+  session.model.StepPrepDays(true);
+  session.model.prepDaysText = "x";
+  EXPECT_THROW(session.Pick(0), EConvertError);
+  EXPECT_TRUE(session.model.TakeSteps().empty());
+  session.model.AsOneStep("nothing", [] {});
+  EXPECT_TRUE(session.model.TakeSteps().empty());
+}
+
+// Marks, unmarks and switches with other days, undone one by one back to the
+// start and redone to the end: each state on the way comes back exactly.
+TEST(History, ALongRunUndoneAndRedoneStepByStep) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({"A", "B", "C"});
+  session.model.TakeSteps();
+  // A step is undone to the state just before it, which differs from the one
+  // after the step before where a switch or a month step came between.
+  std::vector<PlanState> before, after;
+  std::vector<PlanStep> steps;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const PlanState start = StateOf(session);
+    const unsigned what = next(10);
+    if (what == 0) {
+      session.model.prepDaysText = std::to_string(next(4));
+      session.Pick(static_cast<int>(next(3)));
+    } else if (what == 1) {
+      session.model.NextMonth();
+    } else {
+      session.Click(static_cast<int>(next(6)) + 1);
+    }
+    std::vector<PlanStep> made = session.model.TakeSteps();
+    ASSERT_LE(made.size(), 1u);
+    if (made.empty()) continue;
+    steps.push_back(std::move(made[0]));
+    before.push_back(start);
+    after.push_back(StateOf(session));
+  }
+  ASSERT_GT(steps.size(), 200u);
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    session.model.Undo(steps[i]);
+    ASSERT_EQ(StateOf(session), before[i]) << "undoing step " << i;
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    session.model.Redo(steps[i]);
+    ASSERT_EQ(StateOf(session), after[i]) << "redoing step " << i;
+  }
+}
+
+TEST(History, TheChangedStateFollowsThePlaceLastSaved) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({});
+  session.model.Activate({"header", "Math"}, "output.filename");
+  session.model.prepDaysText = "0";  // Save stores no other days
+  session.Click(5);
+  ASSERT_TRUE(session.model.Save(folder.File("a.plan")));
+  session.Click(6);
+  session.Click(7);
+  std::vector<PlanStep> steps = session.model.TakeSteps();
+  ASSERT_EQ(steps.size(), 4u);  // the settings, 5, 6 and 7
+  ASSERT_TRUE(session.model.changed());
+  struct Move {
+    const char* name;
+    bool undo;
+    std::size_t step;
+    bool changed;
+  } moves[] = {{"7 undone", true, 3, true},
+               {"6 undone: as saved", true, 2, false},
+               {"5 undone", true, 1, true},
+               {"the settings undone", true, 0, true},
+               {"the settings redone", false, 0, true},
+               {"5 redone: as saved", false, 1, false},
+               {"6 redone", false, 2, true}};
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.name);
+    const std::uint64_t count = session.model.changeCount();
+    if (move.undo) {
+      session.model.Undo(steps[move.step]);
+    } else {
+      session.model.Redo(steps[move.step]);
+    }
+    EXPECT_EQ(session.model.changed(), move.changed);
+    EXPECT_GT(session.model.changeCount(), count);  // the recovery copy follows
+  }
+  // A new step where 5 was undone: the saved place can no longer be reached.
+  session.model.Undo(steps[2]);
+  session.model.Undo(steps[1]);
+  session.Click(20);
+  std::vector<PlanStep> branch = session.model.TakeSteps();
+  ASSERT_EQ(branch.size(), 1u);
+  session.model.Undo(branch[0]);
+  EXPECT_TRUE(session.model.changed());
+  session.model.Redo(steps[1]);  // as it was when saved, but no longer known to be
+  EXPECT_TRUE(session.model.changed());
+  // A Save that stores other days saves after its own step.
+  session.model.prepDaysText = "3";
+  ASSERT_TRUE(session.model.Save(folder.File("b.plan")));
+  steps = session.model.TakeSteps();
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_FALSE(session.model.changed());
+  session.model.Undo(steps[0]);
+  EXPECT_TRUE(session.model.changed());
+  EXPECT_EQ(session.model.prepDaysText, "0");
+}
+
+TEST(History, NewLoadAndARestoredCopyBeginANewOne) {
+  testing::ScratchFolder folder;
+  testing::WriteBytes(folder.File("other.plan"), "1\r\nArt\r\n0\r\n0\r\n3\r\n");
+  testing::WriteBytes(folder.File("bad.plan"), "1\r\nArt\r\nx\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> command;
+    bool restarted;
+  } cases[] = {
+      {"New", [](Session& s) { s.model.New(); }, true},
+      {"Load", [](Session& s) { s.model.Load(s.File("other.plan")); }, true},
+      {"a failed Load",
+       [](Session& s) { EXPECT_THROW(s.model.Load(s.File("bad.plan")), EInOutError); }, false},
+      {"Save", [](Session& s) { ASSERT_TRUE(s.model.Save(s.File("c.plan"))); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.StartWith({"Math"});
+    session.Click(5);
+    EXPECT_FALSE(session.model.TakeHistoryRestart());
+    c.command(session);
+    EXPECT_EQ(session.model.TakeHistoryRestart(), c.restarted);
+    EXPECT_FALSE(session.model.TakeHistoryRestart());
+    EXPECT_EQ(session.model.TakeSteps().empty(), c.restarted);
+  }
+}
+
 }  // namespace
 }  // namespace dorvena
 
@@ -784,6 +1111,27 @@ TEST_F(MainWindowModelTest, ImportCommitsTheCurrentSubjectAndAddsAsOneChange) {
   EXPECT_EQ(shown[9].caption, DateToStr(EncodeDate(2003, 1, 9), settings));
   EXPECT_TRUE(model.changed());
   EXPECT_GT(model.changeCount(), before);
+}
+
+// An import is one step: undone, the plan and the subjects are as before it;
+// redone, as after it.
+TEST_F(MainWindowModelTest, AnImportIsUndoneAndRedoneWhole) {
+  StartWith({"A"});
+  model.ClickDay(5, shown[5].caption);
+  model.TakeSteps();
+  const std::vector<DaySerial> before = plan.workDates();
+  model.Import(
+      model.ProposeImport(Offered({{"A", EncodeDate(2003, 1, 7)}, {"B", EncodeDate(2003, 1, 9)}})));
+  const std::vector<PlanStep> steps = model.TakeSteps();
+  ASSERT_EQ(steps.size(), 1u);
+  model.Undo(steps[0]);
+  EXPECT_EQ(model.subjects.entries, std::vector<std::string>{"A"});
+  EXPECT_EQ(plan.workDates(), before);
+  EXPECT_EQ(shown[7].caption, DateToStr(EncodeDate(2003, 1, 7), settings));
+  model.Redo(steps[0]);
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(plan.candidateDates(2), std::vector<DaySerial>{EncodeDate(2003, 1, 9)});
+  EXPECT_EQ(shown[7].caption, "Vizsga");
 }
 
 TEST_F(MainWindowModelTest, ImportIntoAnEmptyListMakesTheFirstSubjectCurrent) {

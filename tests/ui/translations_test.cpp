@@ -200,6 +200,12 @@ class TranslationsTest : public QObject {
     } texts[] = {
         {"Check plan menu entry", kMainWindow, "&Terv ellenőrzése…",
          [&] { return Control<QAction>(main, "checkPlanAction")->text(); }},
+        {"Edit menu", kMainWindow, "&Szerkesztés",
+         [&] { return Control<QMenu>(main, "editMenu")->title(); }},
+        {"Undo with nothing to undo", kMainWindow, "&Visszavonás",
+         [&] { return Control<QAction>(main, "undoAction")->text(); }},
+        {"Redo with nothing to redo", kMainWindow, "&Mégis",
+         [&] { return Control<QAction>(main, "redoAction")->text(); }},
         {"previous month", kMainWindow, "Előző hónap",
          [&] { return accessibleName(Control<QPushButton>(main, "previousMonthButton")); }},
         {"next month", kMainWindow, "Következő hónap",

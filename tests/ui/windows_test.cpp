@@ -1748,6 +1748,8 @@ class WindowsTest : public QObject {
     QAccessibleInterface* generate = FindAccessible(window, "Generate!", QAccessible::Button);
     QAccessibleInterface* load = FindAccessible(window, "Load", QAccessible::MenuItem);
     QVERIFY(subjectC && generate && load);
+    QTest::mouseClick(Day(mainWindow, 20), Qt::LeftButton);  // a step that must stay
+    const QString dayAfterClick = Caption(mainWindow, 20);
 
     int subjectDuring = -1;
     bool progressStillModal = false;
@@ -1757,6 +1759,7 @@ class WindowsTest : public QObject {
       for (QAccessibleInterface* asked : {subjectC, generate, load}) {
         asked->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       }
+      Control<QAction>(mainWindow, "undoAction")->trigger();
       // Every queued pick and command is delivered, and a press action's
       // animated click has come.
       QTest::qWait(300);
@@ -1775,6 +1778,7 @@ class WindowsTest : public QObject {
     QVERIFY(!QApplication::activeModalWidget());  // no file dialog waits
     QCOMPARE(subjects->itemIndex(), 0);
     QCOMPARE(run.program.plan().currentSubject(), 1);
+    QCOMPARE(Caption(mainWindow, 20), dayAfterClick);
     QCOMPARE(run.messages.texts.size(), 1);
     const QRegularExpressionMatch stopped =
         QRegularExpression(QString::fromUtf8("^Leállítva: ([0-9]+) megoldást találtam\\.$"))
@@ -1885,6 +1889,134 @@ class WindowsTest : public QObject {
     QCOMPARE(Entries(Control<EditableDropDown>(mainWindow, "subjectSelector")),
              QStringList{"Math"});
     QCOMPARE(mainWindow.isWindowModified(), changedBefore);
+  }
+
+  void undoAndRedoThroughTheKeysAndTheEditMenu() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString planFile = folder.filePath("exams.plan");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    MainWindow& mainWindow = run.mainWindow;
+    auto* undo = Control<QAction>(mainWindow, "undoAction");
+    auto* redo = Control<QAction>(mainWindow, "redoAction");
+    auto* edit = Control<QMenu>(mainWindow, "editMenu");
+    auto* subjects = Control<EditableDropDown>(mainWindow, "subjectSelector");
+    auto* box = Control<QLineEdit>(mainWindow, "prepDaysBox");
+    QPushButton* generate = Control<QPushButton>(mainWindow, "generateButton");
+    // Keys reach the window's actions from a control that has no undo of its own.
+    auto press = [&](QKeySequence::StandardKey key) {
+      generate->setFocus();
+      const QKeyCombination combination = QKeySequence(key)[0];
+      QTest::keyClick(generate, combination.key(), combination.keyboardModifiers());
+      QCoreApplication::processEvents();
+    };
+    auto ctrlShiftZ = [&] {
+      generate->setFocus();
+      QTest::keyClick(generate, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCoreApplication::processEvents();
+    };
+    const QList<QAction*> menus = mainWindow.menuBar()->actions();
+    QCOMPARE(menus.size(), 4);
+    QCOMPARE(menus[0], Control<QMenu>(mainWindow, "fileMenu")->menuAction());
+    QCOMPARE(menus[1], edit->menuAction());
+    QCOMPARE(menus[2], Control<QMenu>(mainWindow, "optionsMenu")->menuAction());
+    QCOMPARE(edit->title(), QString::fromUtf8("&Szerkesztés"));
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());  // the start-up is no step
+
+    QVERIFY(run.AddSubjects({"Math", "Physics"}));
+    QCOMPARE(undo->text(), QString::fromUtf8("&Visszavonás: Beállítások"));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    QTest::mouseClick(Day(mainWindow, 9), Qt::LeftButton);
+    QCOMPARE(undo->text(), QString::fromUtf8("&Visszavonás: Nap kijelölése"));
+    press(QKeySequence::Undo);
+    QCOMPARE(Caption(mainWindow, 9), QString("1/9/03"));
+    QCOMPARE(Caption(mainWindow, 5), QString("Vizsga"));
+    QCOMPARE(redo->text(), QString::fromUtf8("&Mégis: Nap kijelölése"));
+    ctrlShiftZ();
+    QCOMPARE(Caption(mainWindow, 9), QString("Vizsga"));
+
+    // A switch that stores other days, undone from the menu: Math again, as
+    // stored before; redone, Physics with its own days.
+    TypeInto(box, "4");
+    QVERIFY(PickFromList(subjects, 1));
+    QCOMPARE(run.program.plan().prepDays(1), 4);
+    QVERIFY(ClickMenu(mainWindow, edit, undo));
+    QCOMPARE(subjects->text(), QString("Math"));
+    QCOMPARE(run.program.plan().prepDays(1), 0);
+    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(Caption(mainWindow, 9), QString("Vizsga"));
+    QVERIFY(ClickMenu(mainWindow, edit, redo));
+    QCOMPARE(subjects->text(), QString("Physics"));
+    QCOMPARE(run.program.plan().prepDays(1), 4);
+    QCOMPARE(Caption(mainWindow, 9), QString("1/9/03"));
+
+    // Undo after Save makes the plan changed again, redo unchanged.
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "saveAction")));
+    QVERIFY(FocusBack(mainWindow));
+    QDir::setCurrent(before);
+    QVERIFY(!mainWindow.isWindowModified());
+    press(QKeySequence::Undo);
+    QVERIFY(mainWindow.changed());
+    QCOMPARE(mainWindow.windowTitle(), QString("Dorvena[*]"));
+    QVERIFY(mainWindow.isWindowModified());
+    press(QKeySequence::Redo);
+    QVERIFY(!mainWindow.changed());
+    QVERIFY(!mainWindow.isWindowModified());
+
+    // The settings' Ok, undone: the names and the output file as before it.
+    QVERIFY(run.AddSubjects({"Chemistry"}, "other.txt"));
+    QCOMPARE(Entries(subjects), (QStringList{"Math", "Physics", "Chemistry"}));
+    press(QKeySequence::Undo);
+    QCOMPARE(Entries(subjects), (QStringList{"Math", "Physics"}));
+    QCOMPARE(mainWindow.outputFileName(), std::string("plan.txt"));
+    QCOMPARE(subjects->text(), QString("Physics"));
+    QVERIFY(!mainWindow.changed());  // as saved
+
+    // Load and New begin a new history.
+    QTest::mouseClick(Day(mainWindow, 12), Qt::LeftButton);
+    QVERIFY(undo->isEnabled() && redo->isEnabled() == false);
+    QVERIFY(run.Load(planFile));
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    QCOMPARE(undo->text(), QString::fromUtf8("&Visszavonás"));
+    QTest::mouseClick(Day(mainWindow, 12), Qt::LeftButton);
+    press(QKeySequence::Undo);
+    QVERIFY(redo->isEnabled());
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "newAction")));
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    press(QKeySequence::Undo);
+    QCOMPARE(subjects->count(), 0);
+  }
+
+  // The settings' step begins where the month selector has no month: undone,
+  // the calendar fails as it did then, and the program goes on.
+  void anUndoWhoseCalendarFailsIsUndoneAndShowsTheError() {
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    auto* month = Control<EditableDropDown>(run.mainWindow, "monthSelector");
+    month->setFocus();
+    QTest::keyClicks(month, "x");
+    QCOMPARE(errors.texts.size(), 1);
+    QVERIFY(run.AddSubjects({"Physics"}));
+    auto* subjects = Control<EditableDropDown>(run.mainWindow, "subjectSelector");
+    QCOMPARE(subjects->count(), 2);
+    Control<QAction>(run.mainWindow, "undoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.texts, QStringList(2, "Invalid argument to date encode."));
+    QCOMPARE(subjects->count(), 1);
+    QCOMPARE(month->itemIndex(), -1);
+    Control<QAction>(run.mainWindow, "redoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.texts.size(), 2);
+    QCOMPARE(subjects->count(), 2);
+    QCOMPARE(month->text(), QString("January"));
+    QCOMPARE(Caption(run.mainWindow, 2), QString("1/2/03"));
   }
 
   void saveNewAndLoadThroughTheFileMenu() {
@@ -2249,6 +2381,14 @@ class WindowsTest : public QObject {
     QVERIFY(next.mainWindow.isWindowModified());
     QCOMPARE(next.mainWindow.planFileName(), planFile.toStdString());
     QCOMPARE(next.program.plan().prepDays(1), 7);
+    // A history of its own, where no undo makes the plan unchanged.
+    auto* undo = Control<QAction>(next.mainWindow, "undoAction");
+    QVERIFY(!undo->isEnabled());
+    QTest::mouseClick(Day(next.mainWindow, 9), Qt::LeftButton);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(Caption(next.mainWindow, 9), QString("1/9/03"));
+    QVERIFY(next.mainWindow.isWindowModified());
 
     // Save over the plan file, which the dialog asks about, removes the copy.
     ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
