@@ -40,20 +40,20 @@
 
 namespace {
 
-std::atomic<bool> g_stop{false};
-volatile std::sig_atomic_t g_signal = 0;
+std::atomic<bool> stopRequested{false};
+volatile std::sig_atomic_t stopSignal = 0;
 // Once the search is over: the stopped message, and the hidden file being
 // written (empty when none). Other threads hold the signals, so the handler
 // runs on the main thread, between its steps or within one.
-std::atomic<const char*> g_stoppedText{nullptr};
-char g_temporary[PATH_MAX + 1] = "";
+std::atomic<const char*> stoppedText{nullptr};
+char temporaryPath[PATH_MAX + 1] = "";
 
 extern "C" void OnStopSignal(int signal) {
-  g_signal = signal;
-  g_stop.store(true, std::memory_order_relaxed);
-  const char* stopped = g_stoppedText.load();
+  stopSignal = signal;
+  stopRequested.store(true, std::memory_order_relaxed);
+  const char* stopped = stoppedText.load();
   if (stopped == nullptr) return;
-  if (g_temporary[0] != '\0') unlink(g_temporary);
+  if (temporaryPath[0] != '\0') unlink(temporaryPath);
   const std::size_t size = std::strlen(stopped);
   // A standard output that is gone does not change why the process ends.
   if (write(STDOUT_FILENO, stopped, size) < 0) _exit(128 + signal);
@@ -88,8 +88,8 @@ void RaiseForTest(const char* step) {
 class AfterSearch final : public dorvena::OutputSteps {
  public:
   void Replacing(const std::string& temporaryName) override {
-    if (temporaryName.size() >= sizeof g_temporary) std::abort();
-    std::memcpy(g_temporary, temporaryName.c_str(), temporaryName.size() + 1);
+    if (temporaryName.size() >= sizeof temporaryPath) std::abort();
+    std::memcpy(temporaryPath, temporaryName.c_str(), temporaryName.size() + 1);
   }
   void Reached(const char* step) override { RaiseForTest(step); }
 };
@@ -172,8 +172,9 @@ int main(int argc, char** argv) {
     dorvena::ResultsStore results;
     const auto outcome = [&] {
       try {
-        return dorvena::Generate(plan, {std::move(names), box, arguments->output, settings,
-                                        &messages, keep ? &results : nullptr, &g_stop, &found});
+        return dorvena::Generate(plan,
+                                 {std::move(names), box, arguments->output, settings, &messages,
+                                  keep ? &results : nullptr, &stopRequested, &found});
       } catch (...) {
         messages.Release();
         throw;
@@ -183,17 +184,17 @@ int main(int argc, char** argv) {
     progress.reset();
     if (outcome.search.stopped || !keep) {
       messages.Release();
-      return outcome.search.stopped ? 128 + g_signal : 0;
+      return outcome.search.stopped ? 128 + stopSignal : 0;
     }
     // From here on a signal ends the process in its handler.
     const std::string stopped = dorvena::StoppedMessage(outcome.schedules) + "\n";
     RaiseForTest("searched");
-    g_stoppedText.store(stopped.c_str());
-    if (g_stop.load()) {
+    stoppedText.store(stopped.c_str());
+    if (stopRequested.load()) {
       // It came after the search's last look and before the handler knew.
       messages.Drop();
       std::fwrite(stopped.data(), 1, stopped.size(), stdout);
-      return 128 + g_signal;
+      return 128 + stopSignal;
     }
     AfterSearch steps;
     try {

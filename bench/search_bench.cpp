@@ -43,13 +43,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path g_dir;
-std::map<std::string, std::uintmax_t> g_outputBytes;  // by workload, from the fast Generate
+fs::path outputFolder;
+std::map<std::string, std::uintmax_t> outputBytes;  // by workload, from the fast Generate
 
 class LastMessage final : public MessageSink {
  public:
-  void ShowMessage(const std::string& text) override { text_ = text; }
-  std::string text_;
+  void ShowMessage(const std::string& shown) override { text = shown; }
+  std::string text;
 };
 
 class Counter final : public SearchReports {
@@ -65,9 +65,9 @@ class Counter final : public SearchReports {
 using SearchFn = void (*)(const Plan&, int, SearchState&, SearchReports&);
 
 void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
-  static const std::atomic<bool> never{false};
+  static const std::atomic<bool> kNever{false};
   SearchOptions options;
-  options.stop = &never;
+  options.stop = &kNever;
   RunSearch(plan, n, state, reports, options);
 }
 
@@ -83,15 +83,15 @@ void Discard(const std::string& path) {
 // With a stop flag never set and a progress count, as the window runs it.
 GenerateRequest RequestFor(const Workload& w, const std::string& path, MessageSink& messages,
                            ResultsStore& results) {
-  static const std::atomic<bool> never{false};
+  static const std::atomic<bool> kNever{false};
   static std::atomic<std::int64_t> found{0};
-  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results, &never, &found};
+  return {w.names, w.prepBoxText, path, WorkloadFormat(), &messages, &results, &kNever, &found};
 }
 
 // engine is null for the program's own.
 void TimeGenerate(benchmark::State& state, const Workload& w, const GenerateEngine* engine,
                   const std::string& kind) {
-  const std::string path = (g_dir / (w.name + "-" + kind + ".txt")).string();
+  const std::string path = (outputFolder / (w.name + "-" + kind + ".txt")).string();
   for (auto _ : state) {
     state.PauseTiming();
     Plan plan = w.plan;
@@ -103,7 +103,7 @@ void TimeGenerate(benchmark::State& state, const Workload& w, const GenerateEngi
         engine ? Generate(plan, request, *engine) : Generate(plan, request);
     state.PauseTiming();
     if (outcome.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
-    if (kind == "fast") g_outputBytes[w.name] = fs::file_size(path);
+    if (kind == "fast") outputBytes[w.name] = fs::file_size(path);
     Discard(path);
     state.ResumeTiming();
   }
@@ -138,7 +138,7 @@ class FirstOnly final : public SearchReports {
   std::atomic<bool>* stop_;
 };
 
-std::map<std::string, std::vector<int>> g_first;  // by workload, from the fast search
+std::map<std::string, std::vector<int>> firstSchedules;  // by workload, from the fast search
 
 void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
   const int n = static_cast<int>(w.names.size());
@@ -151,14 +151,14 @@ void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
       options.stop = &stop;
       RunSearch(w.plan, n, searchState, reports, options);
       state.counters["nodes"] = static_cast<double>(searchState.nodes);
-      g_first[w.name] = reports.first;
+      firstSchedules[w.name] = reports.first;
     } else {
       try {
         reference::RunSearch(w.plan, n, searchState, reports);
       } catch (const FirstOnly::Found&) {
       }
-      const auto it = g_first.find(w.name);
-      if (it != g_first.end() && it->second != reports.first)
+      const auto it = firstSchedules.find(w.name);
+      if (it != firstSchedules.end() && it->second != reports.first)
         state.SkipWithError("another first schedule");
     }
     if (reports.first.empty()) state.SkipWithError("no schedule");
@@ -167,18 +167,18 @@ void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
 
 // The floor for W1: nothing but its bytes, in 8 MiB writes.
 void TimeDisk(benchmark::State& state, const Workload& w) {
-  if (!g_outputBytes.count(w.name)) {
+  if (!outputBytes.count(w.name)) {
     Plan plan = w.plan;
     ResultsStore results;
     LastMessage messages;
-    const std::string path = (g_dir / (w.name + "-size.txt")).string();
+    const std::string path = (outputFolder / (w.name + "-size.txt")).string();
     Generate(plan, RequestFor(w, path, messages, results));
-    g_outputBytes[w.name] = fs::file_size(path);
+    outputBytes[w.name] = fs::file_size(path);
     fs::remove(path);
   }
-  const std::uintmax_t total = g_outputBytes[w.name];
+  const std::uintmax_t total = outputBytes[w.name];
   const std::string block(std::size_t{8} << 20, '.');
-  const std::string path = (g_dir / (w.name + "-floor.txt")).string();
+  const std::string path = (outputFolder / (w.name + "-floor.txt")).string();
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -236,7 +236,7 @@ void TimeDiagnose(benchmark::State& state, const Workload& w) {
 
 void WarmUp() {
   const std::string block(std::size_t{8} << 20, '.');
-  const std::string path = (g_dir / "warm-up.txt").string();
+  const std::string path = (outputFolder / "warm-up.txt").string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return;
   for (int i = 0; i < 160; ++i) {
@@ -348,15 +348,15 @@ int main(int argc, char** argv) {
     dir = pattern;
     ownDir = true;
   }
-  g_dir = dir;
+  outputFolder = dir;
 
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
   // Kept alive for the whole run: the benchmarks hold references.
-  static const std::vector<Workload> workloads = AllWorkloads();
-  for (const Workload& w : workloads) {
+  static const std::vector<Workload> kWorkloads = AllWorkloads();
+  for (const Workload& w : kWorkloads) {
     // The big runs take seconds; one iteration each says enough.
     const bool big = w.name == "W1" || w.name == "W2" || w.name == "W3";
     const bool baseline = HasBaseline(w);
@@ -364,10 +364,10 @@ int main(int argc, char** argv) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (big) b->Iterations(1);
     };
-    static const dorvena::reference::ReferenceEngine reference;
+    static const dorvena::reference::ReferenceEngine kReference;
     if (baseline) {
       once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/baseline").c_str(), TimeGenerate,
-                                        w, &reference, std::string("baseline")));
+                                        w, &kReference, std::string("baseline")));
     }
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
                                       nullptr, std::string("fast")));
@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
     fastSearch->UseRealTime()->Unit(big ? benchmark::kMillisecond : benchmark::kMicrosecond);
   }
 
-  for (const Workload& w : workloads) {
+  for (const Workload& w : kWorkloads) {
     if (w.name == "W1") {
       const std::pair<const char*, dorvena::ScheduleOrder> orders[] = {
           {"gap", dorvena::ScheduleOrder::WidestGap},
@@ -400,8 +400,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  static const std::vector<Workload> firstOnly = FirstScheduleWorkloads();
-  for (const Workload& w : firstOnly) {
+  static const std::vector<Workload> kFirstOnly = FirstScheduleWorkloads();
+  for (const Workload& w : kFirstOnly) {
     benchmark::RegisterBenchmark(("First/" + w.name + "/fast").c_str(), TimeFirstSchedule, w, true)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -417,7 +417,7 @@ int main(int argc, char** argv) {
   if (warmUp) WarmUp();
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  PrintRatios(collector, workloads, firstOnly);
+  PrintRatios(collector, kWorkloads, kFirstOnly);
   benchmark::Shutdown();
   if (ownDir) fs::remove_all(dir);
   return 0;

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t restSize = size - 5;
   FormatSettings settings = kDefaults;
   const std::size_t cut = std::min(separatorLength, restSize);
-  settings.DateSeparator.assign(rest, cut);
-  settings.ShortDateFormat.assign(rest + cut, restSize - cut);
+  settings.dateSeparator.assign(rest, cut);
+  settings.shortDateFormat.assign(rest + cut, restSize - cut);
   const std::string text = DateToStr(serial, settings);
   // No pattern byte gives more than the longest English name or the separator.
-  const std::size_t perByte = std::max<std::size_t>(9, settings.DateSeparator.size());
-  if (text.size() > settings.ShortDateFormat.size() * perByte) __builtin_trap();
+  const std::size_t perByte = std::max<std::size_t>(9, settings.dateSeparator.size());
+  if (text.size() > settings.shortDateFormat.size() * perByte) __builtin_trap();
   return 0;
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const DaySerial day = StrToDate(text, settings, clock);
       const int year = DecodeDate(day).year;
       // Two year digits keep the day only inside the window around the clock.
-      const bool twoDigitYear = settings.ShortDateFormat.find("yyy") == std::string::npos;
+      const bool twoDigitYear = settings.shortDateFormat.find("yyy") == std::string::npos;
       if (!twoDigitYear || (year >= kYear - 50 && year <= kYear + 49)) {
         const std::string written = DateToStr(day, settings);
         Check(StrToDate(written, settings, clock) == day, "date does not read back", text);

@@ -23,8 +23,8 @@ inline std::array<FormatSettings, 5> LocaleSettings() {
   std::array<FormatSettings, 5> settings;
   for (std::size_t i = 0; i < settings.size(); ++i) {
     settings[i] = DefaultFormatSettings();
-    settings[i].ShortDateFormat = kLocales[i].pattern;
-    settings[i].DateSeparator = kLocales[i].separator;
+    settings[i].shortDateFormat = kLocales[i].pattern;
+    settings[i].dateSeparator = kLocales[i].separator;
   }
   return settings;
 }

@@ -148,8 +148,8 @@ bool HasFirstScheduleBaseline(const Workload& w) { return w.name == "W8-1"; }
 
 FormatSettings WorkloadFormat() {
   FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "yyyy.MM.dd.";
-  settings.DateSeparator = ".";
+  settings.shortDateFormat = "yyyy.MM.dd.";
+  settings.dateSeparator = ".";
   return settings;
 }
 

@@ -77,7 +77,7 @@ std::size_t MemoryBudget::CeilingFor(std::size_t physicalBytes, std::size_t grou
 }
 
 std::size_t MemoryBudget::DefaultCeiling() {
-  static const std::size_t ceiling = [] {
+  static const std::size_t kCeiling = [] {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageBytes = ::sysconf(_SC_PAGE_SIZE);
     const std::size_t physical =
@@ -86,7 +86,7 @@ std::size_t MemoryBudget::DefaultCeiling() {
             : 0;
     return CeilingFor(physical, GroupLimit());
   }();
-  return ceiling;
+  return kCeiling;
 }
 
 }  // namespace dorvena

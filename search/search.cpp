@@ -181,11 +181,11 @@ constexpr Levels kAllLevels = ~Levels{0};
 // an empty one removes the date from the subject for good.
 // The sets are tracked for plans of up to 64 subjects; above, every dead end
 // counts as depending on everything and the search goes back one level.
-// kWords is the bitset length when fixed at compile time, 0 when not. With
-// kTables each candidate's narrowing of each later domain is a row built
+// Words is the bitset length when fixed at compile time, 0 when not. With
+// HasTables each candidate's narrowing of each later domain is a row built
 // beforehand; without, it is worked out as the range of dates too close to
 // the candidate's, which costs a little more per step and no memory.
-template <int kWords, bool kTables>
+template <int Words, bool HasTables>
 class BitsetSearch {
  public:
   BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
@@ -193,25 +193,25 @@ class BitsetSearch {
       : p_(problem),
         n_(problem.n),
         out_(reporter),
-        G_(static_cast<int>(distinct.size())),
-        words_(kWords > 0 ? kWords : (G_ + 63) / 64),
+        dayCount_(static_cast<int>(distinct.size())),
+        words_(Words > 0 ? Words : (dayCount_ + 63) / 64),
         // A step is one candidate tried, whose cost grows with these.
-        stop_(options, (long{1} << 19) / (static_cast<long>(n_) * words_ + G_)),
+        stop_(options, (long{1} << 19) / (static_cast<long>(n_) * words_ + dayCount_)),
         bounds_(options.bounds),
         learn_(n_ <= 64) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
     unionScratch_.assign(W(), 0);
     usedScratch_.assign(W(), 0);
     visitedScratch_.assign(W(), 0);
-    owner_.assign(G_, 0);
+    owner_.assign(dayCount_, 0);
     BuildPositions(distinct);
     BuildRanges(distinct);
-    if constexpr (kTables) BuildRows(distinct);
+    if constexpr (HasTables) BuildRows(distinct);
     BuildPacking();
     BuildMatching();
     if (learn_) {
       prunedBy_.assign(static_cast<std::size_t>(n_ + 1) * n_, 0);
-      head_.assign(static_cast<std::size_t>(n_) * G_, -1);
+      head_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
       date_.assign(n_, 0);
     }
   }
@@ -224,7 +224,7 @@ class BitsetSearch {
   }
 
  private:
-  int W() const { return kWords > 0 ? kWords : words_; }
+  int W() const { return Words > 0 ? Words : words_; }
   Word* Domain(int depth, int m) {
     return &domains_[(static_cast<std::size_t>(depth) * n_ + m) * W()];
   }
@@ -278,17 +278,17 @@ class BitsetSearch {
         qIndex_[m] = static_cast<int>(std::lower_bound(qs_.begin(), qs_.end(), p_.prepDays[m]) -
                                       qs_.begin());
     }
-    low_.resize(qs_.size() * G_);
-    high_.resize(qs_.size() * G_);
+    low_.resize(qs_.size() * dayCount_);
+    high_.resize(qs_.size() * dayCount_);
     for (std::size_t q = 0; q < qs_.size(); ++q) {
-      for (int x = 0; x < G_; ++x) {
+      for (int x = 0; x < dayCount_; ++x) {
         const std::int64_t d = distinct[x];
         auto at = [&](std::int64_t limit) {
           return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), limit) -
                                   distinct.begin());
         };
-        low_[q * G_ + x] = at(d - qs_[q] + 1);
-        high_[q * G_ + x] = at(d + qs_[q]);
+        low_[q * dayCount_ + x] = at(d - qs_[q] + 1);
+        high_[q * dayCount_ + x] = at(d + qs_[q]);
       }
     }
   }
@@ -307,11 +307,11 @@ class BitsetSearch {
   }
 
   int FirstSetFrom(const Word* bits, int x) const {
-    if (x >= G_) return G_;
+    if (x >= dayCount_) return dayCount_;
     int w = x >> 6;
     Word word = bits[w] & (~Word{0} << (x & 63));
     while (word == 0) {
-      if (++w >= W()) return G_;
+      if (++w >= W()) return dayCount_;
       word = bits[w];
     }
     return (w << 6) + std::countr_zero(word);
@@ -385,8 +385,8 @@ class BitsetSearch {
 
   // Whether need dates of bits pairwise at least qs_[q] apart exist.
   bool Fits(const Word* bits, int q, int need) const {
-    const int* next = &high_[static_cast<std::size_t>(q) * G_];
-    for (int x = FirstSetFrom(bits, 0); x < G_; x = FirstSetFrom(bits, next[x])) {
+    const int* next = &high_[static_cast<std::size_t>(q) * dayCount_];
+    for (int x = FirstSetFrom(bits, 0); x < dayCount_; x = FirstSetFrom(bits, next[x])) {
       if (--need == 0) return true;
     }
     return false;
@@ -535,7 +535,7 @@ class BitsetSearch {
 
   // Whether a nogood rules out date x for subject i under the choices so far.
   bool RuledOut(int i, int x, Levels& why) const {
-    for (int at = head_[static_cast<std::size_t>(i) * G_ + x]; at >= 0; at = pool_[at]) {
+    for (int at = head_[static_cast<std::size_t>(i) * dayCount_ + x]; at >= 0; at = pool_[at]) {
       const int count = pool_[at + 1];
       const int* entry = &pool_[at + 2];
       Levels levels = 0;
@@ -560,7 +560,7 @@ class BitsetSearch {
     const int count = std::popcount(rest);
     if (count > kNogoodMostLevels) return;
     if (pool_.size() + 2 + 2 * static_cast<std::size_t>(count) > kNogoodPoolInts) return;
-    int& head = head_[static_cast<std::size_t>(i) * G_ + x];
+    int& head = head_[static_cast<std::size_t>(i) * dayCount_ + x];
     const int at = static_cast<int>(pool_.size());
     pool_.push_back(head);
     pool_.push_back(count);
@@ -580,13 +580,13 @@ class BitsetSearch {
       const Word* cur = Domain(i, m);
       Word* next = Domain(i + 1, m);
       Word any = 0;
-      if constexpr (kTables) {
+      if constexpr (HasTables) {
         const Word* row = Row(i, j, m);
         for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
       } else {
         for (int w = 0; w < W(); ++w) any |= next[w] = cur[w];
         if (const int q = qIndex_[m]; q >= 0)
-          any = ClearRange(next, low_[q * G_ + x], high_[q * G_ + x]);
+          any = ClearRange(next, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
       }
       if (learn_) {
         Word lost = 0;
@@ -623,7 +623,7 @@ class BitsetSearch {
   const Problem& p_;
   int n_;
   Reporter& out_;
-  int G_;
+  int dayCount_;
   int words_;
   StopCheck stop_;
   int maxC_ = 0;
@@ -695,13 +695,13 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
 // search meets it.
 constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
 
-template <bool kTables>
+template <bool HasTables>
 void SearchBitsets(const Problem& problem, const std::vector<SearchDay>& distinct,
                    Reporter& reporter, const SearchOptions& options) {
   if (distinct.size() <= 64) {
-    BitsetSearch<1, kTables>(problem, distinct, reporter, options).Run();
+    BitsetSearch<1, HasTables>(problem, distinct, reporter, options).Run();
   } else {
-    BitsetSearch<0, kTables>(problem, distinct, reporter, options).Run();
+    BitsetSearch<0, HasTables>(problem, distinct, reporter, options).Run();
   }
 }
 

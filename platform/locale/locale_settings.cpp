@@ -104,18 +104,18 @@ namespace {
 FormatSettings ConvertedSettings(const QLocale& locale) {
   FormatSettings settings;
   const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-  settings.ShortDateFormat = ShortDateFormatFromQt(pattern);
-  settings.DateSeparator = DateSeparatorFromQt(pattern);
+  settings.shortDateFormat = ShortDateFormatFromQt(pattern);
+  settings.dateSeparator = DateSeparatorFromQt(pattern);
   for (int month = 1; month <= 12; ++month) {
-    settings.ShortMonthNames[month - 1] =
+    settings.shortMonthNames[month - 1] =
         locale.monthName(month, QLocale::ShortFormat).toStdString();
-    settings.LongMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat).toStdString();
+    settings.longMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat).toStdString();
   }
   // Qt counts Monday as 1 and Sunday as 7; ours start at Sunday.
   for (int day = 0; day < 7; ++day) {
     const int qtDay = day == 0 ? 7 : day;
-    settings.ShortDayNames[day] = locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
-    settings.LongDayNames[day] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
+    settings.shortDayNames[day] = locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
+    settings.longDayNames[day] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
   }
   return settings;
 }

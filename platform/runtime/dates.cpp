@@ -95,22 +95,22 @@ class DateTextParser {
   std::size_t pos_ = 0;
 };
 
-enum class DateOrder { kMonthDayYear, kDayMonthYear, kYearMonthDay };
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 DateOrder OrderOfPattern(std::string_view pattern) {
   for (char c : pattern) {
     switch (Lower(c)) {
       case 'd':
-        return DateOrder::kDayMonthYear;
+        return DateOrder::DayMonthYear;
       case 'm':
-        return DateOrder::kMonthDayYear;
+        return DateOrder::MonthDayYear;
       case 'y':
-        return DateOrder::kYearMonthDay;
+        return DateOrder::YearMonthDay;
       default:
         break;
     }
   }
-  return DateOrder::kMonthDayYear;
+  return DateOrder::MonthDayYear;
 }
 
 // The year in [current - 50, current + 49] that ends in the given two digits.
@@ -124,26 +124,26 @@ int WindowedYear(int twoDigits, int currentYear) {
 
 std::optional<DaySerial> ParseDate(std::string_view text, const FormatSettings& settings,
                                    const Clock& clock) {
-  DateTextParser parser(text, settings.DateSeparator);
+  DateTextParser parser(text, settings.dateSeparator);
   const auto first = parser.ReadNumber();
   if (!first || !parser.ReadSeparator()) return std::nullopt;
   const auto second = parser.ReadNumber();
   if (!second) return std::nullopt;
 
-  const DateOrder order = OrderOfPattern(settings.ShortDateFormat);
+  const DateOrder order = OrderOfPattern(settings.shortDateFormat);
   int year = 0, month = 0, day = 0;
   if (parser.ReadSeparator()) {
     const auto third = parser.ReadNumber();
     if (!third) return std::nullopt;
     DateTextParser::Number yearField{};
     switch (order) {
-      case DateOrder::kMonthDayYear:
+      case DateOrder::MonthDayYear:
         month = first->value, day = second->value, yearField = *third;
         break;
-      case DateOrder::kDayMonthYear:
+      case DateOrder::DayMonthYear:
         day = first->value, month = second->value, yearField = *third;
         break;
-      case DateOrder::kYearMonthDay:
+      case DateOrder::YearMonthDay:
         yearField = *first, month = second->value, day = third->value;
         break;
     }
@@ -152,7 +152,7 @@ std::optional<DaySerial> ParseDate(std::string_view text, const FormatSettings& 
     parser.ReadSeparator();
   } else {
     year = clock.CurrentYear();
-    if (order == DateOrder::kDayMonthYear) {
+    if (order == DateOrder::DayMonthYear) {
       day = first->value, month = second->value;
     } else {
       month = first->value, day = second->value;
@@ -168,21 +168,21 @@ std::optional<DaySerial> ParseDate(std::string_view text, const FormatSettings& 
 
 FormatSettings DefaultFormatSettings() {
   FormatSettings settings;
-  settings.ShortDateFormat = "m/d/yy";
-  settings.DateSeparator = "/";
-  settings.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+  settings.shortDateFormat = "m/d/yy";
+  settings.dateSeparator = "/";
+  settings.shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  settings.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+  settings.longMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                              "July",    "August",   "September", "October", "November", "December"};
-  settings.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  settings.LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+  settings.shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  settings.longDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                            "Thursday", "Friday", "Saturday"};
   return settings;
 }
 
 const Clock& SystemClock() {
-  static const SystemClockImpl clock;
-  return clock;
+  static const SystemClockImpl kClock;
+  return kClock;
 }
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
@@ -202,7 +202,7 @@ CivilDate DecodeDate(DaySerial serial) {
 
 std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
   const CivilDate date = DecodeDate(serial);
-  const std::string_view pattern = settings.ShortDateFormat;
+  const std::string_view pattern = settings.shortDateFormat;
   std::string out;
   std::size_t i = 0;
   while (i < pattern.size()) {
@@ -219,7 +219,7 @@ std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
           AppendTwoDigits(out, date.day);
         } else {
           const unsigned weekday = chr::weekday{SysDaysOf(serial)}.c_encoding();  // Sunday 0
-          out += run == 3 ? settings.ShortDayNames[weekday] : settings.LongDayNames[weekday];
+          out += run == 3 ? settings.shortDayNames[weekday] : settings.longDayNames[weekday];
         }
       } else if (letter == 'm') {
         if (run == 1) {
@@ -227,8 +227,8 @@ std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
         } else if (run == 2) {
           AppendTwoDigits(out, date.month);
         } else {
-          out += run == 3 ? settings.ShortMonthNames[date.month - 1]
-                          : settings.LongMonthNames[date.month - 1];
+          out += run == 3 ? settings.shortMonthNames[date.month - 1]
+                          : settings.longMonthNames[date.month - 1];
         }
       } else if (run <= 2) {
         AppendTwoDigits(out, date.year % 100);
@@ -242,7 +242,7 @@ std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
       out += pattern.substr(i + 1, end - i - 1);
       i = close == std::string_view::npos ? end : end + 1;
     } else if (c == '/') {
-      out += settings.DateSeparator;
+      out += settings.dateSeparator;
       ++i;
     } else {
       out += c;

@@ -23,12 +23,12 @@ struct CivilDate {
 // The user's regional date settings. Passed in, never read from the system
 // inside the core, so every window and tool formats alike and tests can pick.
 struct FormatSettings {
-  std::string ShortDateFormat = "m/d/yy";
-  std::string DateSeparator = "/";              // one character, possibly several UTF-8 bytes
-  std::array<std::string, 12> ShortMonthNames;  // January first
-  std::array<std::string, 12> LongMonthNames;
-  std::array<std::string, 7> ShortDayNames;  // Sunday first
-  std::array<std::string, 7> LongDayNames;
+  std::string shortDateFormat = "m/d/yy";
+  std::string dateSeparator = "/";              // one character, possibly several UTF-8 bytes
+  std::array<std::string, 12> shortMonthNames;  // January first
+  std::array<std::string, 12> longMonthNames;
+  std::array<std::string, 7> shortDayNames;  // Sunday first
+  std::array<std::string, 7> longDayNames;
 };
 
 // "m/d/yy", "/" and English names: what a system that gives no settings has.

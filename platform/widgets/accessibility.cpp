@@ -216,11 +216,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }  // namespace
 
 void InstallAccessibility() {
-  static const bool installed = [] {
+  static const bool kInstalled = [] {
     QAccessible::installFactory(Factory);
     return true;
   }();
-  (void)installed;
+  (void)kInstalled;
 }
 
 }  // namespace dorvena

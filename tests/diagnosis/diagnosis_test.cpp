@@ -26,8 +26,8 @@ using testing::Subject;
 
 FormatSettings Hungarian() {
   FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "yyyy. MM. dd.";
-  settings.DateSeparator = ".";
+  settings.shortDateFormat = "yyyy. MM. dd.";
+  settings.dateSeparator = ".";
   return settings;
 }
 

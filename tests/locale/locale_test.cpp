@@ -49,12 +49,12 @@ TEST(FormatSettingsFromLocale, KnownLocales) {
   };
   for (const Case& c : cases) {
     const FormatSettings settings = FormatSettingsFromLocale(c.locale);
-    EXPECT_EQ(settings.ShortDateFormat, c.pattern) << c.name;
-    EXPECT_EQ(settings.DateSeparator, c.separator) << c.name;
-    EXPECT_EQ(settings.ShortMonthNames[2], c.shortMarch) << c.name;
-    EXPECT_EQ(settings.LongMonthNames[2], c.longMarch) << c.name;
-    EXPECT_EQ(settings.ShortDayNames[0], c.shortSunday) << c.name;
-    EXPECT_EQ(settings.LongDayNames[1], c.longMonday) << c.name;
+    EXPECT_EQ(settings.shortDateFormat, c.pattern) << c.name;
+    EXPECT_EQ(settings.dateSeparator, c.separator) << c.name;
+    EXPECT_EQ(settings.shortMonthNames[2], c.shortMarch) << c.name;
+    EXPECT_EQ(settings.longMonthNames[2], c.longMarch) << c.name;
+    EXPECT_EQ(settings.shortDayNames[0], c.shortSunday) << c.name;
+    EXPECT_EQ(settings.longDayNames[1], c.longMonday) << c.name;
     EXPECT_EQ(DateToStr(EncodeDate(2003, 3, 3), settings), c.text) << c.name;
   }
 }
@@ -140,8 +140,8 @@ TEST(ShortDateFormatFromQt, KeepsQtLiteralsLiteral) {
   const DaySerial serial = EncodeDate(2003, 3, 4);
   for (const Case& c : cases) {
     FormatSettings settings = DefaultFormatSettings();
-    settings.ShortDateFormat = ShortDateFormatFromQt(c.qtFormat);
-    EXPECT_EQ(settings.ShortDateFormat, c.pattern) << c.name;
+    settings.shortDateFormat = ShortDateFormatFromQt(c.qtFormat);
+    EXPECT_EQ(settings.shortDateFormat, c.pattern) << c.name;
     EXPECT_EQ(DateToStr(serial, settings), QLocale::c().toString(date, c.qtFormat).toStdString())
         << c.name;
   }
@@ -196,8 +196,8 @@ std::string ProbeOutput(const std::vector<std::string>& environment) {
 }
 
 std::string Summary(const FormatSettings& settings) {
-  return settings.ShortDateFormat + "\n" + settings.DateSeparator + "\n" +
-         settings.LongMonthNames[2] + "\n" + settings.ShortDayNames[0] + "\n";
+  return settings.shortDateFormat + "\n" + settings.dateSeparator + "\n" +
+         settings.longMonthNames[2] + "\n" + settings.shortDayNames[0] + "\n";
 }
 
 TEST(SystemFormatSettings, FollowsTheLocaleThatDatesUse) {

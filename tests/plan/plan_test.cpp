@@ -12,7 +12,7 @@ namespace {
 
 using Dates = std::vector<DaySerial>;
 
-constexpr DaySerial A = 37681, B = 37682, C = 37683, D = 37684;
+constexpr DaySerial kA = 37681, kB = 37682, kC = 37683, kD = 37684;
 
 Plan WithMarks(const Dates& dates) {
   Plan plan;
@@ -27,14 +27,14 @@ TEST(WorkingList, UnmarkMovesTheLastEntryIntoTheFreedPlace) {
     DaySerial unmarked;
     Dates left;
   } cases[] = {
-      {"first of three", {A, B, C}, A, {C, B}},
-      {"middle of three", {A, B, C}, B, {A, C}},
-      {"last of three", {A, B, C}, C, {A, B}},
-      {"not present removes the last", {A, B, C}, D, {A, B}},
-      {"duplicate: first match only", {A, B, A, C}, A, {C, B, A}},
-      {"only entry", {A}, A, {}},
+      {"first of three", {kA, kB, kC}, kA, {kC, kB}},
+      {"middle of three", {kA, kB, kC}, kB, {kA, kC}},
+      {"last of three", {kA, kB, kC}, kC, {kA, kB}},
+      {"not present removes the last", {kA, kB, kC}, kD, {kA, kB}},
+      {"duplicate: first match only", {kA, kB, kA, kC}, kA, {kC, kB, kA}},
+      {"only entry", {kA}, kA, {}},
       // The last position is never compared: a different last entry still goes.
-      {"single other entry", {B}, A, {}},
+      {"single other entry", {kB}, kA, {}},
   };
   for (const Case& c : cases) {
     Plan plan = WithMarks(c.marked);
@@ -54,105 +54,105 @@ TEST(WorkingList, UnmarkMovesTheLastEntryIntoTheFreedPlace) {
 }
 
 TEST(WorkingList, PutBackAtTheEndIsAMarkAndOutsideTheListDoesNothing) {
-  Plan plan = WithMarks({A, B});
-  plan.PutBack(3, C);
-  EXPECT_EQ(plan.workDates(), (Dates{A, B, C}));
-  plan.PutBack(5, D);
-  plan.PutBack(0, D);
+  Plan plan = WithMarks({kA, kB});
+  plan.PutBack(3, kC);
+  EXPECT_EQ(plan.workDates(), (Dates{kA, kB, kC}));
+  plan.PutBack(5, kD);
+  plan.PutBack(0, kD);
   plan.TakeOut(4);
   plan.TakeOut(0);
-  EXPECT_EQ(plan.workDates(), (Dates{A, B, C}));
-  EXPECT_EQ(Plan().UnmarkPosition(A), 0);
+  EXPECT_EQ(plan.workDates(), (Dates{kA, kB, kC}));
+  EXPECT_EQ(Plan().UnmarkPosition(kA), 0);
 }
 
 TEST(WorkingList, UnmarkOnEmptyListDoesNothing) {
   Plan plan;
-  plan.Unmark(A);
+  plan.Unmark(kA);
   EXPECT_EQ(plan.workCount(), 0);
 }
 
 TEST(WorkingList, MarkKeepsDuplicatesAndContainsSeesThem) {
-  Plan plan = WithMarks({A, A});
+  Plan plan = WithMarks({kA, kA});
   EXPECT_EQ(plan.workCount(), 2);
-  EXPECT_TRUE(plan.Contains(A));
-  EXPECT_FALSE(plan.Contains(B));
+  EXPECT_TRUE(plan.Contains(kA));
+  EXPECT_FALSE(plan.Contains(kB));
 }
 
 TEST(Commit, DatesWithoutCountChangeNothingVisible) {
   Plan plan;
   plan.Restore(1);
-  plan.Mark(A);
+  plan.Mark(kA);
   plan.CommitDates();
   EXPECT_EQ(plan.candidateCount(1), 0);
   plan.CommitCount();
-  EXPECT_EQ(plan.candidateDates(1), Dates{A});
+  EXPECT_EQ(plan.candidateDates(1), Dates{kA});
 }
 
 TEST(Commit, ShorterListKeepsStalePositionsPastTheCount) {
   Plan plan;
   plan.Restore(1);
-  for (DaySerial d : {A, B, C}) plan.Mark(d);
+  for (DaySerial d : {kA, kB, kC}) plan.Mark(d);
   plan.CommitDates();
   plan.CommitCount();
-  plan.Unmark(C);
-  plan.Unmark(B);
+  plan.Unmark(kC);
+  plan.Unmark(kB);
   plan.CommitDates();
   plan.CommitCount();
-  EXPECT_EQ(plan.candidateDates(1), Dates{A});
-  EXPECT_EQ(plan.candidateDate(1, 3), C);  // stale, past the count
+  EXPECT_EQ(plan.candidateDates(1), Dates{kA});
+  EXPECT_EQ(plan.candidateDate(1, 3), kC);  // stale, past the count
   plan.Restore(1);
-  EXPECT_EQ(plan.workDates(), Dates{A});
+  EXPECT_EQ(plan.workDates(), Dates{kA});
 }
 
 TEST(Restore, SwitchingAwayAndBackKeepsTheOrder) {
   Plan plan;
   plan.Restore(1);
-  for (DaySerial d : {C, A, B}) plan.Mark(d);
+  for (DaySerial d : {kC, kA, kB}) plan.Mark(d);
   plan.CommitDates();
   plan.CommitCount();
   plan.Restore(2);
   EXPECT_EQ(plan.currentSubject(), 2);
   EXPECT_EQ(plan.workCount(), 0);
-  plan.Mark(D);
+  plan.Mark(kD);
   plan.CommitDates();
   plan.CommitCount();
   plan.Restore(1);
-  EXPECT_EQ(plan.workDates(), (Dates{C, A, B}));
+  EXPECT_EQ(plan.workDates(), (Dates{kC, kA, kB}));
   plan.Restore(2);
-  EXPECT_EQ(plan.workDates(), Dates{D});
+  EXPECT_EQ(plan.workDates(), Dates{kD});
 }
 
 TEST(Restore, BeyondTwentySubjectsAndDatesTheTablesGrow) {
   Plan plan;
   for (int k = 1; k <= 30; ++k) {
     plan.Restore(k);
-    for (int j = 0; j < 25; ++j) plan.Mark(A + k * 100 + j);
+    for (int j = 0; j < 25; ++j) plan.Mark(kA + k * 100 + j);
     plan.CommitDates();
     plan.CommitCount();
   }
   plan.Restore(27);
   ASSERT_EQ(plan.workCount(), 25);
-  EXPECT_EQ(plan.workDates()[24], A + 2700 + 24);
+  EXPECT_EQ(plan.workDates()[24], kA + 2700 + 24);
 }
 
 TEST(NoSubject, SlotZeroStoresNothingAndRestoresEmpty) {
   Plan plan;
   plan.Restore(1);
-  plan.Mark(A);
+  plan.Mark(kA);
   plan.CommitDates();
   plan.CommitCount();
 
   plan.Restore(0);
   EXPECT_EQ(plan.workCount(), 0);
-  plan.Mark(B);
+  plan.Mark(kB);
   plan.CommitDates();
   plan.CommitCount();
   plan.SetPrepDays(0, 9);
   EXPECT_EQ(plan.candidateCount(0), 0);
   EXPECT_EQ(plan.prepDays(0), 0);
-  EXPECT_EQ(plan.candidateDates(1), Dates{A});
+  EXPECT_EQ(plan.candidateDates(1), Dates{kA});
   // The marks made with no subject are still on the working list.
-  EXPECT_EQ(plan.workDates(), Dates{B});
+  EXPECT_EQ(plan.workDates(), Dates{kB});
   plan.Restore(0);
   EXPECT_EQ(plan.workCount(), 0);
 }
@@ -161,7 +161,7 @@ TEST(ClearCounts, ZeroesCountsAndWorkingListButKeepsTheRest) {
   Plan plan;
   for (int k = 1; k <= 3; ++k) {
     plan.Restore(k);
-    plan.Mark(A + k);
+    plan.Mark(kA + k);
     plan.CommitDates();
     plan.CommitCount();
     plan.SetPrepDays(k, k * 2);
@@ -173,7 +173,7 @@ TEST(ClearCounts, ZeroesCountsAndWorkingListButKeepsTheRest) {
   EXPECT_EQ(plan.candidateCount(3), 1);
   EXPECT_EQ(plan.prepDays(2), 4);
   EXPECT_EQ(plan.currentSubject(), 3);
-  EXPECT_EQ(plan.candidateDate(1, 1), A + 1);
+  EXPECT_EQ(plan.candidateDate(1, 1), kA + 1);
   plan.ClearCounts(100);  // more slots than exist
   EXPECT_EQ(plan.candidateCount(3), 0);
 }
@@ -182,7 +182,7 @@ TEST(Reset, ForgetsPreparationDaysAndCurrentSubject) {
   Plan plan;
   plan.Restore(2);
   plan.SetPrepDays(2, 5);
-  plan.Mark(A);
+  plan.Mark(kA);
   plan.CommitDates();
   plan.CommitCount();
   plan.Reset();

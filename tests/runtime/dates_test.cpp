@@ -12,8 +12,8 @@ namespace {
 
 FormatSettings Settings(std::string pattern, std::string separator) {
   FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = std::move(pattern);
-  settings.DateSeparator = std::move(separator);
+  settings.shortDateFormat = std::move(pattern);
+  settings.dateSeparator = std::move(separator);
   return settings;
 }
 
@@ -146,8 +146,8 @@ TEST(DateToStr, AppliesThePattern) {
 
 TEST(DateToStr, NamesComeFromTheSettings) {
   FormatSettings settings = Settings("ddd, mmmm d", "/");
-  settings.LongMonthNames[2] = "március";
-  settings.ShortDayNames[1] = "H";
+  settings.longMonthNames[2] = "március";
+  settings.shortDayNames[1] = "H";
   EXPECT_EQ(DateToStr(EncodeDate(2003, 3, 3), settings), "H, március 3");
 }
 
@@ -264,7 +264,7 @@ TEST(DateText, EveryDayFrom1900To2100RoundTrips) {
     for (DaySerial serial = EncodeDate(1900, 1, 1); serial <= EncodeDate(2100, 12, 31); ++serial) {
       const std::string text = DateToStr(serial, settings);
       ASSERT_EQ(StrToDate(text, settings, clock), serial)
-          << settings.ShortDateFormat << ' ' << text;
+          << settings.shortDateFormat << ' ' << text;
     }
   }
 }

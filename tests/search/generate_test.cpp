@@ -286,8 +286,8 @@ void LimitDataToWhatIsUsedPlus48MiB() {
 
 TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer's own memory does not fit under a data limit";
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "A sanitizer's own memory does not fit under a data limit";
 #endif
 #endif
   // 12 million schedules need about 100 MB; the child gets far less.
@@ -316,8 +316,8 @@ TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
 
 TEST_F(GenerateTest, MemoryFollowsThePlanNotCopiesOfItsTexts) {
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer's own memory does not fit under a data limit";
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "A sanitizer's own memory does not fit under a data limit";
 #endif
 #endif
   // 390,000 dates, the first subject with none, so no search runs. Under the

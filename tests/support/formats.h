@@ -7,15 +7,15 @@ namespace dorvena::testing {
 // "yyyy.MM.dd." with "."; no locale gives it exactly, the fixtures use it.
 inline FormatSettings DottedSettings() {
   FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "yyyy.MM.dd.";
-  settings.DateSeparator = ".";
+  settings.shortDateFormat = "yyyy.MM.dd.";
+  settings.dateSeparator = ".";
   return settings;
 }
 
 inline FormatSettings SlashedSettings() {
   FormatSettings settings = DefaultFormatSettings();
-  settings.ShortDateFormat = "d/M/yy";
-  settings.DateSeparator = "/";
+  settings.shortDateFormat = "d/M/yy";
+  settings.dateSeparator = "/";
   return settings;
 }
 

@@ -397,11 +397,11 @@ TEST(MainWindowModelElsewhere, AFailureReachesTheCallerAfterTheMessages) {
   MainWindowModel model(plan, settings, messages, [](int, const DayCell&) {});
   model.Activate({"Tantárgynevek/Subjects", "A"}, "/nonexistent-folder/out.txt");
   model.prepDaysText = "x";
-  auto inline_ = [](const std::function<void()>& generate, MainWindowModel::Progress&) {
+  auto onAThread = [](const std::function<void()>& generate, MainWindowModel::Progress&) {
     std::thread(generate).join();
   };
   try {
-    model.Generate(nullptr, inline_);
+    model.Generate(nullptr, onAThread);
     ADD_FAILURE() << "no failure";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "File not found");

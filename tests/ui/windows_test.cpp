@@ -1193,8 +1193,8 @@ class WindowsTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     FormatSettings hungarian = DefaultFormatSettings();
-    hungarian.ShortDateFormat = "yyyy. mm. dd.";
-    hungarian.DateSeparator = ".";
+    hungarian.shortDateFormat = "yyyy. mm. dd.";
+    hungarian.dateSeparator = ".";
     Run run(hungarian);
     QVERIFY(run.Start());
     QStringList names;
@@ -1544,8 +1544,8 @@ class WindowsTest : public QObject {
 
   void dayButtonsShowMarksInTheHighlightAndTheirDateAsTip() {
     FormatSettings hungarian = DefaultFormatSettings();
-    hungarian.ShortDateFormat = "yyyy. mm. dd.";
-    hungarian.DateSeparator = ".";
+    hungarian.shortDateFormat = "yyyy. mm. dd.";
+    hungarian.dateSeparator = ".";
     Run run(hungarian);
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjects({"Math"}));
@@ -1627,8 +1627,8 @@ class WindowsTest : public QObject {
       file.write(ManySchedulesPlan());
     }
     FormatSettings dotted = DefaultFormatSettings();
-    dotted.ShortDateFormat = "yyyy.mm.dd.";
-    dotted.DateSeparator = ".";
+    dotted.shortDateFormat = "yyyy.mm.dd.";
+    dotted.dateSeparator = ".";
     Run run([&dotted] { return dotted; });
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
@@ -2092,8 +2092,8 @@ class WindowsTest : public QObject {
   void localeChangeRereadsTheDateFormat() {
     PressedBoxes messages;
     FormatSettings dotted = DefaultFormatSettings();
-    dotted.ShortDateFormat = "yyyy.mm.dd.";
-    dotted.DateSeparator = ".";
+    dotted.shortDateFormat = "yyyy.mm.dd.";
+    dotted.dateSeparator = ".";
     Program program(DefaultFormatSettings(), messages, [&dotted] { return dotted; });
     program.Start();
     QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow()));
