@@ -9,6 +9,14 @@ namespace {
 void ShowModalBox(QMessageBox::Icon icon, const QString& text, const QString& note = {}) {
   // Without a parent the box is application-modal and centred on the screen.
   QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+  // A screen reader gets its texts as C strings, which a NUL would cut short
+  // (a date read from a file may hold one): it hears the NUL as a sign.
+  if (text.contains(QChar(0))) {
+    QString spoken = text;
+    spoken.replace(QChar(0), QChar(0x2400));
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) label->setAccessibleName(spoken);
+    box.setAccessibleDescription(spoken);
+  }
   if (!note.isEmpty()) {
     box.setInformativeText(note);
     // A path wrapped at its slashes reads as two; the note stays one line.

@@ -1,5 +1,7 @@
+#include <QAccessible>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -144,6 +146,25 @@ class WidgetsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A NUL in a failure's text (a date read from a file) reaches a screen
+  // reader as a sign, with everything after it.
+  void errorBoxSpeaksPastANul() {
+    const QString text =
+        QString::fromUtf8("'1/2/03") + QChar(0) + QString::fromUtf8("x' is not a valid date.");
+    QString labelName;
+    QString description;
+    WhenModalActive([&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>("qt_msgbox_label");
+      if (label) labelName = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+      description = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Description);
+      modal->close();
+    });
+    ShowErrorBox(text);
+    const QString spoken = QString::fromUtf8("'1/2/03\u2400x' is not a valid date.");
+    QCOMPARE(labelName, spoken);
+    QCOMPARE(description, spoken);
+  }
+
   void dropDownProgramSetsIndexSilently_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("requested");
