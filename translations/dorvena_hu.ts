@@ -67,6 +67,38 @@
         <source>%1, vizsga</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>vasárnap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hétfő</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kedd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>szerda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>csütörtök</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>péntek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>szombat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2 %3., %4</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Generate</name>

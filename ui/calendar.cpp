@@ -62,7 +62,9 @@ bool ClickUnmarks(ShownMonth shown, int day, std::string_view caption,
   return caption != DateToStr(ShownDate(shown, day), settings);
 }
 
-std::string DayName(ShownMonth shown, int day, bool marked) {
+namespace {
+// A month's name in the user's language, 1 to 12.
+std::string MonthName(int month) {
   static constexpr const char* kMonths[] = {DORVENA_TRANSLATE_NOOP("Calendar", "január"),
                                             DORVENA_TRANSLATE_NOOP("Calendar", "február"),
                                             DORVENA_TRANSLATE_NOOP("Calendar", "március"),
@@ -75,12 +77,17 @@ std::string DayName(ShownMonth shown, int day, bool marked) {
                                             DORVENA_TRANSLATE_NOOP("Calendar", "október"),
                                             DORVENA_TRANSLATE_NOOP("Calendar", "november"),
                                             DORVENA_TRANSLATE_NOOP("Calendar", "december")};
+  return TranslatedText("Calendar", kMonths[month - 1]);
+}
+}  // namespace
+
+std::string DayName(ShownMonth shown, int day, bool marked) {
   const std::string number = std::to_string(day);
   if (shown.month() < 1 || shown.month() > 12) {
     return FillIn(TranslatedText("Calendar", "%1. nap"), {number});
   }
   const std::string year = std::to_string(shown.year());
-  const std::string month = TranslatedText("Calendar", kMonths[shown.month() - 1]);
+  const std::string month = MonthName(shown.month());
   static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int length = kLengths[shown.month() - 1] + (shown.month() == 2 && IsLeapYear(shown.year()));
   if (day > length) {
@@ -93,20 +100,21 @@ std::string DayName(ShownMonth shown, int day, bool marked) {
 
 std::string DayToolTip(ShownMonth shown, int day) {
   namespace chr = std::chrono;
-  static constexpr std::string_view kMonths[] = {"január",     "február", "március",  "április",
-                                                 "május",      "június",  "július",   "augusztus",
-                                                 "szeptember", "október", "november", "december"};
   // From Sunday, as std::chrono counts weekdays.
-  static constexpr std::string_view kWeekdays[] = {"vasárnap",  "hétfő",  "kedd",   "szerda",
-                                                   "csütörtök", "péntek", "szombat"};
+  static constexpr const char* kWeekdays[] = {
+      DORVENA_TRANSLATE_NOOP("Calendar", "vasárnap"),  DORVENA_TRANSLATE_NOOP("Calendar", "hétfő"),
+      DORVENA_TRANSLATE_NOOP("Calendar", "kedd"),      DORVENA_TRANSLATE_NOOP("Calendar", "szerda"),
+      DORVENA_TRANSLATE_NOOP("Calendar", "csütörtök"), DORVENA_TRANSLATE_NOOP("Calendar", "péntek"),
+      DORVENA_TRANSLATE_NOOP("Calendar", "szombat")};
   if (shown.month() < 1 || shown.month() > 12 || day < 1) return "";
   const chr::year_month_day date{chr::year{shown.year()},
                                  chr::month{static_cast<unsigned>(shown.month())},
                                  chr::day{static_cast<unsigned>(day)}};
   if (!date.ok()) return "";
   const unsigned weekday = chr::weekday{chr::sys_days{date}}.c_encoding();
-  return std::to_string(shown.year()) + ". " + std::string(kMonths[shown.month() - 1]) + " " +
-         std::to_string(day) + "., " + std::string(kWeekdays[weekday]);
+  return FillIn(TranslatedText("Calendar", "%1. %2 %3., %4"),
+                {std::to_string(shown.year()), MonthName(shown.month()), std::to_string(day),
+                 TranslatedText("Calendar", kWeekdays[weekday])});
 }
 
 }  // namespace dorvena
