@@ -127,13 +127,7 @@ void MainWindowModel::ActivateNow(const std::vector<std::string>& settingsLines,
   // before the first subject becomes current again. A box without an integer
   // keeps the old days, without a word: the user only visited the settings.
   const bool subjectWasCurrent = plan_.currentSubject() >= 1;
-  const CommittedPrepDaysWatch watch(*this);
-  if (subjectWasCurrent) {
-    plan_.CommitDates();
-    if (const auto days = TryStrToInt(prepDaysText))
-      plan_.SetPrepDays(plan_.currentSubject(), *days);
-    plan_.CommitCount();
-  }
+  KeepCurrentSubjectsWork();
   const std::string oldOutputFileName = outputFileName;
   outputFileName =
       settingsFileName == kOutputFileNamePlaceholder ? kDefaultOutputFileName : settingsFileName;
@@ -373,17 +367,17 @@ void MainWindowModel::Import(const ImportProposal& proposal) {
   AsOneStep(TranslatedText("History", "Dátumok importálása"), [&] { ImportNow(proposal); });
 }
 
+void MainWindowModel::KeepCurrentSubjectsWork() {
+  if (plan_.currentSubject() < 1) return;
+  const CommittedPrepDaysWatch watch(*this);
+  plan_.CommitDates();
+  if (const auto days = TryStrToInt(prepDaysText)) plan_.SetPrepDays(plan_.currentSubject(), *days);
+  plan_.CommitCount();
+}
+
 void MainWindowModel::ImportNow(const ImportProposal& proposal) {
   const bool subjectWasCurrent = plan_.currentSubject() >= 1;
-  {
-    const CommittedPrepDaysWatch watch(*this);
-    if (subjectWasCurrent) {
-      plan_.CommitDates();
-      if (const auto days = TryStrToInt(prepDaysText))
-        plan_.SetPrepDays(plan_.currentSubject(), *days);
-      plan_.CommitCount();
-    }
-  }
+  KeepCurrentSubjectsWork();
   ApplyImport(plan_, subjects.entries, proposal);
   MarkChanged();
   // As after the first settings visit, the box keeps its text for the

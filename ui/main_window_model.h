@@ -151,6 +151,9 @@ class MainWindowModel {
   friend class StepScope;
   void MarkChanged();
   void ImportNow(const ImportProposal& proposal);
+  // The current subject, if any, keeps its marks and the box's days when they
+  // are an integer; other text keeps the old days without a word.
+  void KeepCurrentSubjectsWork();
   void ActivateNow(const std::vector<std::string>& settingsLines,
                    const std::string& settingsFileName);
   PlanView View() const;

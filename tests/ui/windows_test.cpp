@@ -287,6 +287,12 @@ class ProgressWindowShows : public QObject {
   }
 };
 
+// A file of the test's own with these bytes.
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Four subjects, each on the same 216 days from 1 January 2003 with no days
 // between: over two billion schedules.
 QByteArray ManySchedulesPlan() {
@@ -1621,11 +1627,7 @@ class WindowsTest : public QObject {
     QVERIFY(folder.isValid());
     const QString output = folder.filePath("out.txt");
     const QString planFile = folder.filePath("many.plan");
-    {
-      QFile file(planFile);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(ManySchedulesPlan());
-    }
+    QVERIFY(WriteBytes(planFile, ManySchedulesPlan()));
     FormatSettings dotted = DefaultFormatSettings();
     dotted.shortDateFormat = "yyyy.mm.dd.";
     dotted.dateSeparator = ".";
@@ -1700,11 +1702,7 @@ class WindowsTest : public QObject {
     QVERIFY(folder.isValid());
     const QString output = folder.filePath("out.txt");
     const QString planFile = folder.filePath("many.plan");
-    {
-      QFile file(planFile);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(ManySchedulesPlan());
-    }
+    QVERIFY(WriteBytes(planFile, ManySchedulesPlan()));
     RecordedErrors errors;
     Run run;
     QVERIFY(run.Start());
@@ -1731,11 +1729,7 @@ class WindowsTest : public QObject {
     QVERIFY(folder.isValid());
     const QString output = folder.filePath("out.txt");
     const QString planFile = folder.filePath("many.plan");
-    {
-      QFile file(planFile);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(ManySchedulesPlan());
-    }
+    QVERIFY(WriteBytes(planFile, ManySchedulesPlan()));
     Run run;
     QVERIFY(run.Start());
     QVERIFY(run.AddSubjectsWritingTo({}, output));
