@@ -245,6 +245,18 @@ class BitsetSearch {
         Set(Domain(0, m), x);
       }
     }
+    // A subject whose dates come in date order, each once, has candidate j
+    // at the j-th set bit of its domain: its candidates are found from the
+    // domain's bits alone.
+    inDateOrder_.assign(n_, true);
+    rank_.assign(static_cast<std::size_t>(n_) * G_, 0);
+    for (int m = 0; m < n_; ++m) {
+      const std::vector<int>& at = position_[m];
+      for (std::size_t j = 0; j < at.size(); ++j) {
+        if (j > 0 && at[j] <= at[j - 1]) inDateOrder_[m] = false;
+        rank_[static_cast<std::size_t>(m) * G_ + at[j]] = static_cast<int>(j);
+      }
+    }
   }
 
   void BuildRows(const std::vector<SearchDay>& distinct) {
@@ -469,6 +481,20 @@ class BitsetSearch {
   template <class F>
   void ForEachCandidate(int i, F&& f) {
     const Word* mine = Domain(i, i);
+    if (inDateOrder_[i]) {
+      const int* rank = &rank_[static_cast<std::size_t>(i) * G_];
+      for (int w = 0; w < W(); ++w) {
+        for (Word left = mine[w]; left != 0; left &= left - 1) {
+          const int j = rank[(w << 6) + std::countr_zero(left)];
+          if constexpr (std::is_void_v<decltype(f(0))>) {
+            f(j);
+          } else if (!f(j)) {
+            return;
+          }
+        }
+      }
+      return;
+    }
     const int* positions = position_[i].data();
     const int count = static_cast<int>(position_[i].size());
     for (int base = 0; base < count; base += 64) {
@@ -628,6 +654,8 @@ class BitsetSearch {
   StopCheck stop_;
   int maxC_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
+  std::vector<bool> inDateOrder_;           // per subject: its dates ascend, each once
+  std::vector<int> rank_;                   // per subject and date index: its candidate there
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
@@ -685,10 +713,11 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   const double n = problem.n;
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
-  // The rest: domains, positions, the ranges, and the nogoods' heads.
+  // The rest: domains, positions, the ranges, the candidates' ranks and the
+  // nogoods' heads.
   return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
                                     2 * kinds * dates * sizeof(int) +
-                                    (n <= 64 ? n * dates * sizeof(int) : 0)};
+                                    (n <= 64 ? 2 : 1) * n * dates * sizeof(int)};
 }
 
 // Above this even the domains are not built, and every pair is tested as the
