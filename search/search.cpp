@@ -166,25 +166,23 @@ constexpr Levels kAllLevels = ~Levels{0};
 // Dead ends. When subjects i.. have no schedule below the choices so far,
 // Place(i) returns the levels whose choices alone rule them out: for each
 // candidate of i, the levels that emptied a later domain or left a bound
-// failing (prunedBy: whoever narrowed those domains, i among them), the set
-// its subtree returned, or, for a candidate already gone from i's domain,
-// whoever narrowed that; i itself taken out. Each set fixes every domain its
-// failure rests on, so no change of a level outside it brings a schedule
-// back. Hence when a candidate's subtree returns a set without i, every
-// other candidate of i meets the same set and has no schedule either: the
-// search jumps back to the latest level in the set, dropping only subtrees
-// without schedules, and since Place reports as it always did, the found
-// order stands. A subtree that found a schedule has no such set: it returns
-// kAllLevels and nothing above it jumps over a level because of it. A set is
-// also kept as a nogood on the dates it names (the tests see only dates), so
-// the same dates at those levels are ruled out at once when they come again;
-// an empty one removes the date from the subject for good.
-// The sets are tracked for plans of up to 64 subjects; above, every dead end
-// counts as depending on everything and the search goes back one level.
-// kWords is the bitset length when fixed at compile time, 0 when not. With
-// kTables each candidate's narrowing of each later domain is a row built
-// beforehand; without, it is worked out as the range of dates too close to
-// the candidate's, which costs a little more per step and no memory.
+// failing (whoever narrowed those domains, i among them), the set its
+// subtree returned, or, for a candidate already gone from i's domain,
+// whoever narrowed that; i itself taken out. Each level keeps the subjects
+// its choice narrowed, and a dead end turns its subjects into levels once. Each set fixes every
+// domain its failure rests on, so no change of a level outside it brings a schedule back. Hence
+// when a candidate's subtree returns a set without i, every other candidate of i meets the same set
+// and has no schedule either: the search jumps back to the latest level in the set, dropping only
+// subtrees without schedules, and since Place reports as it always did, the found order stands. A
+// subtree that found a schedule has no such set: it returns kAllLevels and nothing above it jumps
+// over a level because of it. A set is also kept as a nogood on the dates it names (the tests see
+// only dates), so the same dates at those levels are ruled out at once when they come again; an
+// empty one removes the date from the subject for good. The sets are tracked for plans of up to 64
+// subjects; above, every dead end counts as depending on everything and the search goes back one
+// level. kWords is the bitset length when fixed at compile time, 0 when not. With kTables each
+// candidate's narrowing of each later domain is a row built beforehand; without, it is worked out
+// as the range of dates too close to the candidate's, which costs a little more per step and no
+// memory.
 template <int kWords, bool kTables>
 class BitsetSearch {
  public:
@@ -210,7 +208,7 @@ class BitsetSearch {
     BuildPacking();
     BuildMatching();
     if (learn_) {
-      prunedBy_.assign(static_cast<std::size_t>(n_ + 1) * n_, 0);
+      narrowed_.assign(n_, 0);
       head_.assign(static_cast<std::size_t>(n_) * G_, -1);
       date_.assign(n_, 0);
     }
@@ -351,15 +349,16 @@ class BitsetSearch {
     }
     return passes;
   }
-  // Both bounds at a depth; on failure why holds the levels it rests on.
-  bool BoundsHold(int depth, Levels& why) {
-    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, why); })) return false;
+  // Both bounds at a depth; on failure `on` holds the subjects whose domains
+  // it rests on (bit m for subject m; only while the sets are tracked).
+  bool BoundsHold(int depth, Levels& on) {
+    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, on); })) return false;
     // Where every later subject is in the spacing test, its threshold 1 counts
     // the same subjects' dates; the matching's subsets did not pay for their
     // cost there on the plans measured, so past the root it runs only where a
     // later subject with days <= 0 is left out of it.
     if (allLaterApart_[depth]) return true;
-    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, why); });
+    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, on); });
   }
 
   // Spacing. For a threshold q, subject depth and the later subjects with
@@ -370,11 +369,11 @@ class BitsetSearch {
   // Sound: a schedule gives those s subjects s dates of their domains, pairwise
   // >= q apart; taking dates in time order, each the first >= q after the
   // last taken, fits at least as many as any such choice, so fewer than s: none.
-  bool Packs(int depth, Levels& why) {
+  bool Packs(int depth, Levels& on) {
     Word* all = unionScratch_.data();
     const Word* first = Domain(depth, depth);
     for (int w = 0; w < W(); ++w) all[w] = first[w];
-    Levels reasons = learn_ ? PrunedBy(depth, depth) : 0;
+    Levels subjects = learn_ ? Bit(depth) : 0;
     int need = 1;
     for (std::size_t at = 0; at < byPrep_.size();) {
       const int q = p_.prepDays[byPrep_[at]];
@@ -384,11 +383,11 @@ class BitsetSearch {
         if (m <= depth) continue;
         const Word* dom = Domain(depth, m);
         for (int w = 0; w < W(); ++w) all[w] |= dom[w];
-        if (learn_) reasons |= PrunedBy(depth, m);
+        if (learn_) subjects |= Bit(m);
         ++need;
       }
       if (need > before && !Fits(all, qIndex_[byPrep_[at - 1]], need)) {
-        why = reasons;
+        on = subjects;
         return false;
       }
     }
@@ -424,7 +423,7 @@ class BitsetSearch {
   // Whether subject depth and the later subjects of apart_ can each have a
   // date of its domain that none of the others has. Augmenting paths from
   // one subject after another: once one finds none, no matching covers all.
-  bool Matches(int depth, Levels& why) {
+  bool Matches(int depth, Levels& on) {
     const int first = laterApart_[depth];
     if (first >= static_cast<int>(apart_.size())) return true;
     Word* used = usedScratch_.data();
@@ -435,8 +434,8 @@ class BitsetSearch {
       for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
       if (!Augment(depth, *m)) {
         if (learn_) {
-          why = PrunedBy(depth, depth);
-          for (auto k = apart_.begin() + first; k != m + 1; ++k) why |= PrunedBy(depth, *k);
+          on = Bit(depth);
+          for (auto k = apart_.begin() + first; k != m + 1; ++k) on |= Bit(*k);
         }
         return false;
       }
@@ -513,7 +512,15 @@ class BitsetSearch {
   }
 
   Levels Bit(int level) const { return Levels{1} << level; }
-  Levels& PrunedBy(int depth, int m) { return prunedBy_[static_cast<std::size_t>(depth) * n_ + m]; }
+  // The levels before depth that narrowed the domain of any of these
+  // subjects (bit m for subject m).
+  Levels NarrowedBy(int depth, Levels subjects) const {
+    Levels levels = 0;
+    for (int k = 0; k < depth; ++k) {
+      if (narrowed_[k] & subjects) levels |= Bit(k);
+    }
+    return levels;
+  }
 
   // Places subject i and those after it; returns the levels that rule them
   // out when there was no schedule, kAllLevels when there was (see above).
@@ -527,16 +534,19 @@ class BitsetSearch {
       out_.choice(i) = 0;
       return kAllLevels;  // its domain is never empty
     }
-    Levels why = learn_ ? PrunedBy(i, i) : 0;
+    // The levels this dead end rests on, and the subjects whose narrowing by
+    // the levels before i it rests on, i among them for the candidates gone.
+    Levels why = 0, on = Bit(i);
     Levels jump = 0;
     bool found = !learn_, jumped = false;
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
       const int x = position_[i][j];
-      Levels reason = 0;
-      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, reason) ||
-          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, reason))) {
+      Levels reason = 0, subjects = 0;
+      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, subjects) ||
+          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, subjects))) {
         why |= reason;
+        on |= subjects;
         return true;
       }
       out_.Choose(i, j + 1);
@@ -556,7 +566,9 @@ class BitsetSearch {
     });
     out_.choice(i) = 0;
     if (jumped) return jump;
-    return found ? kAllLevels : why & ~Bit(i);
+    if (found) return kAllLevels;
+    // Level i's own narrowing drops out with i.
+    return (why | NarrowedBy(i, on)) & ~Bit(i);
   }
 
   // Whether a nogood rules out date x for subject i under the choices so far.
@@ -599,9 +611,10 @@ class BitsetSearch {
   }
 
   // The later domains once subject i takes candidate j; false when one
-  // empties, with why set to the levels that emptied it.
-  bool Narrow(int i, int j, Levels& why) {
+  // empties, with `on` set to that subject (see BoundsHold).
+  bool Narrow(int i, int j, Levels& on) {
     const int x = position_[i][j];
+    Levels narrowed = 0;
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
       Word* next = Domain(i + 1, m);
@@ -617,13 +630,14 @@ class BitsetSearch {
       if (learn_) {
         Word lost = 0;
         for (int w = 0; w < W(); ++w) lost |= cur[w] ^ next[w];
-        PrunedBy(i + 1, m) = PrunedBy(i, m) | (lost ? Bit(i) : 0);
+        if (lost) narrowed |= Bit(m);
       }
       if (!any) {
-        if (learn_) why = PrunedBy(i + 1, m);
+        if (learn_) on = Bit(m);
         return false;
       }
     }
+    if (learn_) narrowed_[i] = narrowed;
     return true;
   }
 
@@ -684,7 +698,7 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
-  std::vector<Levels> prunedBy_;  // per depth and subject: the levels that narrowed its domain
+  std::vector<Levels> narrowed_;  // per level: the later subjects its choice narrowed
   std::vector<int> date_;         // per level: the date index of its choice
   std::vector<int> head_;         // per subject and date: its first nogood in pool_, or -1
   std::vector<int> pool_;         // nogoods: next, count, then count pairs of level and date
