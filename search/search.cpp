@@ -291,14 +291,13 @@ class BitsetSearch {
     low_.resize(qs_.size() * G_);
     high_.resize(qs_.size() * G_);
     for (std::size_t q = 0; q < qs_.size(); ++q) {
-      for (int x = 0; x < G_; ++x) {
+      // Both ends move forward with x.
+      for (int x = 0, low = 0, high = 0; x < G_; ++x) {
         const std::int64_t d = distinct[x];
-        auto at = [&](std::int64_t limit) {
-          return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), limit) -
-                                  distinct.begin());
-        };
-        low_[q * G_ + x] = at(d - qs_[q] + 1);
-        high_[q * G_ + x] = at(d + qs_[q]);
+        while (distinct[low] < d - qs_[q] + 1) ++low;
+        while (high < G_ && distinct[high] < d + qs_[q]) ++high;
+        low_[q * G_ + x] = low;
+        high_[q * G_ + x] = high;
       }
     }
   }
@@ -312,6 +311,12 @@ class BitsetSearch {
     }
     std::stable_sort(byPrep_.begin(), byPrep_.end(),
                      [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
+    groupEnd_.assign(byPrep_.size(), -1);
+    for (std::size_t at = 0; at < byPrep_.size(); ++at) {
+      const int m = byPrep_[at];
+      if (at + 1 == byPrep_.size() || p_.prepDays[byPrep_[at + 1]] != p_.prepDays[m])
+        groupEnd_[at] = qIndex_[m];
+    }
     allLaterApart_.assign(n_ + 1, false);
     for (int d = n_ - 2; d >= 0 && p_.prepDays[d + 1] > 0; --d) allLaterApart_[d] = true;
   }
@@ -374,21 +379,21 @@ class BitsetSearch {
     const Word* first = Domain(depth, depth);
     for (int w = 0; w < W(); ++w) all[w] = first[w];
     Levels subjects = learn_ ? Bit(depth) : 0;
-    int need = 1;
-    for (std::size_t at = 0; at < byPrep_.size();) {
-      const int q = p_.prepDays[byPrep_[at]];
-      const int before = need;
-      for (; at < byPrep_.size() && p_.prepDays[byPrep_[at]] == q; ++at) {
-        const int m = byPrep_[at];
-        if (m <= depth) continue;
+    int need = 1, tested = 1;
+    const int count = static_cast<int>(byPrep_.size());
+    for (int at = 0; at < count; ++at) {
+      if (const int m = byPrep_[at]; m > depth) {
         const Word* dom = Domain(depth, m);
         for (int w = 0; w < W(); ++w) all[w] |= dom[w];
         if (learn_) subjects |= Bit(m);
         ++need;
       }
-      if (need > before && !Fits(all, qIndex_[byPrep_[at - 1]], need)) {
-        on = subjects;
-        return false;
+      if (const int q = groupEnd_[at]; q >= 0 && need > tested) {
+        if (!Fits(all, q, need)) {
+          on = subjects;
+          return false;
+        }
+        tested = need;
       }
     }
     return true;
@@ -677,6 +682,7 @@ class BitsetSearch {
   std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
   std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
   std::vector<int> byPrep_;           // the later subjects with days >= 1, most days first
+  std::vector<int> groupEnd_;         // per byPrep_ entry: its days in qs_ if the last with them
   std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
