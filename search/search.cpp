@@ -204,7 +204,7 @@ class BitsetSearch {
     owner_.assign(G_, 0);
     BuildPositions(distinct);
     BuildRanges(distinct);
-    if constexpr (kTables) BuildRows(distinct);
+    if constexpr (kTables) BuildRows();
     BuildPacking();
     BuildMatching();
     if (learn_) {
@@ -257,17 +257,19 @@ class BitsetSearch {
     }
   }
 
-  void BuildRows(const std::vector<SearchDay>& distinct) {
+  // Built after the ranges: a row is the later subject's dates without
+  // those too close to the candidate's (see BuildRanges).
+  void BuildRows() {
     rows_.assign(static_cast<std::size_t>(n_) * maxC_ * n_ * W(), 0);
     for (int i = 0; i < n_; ++i) {
       for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
-        const SearchDay e = p_.dates[i][j];
+        const int x = position_[i][j];
         for (int m = i + 1; m < n_; ++m) {
           Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
-          for (int x : position_[m]) {
-            // m is the later subject: |date - e| >= prepDays[m] (see Compatible).
-            if (Compatible(distinct[x], e, p_.prepDays[m])) Set(row, x);
-          }
+          const Word* own = Domain(0, m);
+          for (int w = 0; w < W(); ++w) row[w] = own[w];
+          if (const int q = qIndex_[m]; q >= 0)
+            ClearRange(row, low_[q * G_ + x], high_[q * G_ + x]);
         }
       }
     }
