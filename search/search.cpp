@@ -166,25 +166,23 @@ constexpr Levels kAllLevels = ~Levels{0};
 // Dead ends. When subjects i.. have no schedule below the choices so far,
 // Place(i) returns the levels whose choices alone rule them out: for each
 // candidate of i, the levels that emptied a later domain or left a bound
-// failing (prunedBy: whoever narrowed those domains, i among them), the set
-// its subtree returned, or, for a candidate already gone from i's domain,
-// whoever narrowed that; i itself taken out. Each set fixes every domain its
-// failure rests on, so no change of a level outside it brings a schedule
-// back. Hence when a candidate's subtree returns a set without i, every
-// other candidate of i meets the same set and has no schedule either: the
-// search jumps back to the latest level in the set, dropping only subtrees
-// without schedules, and since Place reports as it always did, the found
-// order stands. A subtree that found a schedule has no such set: it returns
-// kAllLevels and nothing above it jumps over a level because of it. A set is
-// also kept as a nogood on the dates it names (the tests see only dates), so
-// the same dates at those levels are ruled out at once when they come again;
-// an empty one removes the date from the subject for good.
-// The sets are tracked for plans of up to 64 subjects; above, every dead end
-// counts as depending on everything and the search goes back one level.
-// Words is the bitset length when fixed at compile time, 0 when not. With
-// HasTables each candidate's narrowing of each later domain is a row built
-// beforehand; without, it is worked out as the range of dates too close to
-// the candidate's, which costs a little more per step and no memory.
+// failing (whoever narrowed those domains, i among them), the set its
+// subtree returned, or, for a candidate already gone from i's domain,
+// whoever narrowed that; i itself taken out. Each level keeps the subjects
+// its choice narrowed, and a dead end turns its subjects into levels once. Each set fixes every
+// domain its failure rests on, so no change of a level outside it brings a schedule back. Hence
+// when a candidate's subtree returns a set without i, every other candidate of i meets the same set
+// and has no schedule either: the search jumps back to the latest level in the set, dropping only
+// subtrees without schedules, and since Place reports as it always did, the found order stands. A
+// subtree that found a schedule has no such set: it returns kAllLevels and nothing above it jumps
+// over a level because of it. A set is also kept as a nogood on the dates it names (the tests see
+// only dates), so the same dates at those levels are ruled out at once when they come again; an
+// empty one removes the date from the subject for good. The sets are tracked for plans of up to 64
+// subjects; above, every dead end counts as depending on everything and the search goes back one
+// level. Words is the bitset length when fixed at compile time, 0 when not. With HasTables each
+// candidate's narrowing of each later domain is a row built beforehand; without, it is worked out
+// as the range of dates too close to the candidate's, which costs a little more per step and no
+// memory.
 template <int Words, bool HasTables>
 class BitsetSearch {
  public:
@@ -206,11 +204,11 @@ class BitsetSearch {
     owner_.assign(dayCount_, 0);
     BuildPositions(distinct);
     BuildRanges(distinct);
-    if constexpr (HasTables) BuildRows(distinct);
+    if constexpr (HasTables) BuildRows();
     BuildPacking();
     BuildMatching();
     if (learn_) {
-      prunedBy_.assign(static_cast<std::size_t>(n_ + 1) * n_, 0);
+      narrowed_.assign(n_, 0);
       head_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
       date_.assign(n_, 0);
     }
@@ -245,19 +243,33 @@ class BitsetSearch {
         Set(Domain(0, m), x);
       }
     }
+    // A subject whose dates come in date order, each once, has candidate j
+    // at the j-th set bit of its domain: its candidates are found from the
+    // domain's bits alone.
+    inDateOrder_.assign(n_, true);
+    rank_.assign(static_cast<std::size_t>(n_) * dayCount_, 0);
+    for (int m = 0; m < n_; ++m) {
+      const std::vector<int>& at = position_[m];
+      for (std::size_t j = 0; j < at.size(); ++j) {
+        if (j > 0 && at[j] <= at[j - 1]) inDateOrder_[m] = false;
+        rank_[static_cast<std::size_t>(m) * dayCount_ + at[j]] = static_cast<int>(j);
+      }
+    }
   }
 
-  void BuildRows(const std::vector<SearchDay>& distinct) {
+  // Built after the ranges: a row is the later subject's dates without
+  // those too close to the candidate's (see BuildRanges).
+  void BuildRows() {
     rows_.assign(static_cast<std::size_t>(n_) * maxC_ * n_ * W(), 0);
     for (int i = 0; i < n_; ++i) {
       for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
-        const SearchDay e = p_.dates[i][j];
+        const int x = position_[i][j];
         for (int m = i + 1; m < n_; ++m) {
           Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
-          for (int x : position_[m]) {
-            // m is the later subject: |date - e| >= prepDays[m] (see Compatible).
-            if (Compatible(distinct[x], e, p_.prepDays[m])) Set(row, x);
-          }
+          const Word* own = Domain(0, m);
+          for (int w = 0; w < W(); ++w) row[w] = own[w];
+          if (const int q = qIndex_[m]; q >= 0)
+            ClearRange(row, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
         }
       }
     }
@@ -281,14 +293,13 @@ class BitsetSearch {
     low_.resize(qs_.size() * dayCount_);
     high_.resize(qs_.size() * dayCount_);
     for (std::size_t q = 0; q < qs_.size(); ++q) {
-      for (int x = 0; x < dayCount_; ++x) {
+      // Both ends move forward with x.
+      for (int x = 0, low = 0, high = 0; x < dayCount_; ++x) {
         const std::int64_t d = distinct[x];
-        auto at = [&](std::int64_t limit) {
-          return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), limit) -
-                                  distinct.begin());
-        };
-        low_[q * dayCount_ + x] = at(d - qs_[q] + 1);
-        high_[q * dayCount_ + x] = at(d + qs_[q]);
+        while (distinct[low] < d - qs_[q] + 1) ++low;
+        while (high < dayCount_ && distinct[high] < d + qs_[q]) ++high;
+        low_[q * dayCount_ + x] = low;
+        high_[q * dayCount_ + x] = high;
       }
     }
   }
@@ -302,6 +313,12 @@ class BitsetSearch {
     }
     std::stable_sort(byPrep_.begin(), byPrep_.end(),
                      [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
+    groupEnd_.assign(byPrep_.size(), -1);
+    for (std::size_t at = 0; at < byPrep_.size(); ++at) {
+      const int m = byPrep_[at];
+      if (at + 1 == byPrep_.size() || p_.prepDays[byPrep_[at + 1]] != p_.prepDays[m])
+        groupEnd_[at] = qIndex_[m];
+    }
     allLaterApart_.assign(n_ + 1, false);
     for (int d = n_ - 2; d >= 0 && p_.prepDays[d + 1] > 0; --d) allLaterApart_[d] = true;
   }
@@ -339,15 +356,16 @@ class BitsetSearch {
     }
     return passes;
   }
-  // Both bounds at a depth; on failure why holds the levels it rests on.
-  bool BoundsHold(int depth, Levels& why) {
-    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, why); })) return false;
+  // Both bounds at a depth; on failure `on` holds the subjects whose domains
+  // it rests on (bit m for subject m; only while the sets are tracked).
+  bool BoundsHold(int depth, Levels& on) {
+    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, on); })) return false;
     // Where every later subject is in the spacing test, its threshold 1 counts
     // the same subjects' dates; the matching's subsets did not pay for their
     // cost there on the plans measured, so past the root it runs only where a
     // later subject with days <= 0 is left out of it.
     if (allLaterApart_[depth]) return true;
-    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, why); });
+    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, on); });
   }
 
   // Spacing. For a threshold q, subject depth and the later subjects with
@@ -358,26 +376,26 @@ class BitsetSearch {
   // Sound: a schedule gives those s subjects s dates of their domains, pairwise
   // >= q apart; taking dates in time order, each the first >= q after the
   // last taken, fits at least as many as any such choice, so fewer than s: none.
-  bool Packs(int depth, Levels& why) {
+  bool Packs(int depth, Levels& on) {
     Word* all = unionScratch_.data();
     const Word* first = Domain(depth, depth);
     for (int w = 0; w < W(); ++w) all[w] = first[w];
-    Levels reasons = learn_ ? PrunedBy(depth, depth) : 0;
-    int need = 1;
-    for (std::size_t at = 0; at < byPrep_.size();) {
-      const int q = p_.prepDays[byPrep_[at]];
-      const int before = need;
-      for (; at < byPrep_.size() && p_.prepDays[byPrep_[at]] == q; ++at) {
-        const int m = byPrep_[at];
-        if (m <= depth) continue;
+    Levels subjects = learn_ ? Bit(depth) : 0;
+    int need = 1, tested = 1;
+    const int count = static_cast<int>(byPrep_.size());
+    for (int at = 0; at < count; ++at) {
+      if (const int m = byPrep_[at]; m > depth) {
         const Word* dom = Domain(depth, m);
         for (int w = 0; w < W(); ++w) all[w] |= dom[w];
-        if (learn_) reasons |= PrunedBy(depth, m);
+        if (learn_) subjects |= Bit(m);
         ++need;
       }
-      if (need > before && !Fits(all, qIndex_[byPrep_[at - 1]], need)) {
-        why = reasons;
-        return false;
+      if (const int q = groupEnd_[at]; q >= 0 && need > tested) {
+        if (!Fits(all, q, need)) {
+          on = subjects;
+          return false;
+        }
+        tested = need;
       }
     }
     return true;
@@ -412,7 +430,7 @@ class BitsetSearch {
   // Whether subject depth and the later subjects of apart_ can each have a
   // date of its domain that none of the others has. Augmenting paths from
   // one subject after another: once one finds none, no matching covers all.
-  bool Matches(int depth, Levels& why) {
+  bool Matches(int depth, Levels& on) {
     const int first = laterApart_[depth];
     if (first >= static_cast<int>(apart_.size())) return true;
     Word* used = usedScratch_.data();
@@ -423,8 +441,8 @@ class BitsetSearch {
       for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
       if (!Augment(depth, *m)) {
         if (learn_) {
-          why = PrunedBy(depth, depth);
-          for (auto k = apart_.begin() + first; k != m + 1; ++k) why |= PrunedBy(depth, *k);
+          on = Bit(depth);
+          for (auto k = apart_.begin() + first; k != m + 1; ++k) on |= Bit(*k);
         }
         return false;
       }
@@ -469,6 +487,20 @@ class BitsetSearch {
   template <class F>
   void ForEachCandidate(int i, F&& f) {
     const Word* mine = Domain(i, i);
+    if (inDateOrder_[i]) {
+      const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
+      for (int w = 0; w < W(); ++w) {
+        for (Word left = mine[w]; left != 0; left &= left - 1) {
+          const int j = rank[(w << 6) + std::countr_zero(left)];
+          if constexpr (std::is_void_v<decltype(f(0))>) {
+            f(j);
+          } else if (!f(j)) {
+            return;
+          }
+        }
+      }
+      return;
+    }
     const int* positions = position_[i].data();
     const int count = static_cast<int>(position_[i].size());
     for (int base = 0; base < count; base += 64) {
@@ -487,7 +519,15 @@ class BitsetSearch {
   }
 
   Levels Bit(int level) const { return Levels{1} << level; }
-  Levels& PrunedBy(int depth, int m) { return prunedBy_[static_cast<std::size_t>(depth) * n_ + m]; }
+  // The levels before depth that narrowed the domain of any of these
+  // subjects (bit m for subject m).
+  Levels NarrowedBy(int depth, Levels subjects) const {
+    Levels levels = 0;
+    for (int k = 0; k < depth; ++k) {
+      if (narrowed_[k] & subjects) levels |= Bit(k);
+    }
+    return levels;
+  }
 
   // Places subject i and those after it; returns the levels that rule them
   // out when there was no schedule, kAllLevels when there was (see above).
@@ -501,16 +541,19 @@ class BitsetSearch {
       out_.choice(i) = 0;
       return kAllLevels;  // its domain is never empty
     }
-    Levels why = learn_ ? PrunedBy(i, i) : 0;
+    // The levels this dead end rests on, and the subjects whose narrowing by
+    // the levels before i it rests on, i among them for the candidates gone.
+    Levels why = 0, on = Bit(i);
     Levels jump = 0;
     bool found = !learn_, jumped = false;
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
       const int x = position_[i][j];
-      Levels reason = 0;
-      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, reason) ||
-          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, reason))) {
+      Levels reason = 0, subjects = 0;
+      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, subjects) ||
+          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, subjects))) {
         why |= reason;
+        on |= subjects;
         return true;
       }
       out_.Choose(i, j + 1);
@@ -530,7 +573,9 @@ class BitsetSearch {
     });
     out_.choice(i) = 0;
     if (jumped) return jump;
-    return found ? kAllLevels : why & ~Bit(i);
+    if (found) return kAllLevels;
+    // Level i's own narrowing drops out with i.
+    return (why | NarrowedBy(i, on)) & ~Bit(i);
   }
 
   // Whether a nogood rules out date x for subject i under the choices so far.
@@ -573,9 +618,10 @@ class BitsetSearch {
   }
 
   // The later domains once subject i takes candidate j; false when one
-  // empties, with why set to the levels that emptied it.
-  bool Narrow(int i, int j, Levels& why) {
+  // empties, with `on` set to that subject (see BoundsHold).
+  bool Narrow(int i, int j, Levels& on) {
     const int x = position_[i][j];
+    Levels narrowed = 0;
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
       Word* next = Domain(i + 1, m);
@@ -591,13 +637,14 @@ class BitsetSearch {
       if (learn_) {
         Word lost = 0;
         for (int w = 0; w < W(); ++w) lost |= cur[w] ^ next[w];
-        PrunedBy(i + 1, m) = PrunedBy(i, m) | (lost ? Bit(i) : 0);
+        if (lost) narrowed |= Bit(m);
       }
       if (!any) {
-        if (learn_) why = PrunedBy(i + 1, m);
+        if (learn_) on = Bit(m);
         return false;
       }
     }
+    if (learn_) narrowed_[i] = narrowed;
     return true;
   }
 
@@ -628,6 +675,8 @@ class BitsetSearch {
   StopCheck stop_;
   int maxC_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
+  std::vector<bool> inDateOrder_;           // per subject: its dates ascend, each once
+  std::vector<int> rank_;                   // per subject and date index: its candidate there
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
@@ -635,6 +684,7 @@ class BitsetSearch {
   std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
   std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
   std::vector<int> byPrep_;           // the later subjects with days >= 1, most days first
+  std::vector<int> groupEnd_;         // per byPrep_ entry: its days in qs_ if the last with them
   std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
@@ -656,7 +706,7 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
-  std::vector<Levels> prunedBy_;  // per depth and subject: the levels that narrowed its domain
+  std::vector<Levels> narrowed_;  // per level: the later subjects its choice narrowed
   std::vector<int> date_;         // per level: the date index of its choice
   std::vector<int> head_;         // per subject and date: its first nogood in pool_, or -1
   std::vector<int> pool_;         // nogoods: next, count, then count pairs of level and date
@@ -685,10 +735,11 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   const double n = problem.n;
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
-  // The rest: domains, positions, the ranges, and the nogoods' heads.
+  // The rest: domains, positions, the ranges, the candidates' ranks and the
+  // nogoods' heads.
   return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
                                     2 * kinds * dates * sizeof(int) +
-                                    (n <= 64 ? n * dates * sizeof(int) : 0)};
+                                    (n <= 64 ? 2 : 1) * n * dates * sizeof(int)};
 }
 
 // Above this even the domains are not built, and every pair is tested as the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -241,6 +242,34 @@ TEST(Search, AgreesWithTheBaselineOnCrowdedPlansWithTies) {
   for (std::uint64_t seed = 1; seed <= 1200; ++seed) {
     int n = 0;
     const Plan plan = CrowdedTiesPlan(seed, n);
+    Recorder expected;
+    SearchState expectedState;
+    reference::RunSearch(plan, n, expectedState, expected);
+    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+      SearchState state;
+      ASSERT_EQ(Search(plan, n, state, {budget}), expected.reports)
+          << "seed " << seed << ", table budget " << budget;
+      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
+      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
+    }
+  }
+}
+
+// The same random plans with most subjects' dates in date order, each once:
+// the search finds those subjects' candidates from their domains' bits.
+TEST(Search, AgreesWithTheBaselineWithDatesInDateOrder) {
+  for (std::uint64_t seed = 1; seed <= 900; ++seed) {
+    int n = 0;
+    const Plan drawn = seed % 2 ? RandomPlan(seed, n) : CrowdedTiesPlan(seed, n);
+    std::vector<Subject> subjects(n);
+    for (int k = 0; k < n; ++k) {
+      subjects[k] = {drawn.candidateDates(k + 1), drawn.prepDays(k + 1)};
+      if ((seed + k) % 4 == 0) continue;  // left as drawn
+      std::vector<DaySerial>& dates = subjects[k].dates;
+      std::sort(dates.begin(), dates.end());
+      dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    }
+    const Plan plan = PlanOf(subjects);
     Recorder expected;
     SearchState expectedState;
     reference::RunSearch(plan, n, expectedState, expected);
