@@ -119,9 +119,9 @@ class DriverPlugin : public QGenericPlugin {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver_plugin.json")
  public:
-  QObject* create(const QString& key, const QString& specification) override {
+  QObject* create(const QString& key, const QString& steps) override {
     if (key.compare("dorvenadriver", Qt::CaseInsensitive) != 0) return nullptr;
-    return new Driver(specification);
+    return new Driver(steps);
   }
 };
 
