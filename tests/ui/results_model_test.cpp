@@ -272,8 +272,23 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
               store.Cell(1, s.rows.front()));
     EXPECT_LE(budget.used(), budget.ceiling());
   }
-  // A new Generate starts without fixes.
   budget.setCeiling(SIZE_MAX);
+  // Two dates of one subject leave the names alone, and nothing to export.
+  {
+    ResultsModel::Reorder reorder(model);
+    view.AddFix({0, 1});
+    view.AddFix({0, 2});
+  }
+  EXPECT_EQ(view.shownSchedules(), 0);
+  EXPECT_EQ(model.rowCount(), 1);
+  std::string failure;
+  try {
+    view.ExamsOf(1);
+  } catch (const Exception& e) {
+    failure = e.what();
+  }
+  EXPECT_EQ(failure, "Nincs exportálható megoldás");
+  // A new Generate starts without fixes.
   view.AddFix({0, 3});
   {
     ResultsModel::Update update(model);
