@@ -115,7 +115,7 @@ ShownRows FilterSchedules(const StoredSchedules& rows, const RowOrder& order,
   for (const DateFix& fix : unique) {
     if (fix.column < 0 || fix.column >= rows.ColumnCount() || fix.choice < 1) return {};
   }
-  // Fixes beyond one per subject would conflict.
+  // Two dates of one subject: no schedule has both.
   if (FixesConflict(unique) || stored == 0) return {};
 
   const auto words = static_cast<std::size_t>((stored + 63) / 64);

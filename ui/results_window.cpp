@@ -186,7 +186,9 @@ void ResultsWindow::RefreshFixBar() {
     const QString date = fix.choice >= 1 && fix.choice <= static_cast<int>(dates.size())
                              ? QString::fromStdString(dates[fix.choice - 1])
                              : QString();
-    auto* button = new QPushButton(tr("%1: %2 ×").arg(subject, date), fixBar_);
+    // A button would take an & in a name for a shortcut's mark.
+    QString caption = tr("%1: %2 ×").arg(subject, date);
+    auto* button = new QPushButton(caption.replace('&', "&&"), fixBar_);
     button->setObjectName("removeFixButton");
     button->setAccessibleName(tr("Szűrés törlése: %1 %2").arg(subject, date));
     button->setToolTip(tr("Szűrés törlése"));
