@@ -1473,11 +1473,14 @@ class WindowsTest : public QObject {
     };
     QList<Seen> seen;
     QStringList names, tabs, focusAfterRemoval;
-    bool namesRowMenu = true, sameFixOffered = true;
+    bool namesRowMenu = true, menuKeyOpened = false, sameFixOffered = true;
     WhenShown(results, [&] {
       TextGrid* grid = Control<TextGrid>(results, "grid");
       auto note = [&] {
         seen.append({FixBar(results), ScheduleRows(results), grid->y(), grid->geometry().bottom()});
+      };
+      auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none";
       };
       note();
       RightClickCell(results, 0, 1);
@@ -1496,7 +1499,10 @@ class WindowsTest : public QObject {
       grid->setCurrentIndex(grid->model()->index(1, 0));
       QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
       QApplication::sendEvent(grid, &menuKey);
-      sameFixOffered = FixFromMenu(results);
+      auto* menu = Control<QMenu>(results, "cellMenu");
+      menuKeyOpened = QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      sameFixOffered = Control<QAction>(results, "fixDateAction")->isEnabled();
+      menu->close();
       ChooseOrder(results, 1);
       note();
       for (QPushButton* button : RemoveFixButtons(results)) names.append(button->accessibleName());
@@ -1509,13 +1515,14 @@ class WindowsTest : public QObject {
       RemoveFixButtons(results).first()->setFocus();
       QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
       note();
-      focusAfterRemoval.append(QApplication::focusWidget()->objectName());
+      focusAfterRemoval.append(focusName());
       QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
       note();
-      focusAfterRemoval.append(QApplication::focusWidget()->objectName());
+      focusAfterRemoval.append(focusName());
     });
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QVERIFY(!namesRowMenu);
+    QVERIFY(menuKeyOpened);
     QVERIFY(!sameFixOffered);
     QCOMPARE(seen.size(), 6);
     const QStringList found = {"1/1/03|1/5/03",   "1/1/03|1/20/03", "1/10/03|1/5/03",
