@@ -3,9 +3,9 @@
 // the disk: the same number of bytes written in 8 MiB writes to the same
 // folder. The fast search and Generate run with a stop flag that is never
 // set, as the program's callers give it. Also the two schedule orders over
-// W1's 12 million rows, the diagnosis of W3, which has no schedule, and the
-// time to the first schedule of W8's plans. The searches report the partial
-// schedules they went through as "nodes".
+// W1's 12 million rows and its rows with one and with two dates fixed, the diagnosis of W3, which
+// has no schedule, and the time to the first schedule of W8's plans. The searches report the
+// partial schedules they went through as "nodes".
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -34,6 +34,7 @@
 #include "reference/workloads.h"
 #include "search/generate.h"
 #include "search/results_store.h"
+#include "search/schedule_filter.h"
 #include "search/schedule_lines.h"
 #include "search/schedule_order.h"
 #include "search/search.h"
@@ -203,23 +204,53 @@ void TimeDisk(benchmark::State& state, const Workload& w) {
   state.SetBytesProcessed(static_cast<std::int64_t>(total) * state.iterations());
 }
 
-// Ordering the rows of the results store, as the results window would.
-void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) {
+// The results store after a Generate of the workload, and its dates.
+std::vector<std::vector<DaySerial>> FillStore(ResultsStore& results, const Workload& w) {
   const int n = static_cast<int>(w.names.size());
-  ResultsStore results;
   results.Start(w.names);
-  const std::vector<std::vector<DaySerial>> dates = CandidateDatesOf(w.plan, n);
+  std::vector<std::vector<DaySerial>> dates = CandidateDatesOf(w.plan, n);
   std::vector<std::vector<std::string>> texts(n);
   for (int k = 0; k < n; ++k) texts[k].assign(dates[k].size(), "");
   results.SetCandidateTexts(texts);
   StoreFiller filler(results);
   SearchState searchState;
   RunSearch(w.plan, n, searchState, filler);
+  return dates;
+}
+
+// Ordering the rows of the results store, as the results window would.
+void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) {
+  ResultsStore results;
+  const std::vector<std::vector<DaySerial>> dates = FillStore(results, w);
   if (results.ScheduleCount() != w.expectedSchedules) state.SkipWithError("wrong number of rows");
   for (auto _ : state) {
     const RowOrder rows = OrderSchedules(results, dates, order);
     benchmark::DoNotOptimize(rows.size());
   }
+  state.SetItemsProcessed(static_cast<std::int64_t>(results.ScheduleCount()) * state.iterations());
+}
+
+// Showing only the rows with the first `fixes` subjects' dates of the middle
+// row, over the widest-gap order, as the results window would.
+void TimeFilter(benchmark::State& state, const Workload& w, int fixes) {
+  ResultsStore results;
+  const std::vector<std::vector<DaySerial>> dates = FillStore(results, w);
+  if (results.ScheduleCount() != w.expectedSchedules) state.SkipWithError("wrong number of rows");
+  const RowOrder order = OrderSchedules(results, dates, ScheduleOrder::WidestGap);
+  std::vector<DateFix> fixed;
+  for (int k = 0; k < fixes; ++k)
+    fixed.push_back({k, results.Choice(k, results.ScheduleCount() / 2)});
+  std::int64_t shown = 0;
+  for (auto _ : state) {
+    const ShownRows rows = FilterSchedules(results, order, fixed, &results.memoryBudget());
+    shown = rows.size();
+    benchmark::DoNotOptimize(shown);
+  }
+  const auto stored = static_cast<double>(results.ScheduleCount());
+  state.counters["shown"] = static_cast<double>(shown);
+  // What the shown rows keep, and what the pass takes besides: a bit a row.
+  state.counters["bytes/row"] = static_cast<double>(shown) * 4 / stored;
+  state.counters["peak bytes/row"] = (static_cast<double>(shown) * 4 + stored / 8) / stored;
   state.SetItemsProcessed(static_cast<std::int64_t>(results.ScheduleCount()) * state.iterations());
 }
 
@@ -305,7 +336,8 @@ void PrintRatios(const Collector& c, const std::vector<Workload>& workloads,
     }
   }
   for (const auto& [name, seconds] : c.seconds) {
-    if (name.rfind("Order/", 0) == 0 || name.rfind("Diagnose/", 0) == 0) {
+    if (name.rfind("Order/", 0) == 0 || name.rfind("Filter/", 0) == 0 ||
+        name.rfind("Diagnose/", 0) == 0) {
       std::printf("%-18s %.6g [%s]\n", name.c_str(), Best(seconds), Spread(seconds).c_str());
     }
   }
@@ -389,6 +421,12 @@ int main(int argc, char** argv) {
           {"span", dorvena::ScheduleOrder::ShortestSpan}};
       for (const auto& [name, order] : orders) {
         benchmark::RegisterBenchmark(("Order/" + w.name + "/" + name).c_str(), TimeOrder, w, order)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+      for (const auto& [name, fixes] : {std::pair{"one", 1}, std::pair{"two", 2}}) {
+        benchmark::RegisterBenchmark(("Filter/" + w.name + "/" + name).c_str(), TimeFilter, w,
+                                     fixes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       }

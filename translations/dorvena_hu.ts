@@ -281,6 +281,13 @@
     </message>
 </context>
 <context>
+    <name>ScheduleFilter</name>
+    <message>
+        <source>Nincs elég memória a megoldások szűréséhez.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>dorvena::AboutWindow</name>
     <message>
         <source>Dorvena csapat</source>
@@ -491,6 +498,30 @@
     </message>
     <message>
         <source>iCalendar (*.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Csak ezzel a dátummal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 ×</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Szűrés törlése: %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Szűrés törlése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nincs ilyen megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2 megoldás</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -14,16 +14,20 @@ constexpr int kRightMargin = 8;
 }  // namespace
 
 ResultsLayout LayOutResults(int clientWidth, int clientHeight, int designedGridWidth,
-                            int neededGridWidth) {
+                            int neededGridWidth, int barHeight) {
   const int room = std::max(1, clientWidth - kGridLeft - kRightMargin);
   const int taller = std::max(0, clientHeight - kResultsClientHeight);
   const int wider = std::max(0, clientWidth - kResultsClientWidth);
+  const int down = barHeight > 0 ? barHeight + kResultsBarGap : 0;
   return {kGridLeft,
-          kGridTop,
+          kGridTop + down,
           std::min(std::max(designedGridWidth, neededGridWidth), room),
-          kGridHeight + taller,
+          std::max(kGridHeight + taller - down, kResultsLeastGridHeight),
           kOkLeft + wider / 2,
-          kOkTop + taller};
+          kOkTop + taller,
+          kGridLeft,
+          kGridTop,
+          room};
 }
 
 }  // namespace dorvena

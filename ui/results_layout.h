@@ -7,16 +7,22 @@ namespace dorvena {
 // (75 pixels per subject) keeps its designed place; a grid that needs more
 // grows to the right up to the window's edge, where it scrolls sideways. The
 // grid grows downwards and the button keeps its distance to the bottom and
-// stays centred as the window grows.
+// stays centred as the window grows. The bar of fixed dates, when it has a
+// height, takes the grid's place as wide as the grid may grow, and moves the
+// grid down by its height and a gap, the grid's bottom staying where it was.
 struct ResultsLayout {
   int gridLeft, gridTop, gridWidth, gridHeight;
   int okLeft, okTop;
+  int barLeft, barTop, barWidth;
 };
 
 inline constexpr int kResultsClientWidth = 536;
 inline constexpr int kResultsClientHeight = 348;
+inline constexpr int kResultsBarGap = 4;
+// The grid keeps room for its names and two schedules however tall the bar.
+inline constexpr int kResultsLeastGridHeight = 3 * 24 + 2;
 
 ResultsLayout LayOutResults(int clientWidth, int clientHeight, int designedGridWidth,
-                            int neededGridWidth);
+                            int neededGridWidth, int barHeight = 0);
 
 }  // namespace dorvena

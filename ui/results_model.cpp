@@ -53,7 +53,8 @@ QStringList ResultsModel::columnTexts(int column) const {
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(std::min({store_.RowCount(), rows_, kMostRows}));
+  if (parent.isValid()) return 0;
+  return static_cast<int>(std::min({view_.shownSchedules() + 1, rows_, kMostRows}));
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {

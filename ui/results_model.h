@@ -15,7 +15,8 @@ class ResultsView;
 
 // The results grid's cells, read from the store when the view paints them:
 // millions of schedules never become millions of cell strings. The grid
-// still keeps a few bytes a row, which it takes from the store's budget.
+// still keeps a few bytes a row, which it takes from the store's budget for
+// every stored row, so that a filter showing more of them needs no more.
 class ResultsModel : public QAbstractTableModel {
  public:
   // A view counts its rows in an int: the rows past 2^31 - 1 are never shown.
@@ -40,8 +41,8 @@ class ResultsModel : public QAbstractTableModel {
     ResultsModel& model_;
   };
 
-  // Brackets a change of the order alone: the grid keeps its rows and their
-  // memory, so an order takes only what is left.
+  // Brackets a change of the order or of the fixes alone: the grid keeps its
+  // rows and their memory, so an order or a filter takes only what is left.
   class Reorder {
    public:
     explicit Reorder(ResultsModel& model) : model_(model) { model_.beginResetModel(); }

@@ -1,5 +1,7 @@
 #include "ui/results_view.h"
 
+#include <algorithm>
+
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "search/results_store.h"
@@ -8,19 +10,72 @@
 namespace dorvena {
 
 void ResultsView::setOrder(ScheduleOrder order) {
-  // The old table goes first: the new one may need its memory.
-  Clear();
-  // A store Generate did not fill has no dates to order by.
-  if (order != ScheduleOrder::Found &&
-      store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
-    rows_ = OrderSchedules(store_, store_.candidateDates(), order, &store_.memoryBudget());
+  // The old tables go first: the new ones may need their memory.
+  shown_ = {};
+  order_ = ScheduleOrder::Found;
+  rows_ = {};
+  try {
+    // A store Generate did not fill has no dates to order by.
+    if (order != ScheduleOrder::Found &&
+        store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
+      rows_ = OrderSchedules(store_, store_.candidateDates(), order, &store_.memoryBudget());
+    }
+    order_ = order;
+  } catch (const OutOfMemoryError&) {
+    // The order's failure is the one to tell.
+    KeepFixesIfTheyFit(false);
+    throw;
   }
-  order_ = order;
+  KeepFixesIfTheyFit(true);
+}
+
+// The fixes hold in every order; what they cannot keep for want of memory,
+// they give up.
+void ResultsView::KeepFixesIfTheyFit(bool tellFailure) {
+  try {
+    shown_ = Filter(fixes_);
+  } catch (const OutOfMemoryError&) {
+    fixes_.clear();
+    if (tellFailure) throw;
+  }
 }
 
 void ResultsView::Clear() {
   order_ = ScheduleOrder::Found;
   rows_ = {};
+  fixes_.clear();
+  shown_ = {};
+}
+
+ShownRows ResultsView::Filter(const std::vector<DateFix>& fixes) const {
+  if (fixes.empty()) return {};
+  if (rows_.size() > 0) return FilterSchedules(store_, rows_, fixes, &store_.memoryBudget());
+  return FilterSchedules(store_, RowOrder::Found(store_.ScheduleCount()), fixes,
+                         &store_.memoryBudget());
+}
+
+void ResultsView::AddFix(DateFix fix) {
+  if (std::find(fixes_.begin(), fixes_.end(), fix) != fixes_.end()) return;
+  std::vector<DateFix> fixes = fixes_;
+  fixes.push_back(fix);
+  shown_ = Filter(fixes);
+  fixes_ = std::move(fixes);
+}
+
+void ResultsView::RemoveFix(DateFix fix) {
+  std::vector<DateFix> fixes = fixes_;
+  std::erase(fixes, fix);
+  if (fixes.size() == fixes_.size()) return;
+  shown_ = Filter(fixes);
+  fixes_ = std::move(fixes);
+}
+
+DateFix ResultsView::FixOf(int column, std::int64_t row) const {
+  return {column, store_.Choice(column, StoreRow(row))};
+}
+
+std::int64_t ResultsView::shownSchedules() const {
+  return fixes_.empty() ? store_.ScheduleCount() : shown_.size();
 }
 
 std::vector<CalendarExam> ResultsView::ExamsOf(std::int64_t row) const {
@@ -28,7 +83,10 @@ std::vector<CalendarExam> ResultsView::ExamsOf(std::int64_t row) const {
       store_.candidateDates().size() < static_cast<std::size_t>(store_.ColumnCount())) {
     throw Exception(TranslatedText("ResultsView", "Nincs exportálható megoldás"));
   }
-  if (row < 1 || row > store_.ScheduleCount()) row = 1;
+  if (shownSchedules() == 0) {
+    throw Exception(TranslatedText("ResultsView", "Nincs exportálható megoldás"));
+  }
+  if (row < 1 || row > shownSchedules()) row = 1;
   // A calendar file must hold at least one event.
   if (store_.ColumnCount() == 0) {
     throw Exception(TranslatedText("ResultsView", "A megoldásban nincs vizsga"));

@@ -7,6 +7,7 @@
 
 #include "icalendar/icalendar.h"
 #include "platform/runtime/translation.h"
+#include "search/schedule_filter.h"
 #include "search/schedule_order.h"
 
 namespace dorvena {
@@ -14,8 +15,9 @@ namespace dorvena {
 class ResultsStore;
 
 // What the results window does beyond showing the store: the order its rows
-// are shown in, and the schedule Export writes. The grid reads the store's
-// rows through the order.
+// are shown in, the dates fixed by hand that pick which of them are shown,
+// and the schedule Export writes. The grid reads the store's rows through
+// the order and the fixes.
 class ResultsView {
  public:
   // The order selector's entries, as ScheduleOrder counts them.
@@ -27,15 +29,35 @@ class ResultsView {
   explicit ResultsView(const ResultsStore& store) : store_(store) {}
 
   ScheduleOrder order() const { return order_; }
-  // Orders the store's rows as they are now. When the order's memory does not
-  // fit the store's budget, throws OutOfMemoryError and stays in found order.
+  // Orders the store's rows as they are now, keeping the fixes. When the
+  // order's memory does not fit the store's budget, throws OutOfMemoryError
+  // and stays in found order; when the fixes' rows do not fit the new order,
+  // throws it too and shows every row.
   void setOrder(ScheduleOrder order);
-  // Back to found order, which needs no permutation: while the store changes.
+  // Back to found order and no fixes, which need no tables: while the store
+  // changes.
   void Clear();
 
+  // Shows only the schedules that also have this subject's date, the fixes
+  // so far still holding; a fix made again changes nothing. The fix of the
+  // date shown in a cell is FixOf(column, row).
+  void AddFix(DateFix fix);
+  // Shows the schedules the other fixes let through again.
+  void RemoveFix(DateFix fix);
+  // When the rows the fixes let through do not fit the store's budget, both
+  // throw OutOfMemoryError and leave the fixes and the rows as they were.
+  const std::vector<DateFix>& fixes() const { return fixes_; }
+  // The fix of the date in shown row `row` (from 1) and column `column`.
+  DateFix FixOf(int column, std::int64_t row) const;
+
+  // The number of schedules the grid shows, the names' row not counted.
+  std::int64_t shownSchedules() const;
   // The store's row shown as row `row`; row 0 is the subjects' names.
   std::int64_t StoreRow(std::int64_t row) const {
-    return row < 1 || row > rows_.size() ? row : rows_[row - 1];
+    if (row < 1 || row > shownSchedules()) return row;
+    const std::int64_t i = row - 1;
+    if (!fixes_.empty() && !shown_.everyRow()) return shown_[i];
+    return i < rows_.size() ? rows_[i] : row;
   }
   // The schedule shown in row `row`, or the first one when row is none.
   std::vector<CalendarExam> ExamsOf(std::int64_t row) const;
@@ -44,9 +66,15 @@ class ResultsView {
               const std::string& planFileName = {}) const;
 
  private:
+  // The shown rows for these fixes over the current order.
+  ShownRows Filter(const std::vector<DateFix>& fixes) const;
+  void KeepFixesIfTheyFit(bool tellFailure);
+
   const ResultsStore& store_;
   ScheduleOrder order_ = ScheduleOrder::Found;
-  RowOrder rows_;
+  RowOrder rows_;  // none in found order
+  std::vector<DateFix> fixes_;
+  ShownRows shown_;  // without a fix, none: every row
 };
 
 }  // namespace dorvena

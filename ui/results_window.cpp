@@ -1,9 +1,13 @@
 #include "ui/results_window.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <algorithm>
 
 #include "platform/widgets/application.h"
@@ -24,7 +28,11 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
       orderLabel_(MakeLabel(this, tr("&Sorrend:"), 104, 52)),
       orderSelector_(new DropDownList(this)),
-      exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)) {
+      exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)),
+      fixBar_(new QWidget(this)),
+      shownCountLabel_(new QLabel(fixBar_)),
+      cellMenu_(new QMenu(this)),
+      fixDateAction_(cellMenu_->addAction(tr("Csak ezzel a dátummal"))) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -65,19 +73,35 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   setTabOrder(exportButton_, okButton_);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
+
+  fixBar_->setObjectName("fixBar");
+  fixBar_->hide();
+  shownCountLabel_->setObjectName("shownCountLabel");
+  cellMenu_->setObjectName("cellMenu");
+  fixDateAction_->setObjectName("fixDateAction");
+  connect(fixDateAction_, &QAction::triggered, this, Handler([this] { FixDate(); }));
+  // The Menu key reaches the grid as a context menu event; Shift+F10 as a key.
+  grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
+  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), grid_);
+  menuKey->setContext(Qt::WidgetShortcut);
+  connect(menuKey, &QShortcut::activated, this, [this] { ShowCurrentCellMenu(); });
 }
 
 void ResultsWindow::Accept() { accept(); }
 
 void ResultsWindow::ChangeOrder() {
   WaitCursor wait;
-  ResultsModel::Reorder reorder(*resultsModel_);
-  // An order without the memory it needs leaves found order; the selector follows.
+  // An order without the memory it needs leaves found order; the selector
+  // follows, and the bar shows the fixes the order kept.
   struct ShowOrder {
-    QComboBox* box;
-    const ResultsView& view;
-    ~ShowOrder() { box->setCurrentIndex(static_cast<int>(view.order())); }
-  } showOrder{orderSelector_, view_};
+    ResultsWindow& window;
+    ~ShowOrder() {
+      window.orderSelector_->setCurrentIndex(static_cast<int>(window.view_.order()));
+      window.RefreshFixBar();
+    }
+  } showOrder{*this};
+  ResultsModel::Reorder reorder(*resultsModel_);
   view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
 }
 
@@ -88,11 +112,126 @@ void ResultsWindow::Export() {
   view_.Export(row, exportDialog_.fileName().toStdString(), planFileName_ ? planFileName_() : "");
 }
 
+void ResultsWindow::FixDate() {
+  WaitCursor wait;
+  {
+    ResultsModel::Reorder reorder(*resultsModel_);
+    view_.AddFix(menuFix_);
+  }
+  RefreshFixBar();
+}
+
+void ResultsWindow::RemoveFix(DateFix fix) {
+  const auto& fixes = view_.fixes();
+  const auto at =
+      static_cast<std::size_t>(std::find(fixes.begin(), fixes.end(), fix) - fixes.begin());
+  const bool hadFocus = at < removeFixButtons_.size() && removeFixButtons_[at]->hasFocus();
+  WaitCursor wait;
+  {
+    ResultsModel::Reorder reorder(*resultsModel_);
+    view_.RemoveFix(fix);
+  }
+  RefreshFixBar();
+  // The focus goes to the next fix's button, or back to the schedules.
+  if (!hadFocus) return;
+  if (removeFixButtons_.empty()) {
+    grid_->setFocus();
+  } else {
+    removeFixButtons_[std::min(at, removeFixButtons_.size() - 1)]->setFocus();
+  }
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu || (watched != grid_ && watched != grid_->viewport())) {
+    return QDialog::eventFilter(watched, event);
+  }
+  const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+  if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+    const QPoint inViewport =
+        watched == grid_ ? grid_->viewport()->mapFrom(grid_, menuEvent->pos()) : menuEvent->pos();
+    ShowCellMenu(grid_->indexAt(inViewport), menuEvent->globalPos());
+  } else {
+    ShowCurrentCellMenu();
+  }
+  return true;
+}
+
+void ResultsWindow::ShowCurrentCellMenu() {
+  const QModelIndex cell = grid_->currentIndex();
+  if (!cell.isValid()) return;
+  grid_->scrollTo(cell);
+  ShowCellMenu(cell, grid_->viewport()->mapToGlobal(grid_->visualRect(cell).center()));
+}
+
+// Only a schedule's cell has a date to fix; the names' row has none.
+void ResultsWindow::ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos) {
+  if (grid_->model() != resultsModel_ || !cell.isValid() || cell.row() < 1) return;
+  menuFix_ = view_.FixOf(cell.column(), cell.row());
+  const auto& fixes = view_.fixes();
+  fixDateAction_->setEnabled(std::find(fixes.begin(), fixes.end(), menuFix_) == fixes.end());
+  cellMenu_->popup(globalPos);
+}
+
+void ResultsWindow::RefreshFixBar() {
+  for (QPushButton* button : removeFixButtons_) {
+    button->hide();
+    button->deleteLater();
+  }
+  removeFixButtons_.clear();
+  // Tab reaches the fixes between the order and the schedules.
+  QWidget* previous = orderSelector_;
+  for (const DateFix& fix : view_.fixes()) {
+    const QString subject = QString::fromStdString(results_.Name(fix.column));
+    const auto& dates = results_.CandidateTexts(fix.column);
+    const QString date = fix.choice >= 1 && fix.choice <= static_cast<int>(dates.size())
+                             ? QString::fromStdString(dates[fix.choice - 1])
+                             : QString();
+    // A button would take an & in a name for a shortcut's mark.
+    QString caption = tr("%1: %2 ×").arg(subject, date);
+    auto* button = new QPushButton(caption.replace('&', "&&"), fixBar_);
+    button->setObjectName("removeFixButton");
+    button->setAccessibleName(tr("Szűrés törlése: %1 %2").arg(subject, date));
+    button->setToolTip(tr("Szűrés törlése"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, Handler([this, fix] { RemoveFix(fix); }));
+    button->show();
+    setTabOrder(previous, button);
+    previous = button;
+    removeFixButtons_.push_back(button);
+  }
+  setTabOrder(previous, grid_);
+  const std::int64_t shown = view_.shownSchedules();
+  shownCountLabel_->setText(shown == 0
+                                ? tr("Nincs ilyen megoldás")
+                                : tr("%1 / %2 megoldás").arg(shown).arg(results_.ScheduleCount()));
+  fixBar_->setVisible(!view_.fixes().empty());
+  LayOut();
+}
+
+int ResultsWindow::LayOutFixBar(int width) {
+  constexpr int kLineHeight = 24, kSpacing = 6;
+  int left = 0, top = 0;
+  auto place = [&](QWidget* widget) {
+    const int wide = std::min(widget->sizeHint().width(), width);
+    if (left > 0 && left + wide > width) {
+      left = 0;
+      top += kLineHeight + kResultsBarGap;
+    }
+    widget->setGeometry(left, top, wide, kLineHeight);
+    left += wide + kSpacing;
+  };
+  for (QPushButton* button : removeFixButtons_) place(button);
+  place(shownCountLabel_);
+  return top + kLineHeight;
+}
+
 void ResultsWindow::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (grid_->model() != resultsModel_) grid_->setModel(resultsModel_);
   // A new Generate starts in found order; the selector's choice comes back.
   if (orderSelector_->currentIndex() > 0) Application::RunHandler([this] { ChangeOrder(); });
+  // ... and no date fixed.
+  RefreshFixBar();
   for (int column = 0; column < resultsModel_->columnCount(); ++column) {
     grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
@@ -111,9 +250,13 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
 
 void ResultsWindow::LayOut() {
   ResultsLayout layout = LayOutResults(width(), height(), results_.Width(), 0);
+  const int barHeight = view_.fixes().empty() ? 0 : LayOutFixBar(layout.barWidth);
+  layout = LayOutResults(width(), height(), results_.Width(), 0, barHeight);
   // Whether the rows need a vertical scroll bar depends on the grid's height.
   grid_->resize(grid_->width(), layout.gridHeight);
-  layout = LayOutResults(width(), height(), results_.Width(), grid_->widthForAllColumns());
+  layout =
+      LayOutResults(width(), height(), results_.Width(), grid_->widthForAllColumns(), barHeight);
+  fixBar_->setGeometry(layout.barLeft, layout.barTop, layout.barWidth, barHeight);
   grid_->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
   okButton_->move(layout.okLeft, layout.okTop);
   exportButton_->move(layout.okLeft + 80, layout.okTop);

@@ -3,13 +3,17 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/widgets/file_dialog.h"
 #include "ui/results_model.h"
 #include "ui/results_view.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QModelIndex;
 class QPushButton;
 
 namespace dorvena {
@@ -28,6 +32,11 @@ class ResultsWindow : public QDialog {
   // The order selector's choice, then Export.
   void ChangeOrder();
   void Export();
+  // The cell menu's "Csak ezzel a dátummal": only the schedules with the
+  // menu's cell's date for its subject, the fixes so far still holding.
+  void FixDate();
+  // A bar button's: the schedules without this fix again.
+  void RemoveFix(DateFix fix);
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
@@ -41,9 +50,17 @@ class ResultsWindow : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A schedule cell's context menu, from a right-click or the keyboard.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LayOut();
+  void ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos);
+  void ShowCurrentCellMenu();
+  // The bar lists the fixes and the shown count; hidden without a fix.
+  void RefreshFixBar();
+  // Lays the bar's buttons out in lines of this width; its height.
+  int LayOutFixBar(int width);
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -53,6 +70,12 @@ class ResultsWindow : public QDialog {
   QLabel* orderLabel_;
   QComboBox* orderSelector_;
   QPushButton* exportButton_;
+  QWidget* fixBar_;
+  QLabel* shownCountLabel_;
+  std::vector<QPushButton*> removeFixButtons_;
+  QMenu* cellMenu_;
+  QAction* fixDateAction_;
+  DateFix menuFix_;  // what the menu's action fixes
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
 };

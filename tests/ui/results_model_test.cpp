@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,180 @@ TEST(ResultsModel, ShowsAtMostTheRowsAViewCanCount) {
   EXPECT_EQ(model.rowCount(), 2147483647);
   EXPECT_FALSE(model.rowsCutForMemory());
   EXPECT_EQ(store.memoryBudget().used(), std::size_t{2147483647} * ResultsModel::kGridBytesPerRow);
+}
+
+// Two subjects with three dates each, every pair a schedule: found row
+// 3(a - 1) + b has the first subject's date a and the second's b.
+void FillPairs(ResultsStore& store) {
+  store.Start({"Math", "Physics"});
+  store.SetCandidateTexts({{"3/1/03", "3/10/03", "3/20/03"}, {"3/5/03", "3/15/03", "3/25/03"}});
+  const auto march = [](int day) { return EncodeDate(2003, 3, day); };
+  store.SetCandidateDates({{march(1), march(10), march(20)}, {march(5), march(15), march(25)}});
+  for (int a = 1; a <= 3; ++a) {
+    for (int b = 1; b <= 3; ++b) store.AddSchedule(std::vector<int>{a, b});
+  }
+}
+
+std::vector<std::int64_t> ShownRowsOf(const ResultsView& view) {
+  std::vector<std::int64_t> rows;
+  for (std::int64_t r = 1; r <= view.shownSchedules(); ++r) rows.push_back(view.StoreRow(r));
+  return rows;
+}
+
+// Each step changes the fixes or the order under a ceiling of `room` bytes
+// beyond the store's own (0: none), as the window would; a step refused for
+// memory leaves the fixes and rows as they were, except that an order
+// gives up the fixes it cannot keep.
+TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
+  const std::string kNoRoom = "Nincs elég memória a megoldások szűréséhez.";
+  const struct {
+    const char* name;
+    std::function<void(ResultsView&)> step;
+    std::size_t room;
+    std::vector<DateFix> fixes;
+    std::vector<std::int64_t> rows;
+    std::string failure;
+  } steps[] = {
+      {"Math on its second date",
+       [](ResultsView& v) { v.AddFix(v.FixOf(0, 4)); },
+       0,
+       {{0, 2}},
+       {4, 5, 6},
+       ""},
+      {"and Physics on its third",
+       [](ResultsView& v) { v.AddFix(v.FixOf(1, 3)); },
+       0,
+       {{0, 2}, {1, 3}},
+       {6},
+       ""},
+      {"the same fix again",
+       [](ResultsView& v) {
+         v.AddFix({1, 3});
+       },
+       0,
+       {{0, 2}, {1, 3}},
+       {6},
+       ""},
+      {"Math's fix off",
+       [](ResultsView& v) {
+         v.RemoveFix({0, 2});
+       },
+       0,
+       {{1, 3}},
+       {3, 6, 9},
+       ""},
+      {"the widest gap first keeps the fix",
+       [](ResultsView& v) { v.setOrder(ScheduleOrder::WidestGap); },
+       0,
+       {{1, 3}},
+       {3, 6, 9},
+       ""},
+      {"the shortest period first too",
+       [](ResultsView& v) { v.setOrder(ScheduleOrder::ShortestSpan); },
+       0,
+       {{1, 3}},
+       {9, 6, 3},
+       ""},
+      {"the last fix off",
+       [](ResultsView& v) {
+         v.RemoveFix({1, 3});
+       },
+       0,
+       {},
+       {1, 4, 5, 8, 9, 2, 6, 7, 3},
+       ""},
+      {"back to found order, Math fixed on its first date",
+       [](ResultsView& v) {
+         v.setOrder(ScheduleOrder::Found);
+         v.AddFix({0, 1});
+       },
+       0,
+       {{0, 1}},
+       {1, 2, 3},
+       ""},
+      // The bits take 8 bytes and the table 4 a row, the old table kept meanwhile.
+      {"no room for a second fix beside the first",
+       [](ResultsView& v) {
+         v.AddFix({1, 2});
+       },
+       12 + 8 + 3,
+       {{0, 1}},
+       {1, 2, 3},
+       kNoRoom},
+      {"room for it",
+       [](ResultsView& v) {
+         v.AddFix({1, 2});
+       },
+       12 + 8 + 4,
+       {{0, 1}, {1, 2}},
+       {2},
+       ""},
+      {"no room to take a fix off",
+       [](ResultsView& v) {
+         v.RemoveFix({1, 2});
+       },
+       4 + 8 + 11,
+       {{0, 1}, {1, 2}},
+       {2},
+       kNoRoom},
+      {"an order without room for the fixes gives them up",
+       [](ResultsView& v) { v.setOrder(ScheduleOrder::Found); },
+       8 + 3,
+       {},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       kNoRoom},
+  };
+  ResultsStore store;
+  ResultsView view(store);
+  ResultsModel model(store, view);
+  {
+    ResultsModel::Update update(model);
+    FillPairs(store);
+  }
+  MemoryBudget& budget = store.memoryBudget();
+  const std::size_t kept = budget.used();
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    budget.setCeiling(s.room ? kept + s.room : SIZE_MAX);
+    std::string failure;
+    try {
+      ResultsModel::Reorder reorder(model);
+      s.step(view);
+    } catch (const OutOfMemoryError& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, s.failure);
+    EXPECT_EQ(view.fixes(), s.fixes);
+    EXPECT_EQ(ShownRowsOf(view), s.rows);
+    EXPECT_EQ(model.rowCount(), static_cast<int>(s.rows.size()) + 1);
+    EXPECT_EQ(model.data(model.index(1, 1)).toString().toStdString(),
+              store.Cell(1, s.rows.front()));
+    EXPECT_LE(budget.used(), budget.ceiling());
+  }
+  budget.setCeiling(SIZE_MAX);
+  // Two dates of one subject leave the names alone, and nothing to export.
+  {
+    ResultsModel::Reorder reorder(model);
+    view.AddFix({0, 1});
+    view.AddFix({0, 2});
+  }
+  EXPECT_EQ(view.shownSchedules(), 0);
+  EXPECT_EQ(model.rowCount(), 1);
+  std::string failure;
+  try {
+    view.ExamsOf(1);
+  } catch (const Exception& e) {
+    failure = e.what();
+  }
+  EXPECT_EQ(failure, "Nincs exportálható megoldás");
+  // A new Generate starts without fixes.
+  view.AddFix({0, 3});
+  {
+    ResultsModel::Update update(model);
+    FillPairs(store);
+  }
+  EXPECT_TRUE(view.fixes().empty());
+  EXPECT_EQ(model.rowCount(), 10);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/spin_arrows.h"
+#include "search/schedule_filter.h"
 #include "tests/support/messages.h"
 #include "tests/ui/window_controls.h"
 #include "ui/calendar.h"
@@ -247,6 +248,15 @@ class TranslationsTest : public QObject {
          [&] { return orderEntry(2); }},
         {"Export button", kResultsWindow, "Exportálás…",
          [&] { return Control<QPushButton>(results, "exportButton")->text(); }},
+        {"a cell's fixed date", kResultsWindow, "Csak ezzel a dátummal",
+         [&] { return Control<QAction>(results, "fixDateAction")->text(); }},
+        {"a fix's button", kResultsWindow, "%1: %2 ×", {}},
+        {"a fix's button for screen readers", kResultsWindow, "Szűrés törlése: %1 %2", {}},
+        {"a fix's button's tooltip", kResultsWindow, "Szűrés törlése", {}},
+        {"schedules shown", kResultsWindow, "%1 / %2 megoldás", {}},
+        {"no schedule has every fixed date", kResultsWindow, "Nincs ilyen megoldás", {}},
+        {"filter out of memory", "ScheduleFilter", "Nincs elég memória a megoldások szűréséhez.",
+         [] { return QString::fromStdString(FilterOutOfMemoryMessage()); }},
         {"schedules grid", kResultsWindow, "Megoldások",
          [&] { return accessibleName(Control<QWidget>(results, "grid")); }},
         {"header of the names' row", "ResultsModel", "Tantárgyak", [&] { return header(0); }},

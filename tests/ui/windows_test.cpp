@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -256,6 +258,49 @@ void ChooseOrder(ResultsWindow& results, int index) {
   box->setFocus();
   while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
   while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+}
+
+// A right-click on the grid's cell, as the window gets it.
+void RightClickCell(ResultsWindow& results, int row, int column) {
+  TextGrid* grid = Control<TextGrid>(results, "grid");
+  const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(grid->viewport(), &event);
+}
+
+// Clicks the open cell menu's "Csak ezzel a dátummal"; false when the menu is
+// not open or the entry is off.
+bool FixFromMenu(ResultsWindow& results) {
+  auto* menu = Control<QMenu>(results, "cellMenu");
+  auto* action = Control<QAction>(results, "fixDateAction");
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) return false;
+  if (!action->isEnabled()) {
+    menu->close();
+    return false;
+  }
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 1000);
+}
+
+// The bar as "button|button|count", empty while it is hidden.
+QString FixBar(const ResultsWindow& results) {
+  auto* bar = Control<QWidget>(results, "fixBar");
+  if (!bar->isVisible()) return {};
+  QStringList parts;
+  for (QPushButton* button : bar->findChildren<QPushButton*>("removeFixButton")) {
+    if (button->isVisible()) parts.append(button->text());
+  }
+  parts.append(Control<QLabel>(results, "shownCountLabel")->text());
+  return parts.join('|');
+}
+
+QList<QPushButton*> RemoveFixButtons(const ResultsWindow& results) {
+  QList<QPushButton*> buttons;
+  for (QPushButton* button :
+       Control<QWidget>(results, "fixBar")->findChildren<QPushButton*>("removeFixButton")) {
+    if (button->isVisible()) buttons.append(button);
+  }
+  return buttons;
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -1409,6 +1454,163 @@ class WindowsTest : public QObject {
     // Each export after the first opens where the last one went.
     QCOMPARE(folders.mid(1), QStringList(std::size(steps) - 1, folder.path()));
     QCOMPARE(QDir::currentPath(), before);  // the output file's folder stays
+  }
+
+  // Math on 1, 10 or 15 January, Physics on 5 or 20: a right-click, Shift+F10
+  // and the Menu key fix a shown cell's date; the bar lists the fixes and
+  // takes each off again, in whatever order the grid shows.
+  void fixedDatesNarrowTheGridAndComeOffFromTheBar() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    struct Seen {
+      QString bar;
+      QStringList rows;
+      int gridTop = 0, gridBottom = 0;
+    };
+    QList<Seen> seen;
+    QStringList names, tabs, focusAfterRemoval;
+    bool namesRowMenu = true, menuKeyOpened = false, sameFixOffered = true;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      auto note = [&] {
+        seen.append({FixBar(results), ScheduleRows(results), grid->y(), grid->geometry().bottom()});
+      };
+      auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none";
+      };
+      note();
+      RightClickCell(results, 0, 1);
+      namesRowMenu = Control<QMenu>(results, "cellMenu")->isVisible();
+      RightClickCell(results, 3, 0);  // Math on 10 January
+      if (!FixFromMenu(results)) return;
+      note();
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      grid->setFocus();
+      grid->setCurrentIndex(grid->model()->index(2, 1));  // Physics on 20 January
+      QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+      if (!FixFromMenu(results)) return;
+      note();
+      // The Menu key, as the platform sends it, on a date already fixed.
+      grid->setCurrentIndex(grid->model()->index(1, 0));
+      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+      QApplication::sendEvent(grid, &menuKey);
+      auto* menu = Control<QMenu>(results, "cellMenu");
+      menuKeyOpened = QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      sameFixOffered = Control<QAction>(results, "fixDateAction")->isEnabled();
+      menu->close();
+      ChooseOrder(results, 1);
+      note();
+      for (QPushButton* button : RemoveFixButtons(results)) names.append(button->accessibleName());
+      Control<QComboBox>(results, "orderSelector")->setFocus();
+      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      // Math's fix off from the keyboard, then Physics' with a click.
+      RemoveFixButtons(results).first()->setFocus();
+      QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
+      note();
+      focusAfterRemoval.append(focusName());
+      QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
+      note();
+      focusAfterRemoval.append(focusName());
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(!namesRowMenu);
+    QVERIFY(menuKeyOpened);
+    QVERIFY(!sameFixOffered);
+    QCOMPARE(seen.size(), 6);
+    const QStringList found = {"1/1/03|1/5/03",   "1/1/03|1/20/03", "1/10/03|1/5/03",
+                               "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"};
+    const QStringList gap = {"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                             "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"};
+    const struct {
+      const char* name;
+      QString bar;
+      QStringList rows;
+    } expected[] = {
+        {"no fix", "", found},
+        {"Math fixed",
+         QString::fromUtf8("Math: 1/10/03 ×|2 / 6 megoldás"),
+         {"1/10/03|1/5/03", "1/10/03|1/20/03"}},
+        {"and Physics",
+         QString::fromUtf8("Math: 1/10/03 ×|Physics: 1/20/03 ×|1 / 6 megoldás"),
+         {"1/10/03|1/20/03"}},
+        {"in the widest-gap order",
+         QString::fromUtf8("Math: 1/10/03 ×|Physics: 1/20/03 ×|1 / 6 megoldás"),
+         {"1/10/03|1/20/03"}},
+        {"Math's fix off",
+         QString::fromUtf8("Physics: 1/20/03 ×|3 / 6 megoldás"),
+         {"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/20/03"}},
+        {"no fix again", "", gap},
+    };
+    for (int i = 0; i < seen.size(); ++i) {
+      QVERIFY2(seen[i].bar == expected[i].bar, expected[i].name);
+      QVERIFY2(seen[i].rows == expected[i].rows, expected[i].name);
+      // The bar moves the grid's top down and leaves its bottom where it was.
+      QVERIFY2(seen[i].gridTop == (expected[i].bar.isEmpty() ? 80 : 108), expected[i].name);
+      QVERIFY2(seen[i].gridBottom == 80 + 129 - 1, expected[i].name);
+    }
+    QCOMPARE(names, (QStringList{QString::fromUtf8("Szűrés törlése: Math 1/10/03"),
+                                 QString::fromUtf8("Szűrés törlése: Physics 1/20/03")}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "removeFixButton", "removeFixButton", "grid",
+                                "exportButton"}));
+    QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
+  }
+
+  // Export… writes the filtered row picked, and the first filtered one
+  // without a pick; the next Generate shows every schedule again.
+  void exportWritesAFilteredRowAndGenerateClearsTheFixes() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const QString picked = folder.filePath("picked.ics");
+    const QString first = folder.filePath("first.ics");
+    bool fixed = false;
+    WhenShown(results, [&] {
+      RightClickCell(results, 1, 1);  // Physics on 5 January
+      fixed = FixFromMenu(results);
+      ChooseFile(first);
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      ChooseFile(picked);
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    QVERIFY(fixed);
+    auto calendar = [](int mathDay, int physicsDay) {
+      return QByteArray::fromStdString(CalendarText(
+          {{"Math", EncodeDate(2003, 1, mathDay)}, {"Physics", EncodeDate(2003, 1, physicsDay)}},
+          1104537600));
+    };
+    // The shown rows: Math on 1, 10 and 15 January, each with Physics on 5.
+    QCOMPARE(FileBytes(picked), calendar(10, 5));
+    QCOMPARE(FileBytes(first), calendar(1, 5));
+    const QByteArray output = FileBytes(folder.filePath("out.txt"));
+
+    QString bar = "unseen";
+    int rows = 0;
+    WhenShown(results, [&] {
+      bar = FixBar(results);
+      rows = ScheduleRows(results).size();
+    });
+    QVERIFY(FocusBack(run.mainWindow));
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(bar, QString());
+    QCOMPARE(rows, 6);
+    QCOMPARE(FileBytes(folder.filePath("out.txt")), output);  // the output file never filtered
   }
 
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
