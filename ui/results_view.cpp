@@ -18,6 +18,8 @@ void ResultsView::setOrder(ScheduleOrder order) {
   order_ = order;
 }
 
+std::int64_t ResultsView::shownSchedules() const { return store_.ScheduleCount(); }
+
 void ResultsView::Clear() {
   order_ = ScheduleOrder::Found;
   rows_ = {};

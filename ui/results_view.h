@@ -33,6 +33,8 @@ class ResultsView {
   // Back to found order, which needs no permutation: while the store changes.
   void Clear();
 
+  // How many schedules the grid shows, rows 1 to shownSchedules().
+  std::int64_t shownSchedules() const;
   // The store's row shown as row `row`; row 0 is the subjects' names.
   std::int64_t StoreRow(std::int64_t row) const {
     return row < 1 || row > rows_.size() ? row : rows_[row - 1];

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/widgets/file_dialog.h"
+#include "printing/print_table.h"
 #include "ui/results_model.h"
 #include "ui/results_view.h"
 
@@ -14,6 +16,7 @@ class QPushButton;
 
 namespace dorvena {
 
+class PrintChoiceWindow;
 class ResultsStore;
 class TextGrid;
 
@@ -28,6 +31,11 @@ class ResultsWindow : public QDialog {
   // The order selector's choice, then Export.
   void ChangeOrder();
   void Export();
+  // What the print choice asks for, through the print dialog or into a PDF
+  // file; the shown schedules in the shown order as a CSV file.
+  void Print();
+  void SavePdf();
+  void SaveCsv();
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
@@ -44,6 +52,10 @@ class ResultsWindow : public QDialog {
 
  private:
   void LayOut();
+  // The grid's selected schedule, 1 when none is.
+  std::int64_t SelectedRow() const;
+  // Nothing when the user cancels.
+  std::optional<PrintTable> AskWhatToPrint();
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -53,7 +65,13 @@ class ResultsWindow : public QDialog {
   QLabel* orderLabel_;
   QComboBox* orderSelector_;
   QPushButton* exportButton_;
+  QPushButton* printButton_;
+  QPushButton* pdfButton_;
+  QPushButton* csvButton_;
+  PrintChoiceWindow* printChoice_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
+  FileDialog pdfDialog_{this, FileDialog::Kind::Save};
+  FileDialog csvDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
 };
 

@@ -13,11 +13,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -256,6 +261,14 @@ void ChooseOrder(ResultsWindow& results, int index) {
   box->setFocus();
   while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
   while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+}
+
+// pdftotext's text of a PDF file, empty when there is none.
+QString PdfText(const QString& path) {
+  QProcess reader;
+  reader.start(DORVENA_PDFTOTEXT, {"-enc", "UTF-8", path, "-"});
+  reader.waitForFinished();
+  return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -1411,6 +1424,74 @@ class WindowsTest : public QObject {
     QCOMPARE(QDir::currentPath(), before);  // the output file's folder stays
   }
 
+  // CSV… writes the shown order; PDF… the picked row's schedule; Nyomtatás…
+  // the first rows as a table, here through the print dialog into a file.
+  void fileButtonsWriteWhatTheWindowShows() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const QString printed = folder.filePath("printed.pdf");
+    QStringList names, folders, filters;
+    bool printDialogShown = false;
+    WhenShown(results, [&] {
+      for (const char* name : {"printButton", "pdfButton", "csvButton"}) {
+        names.append(Control<QPushButton>(results, name)->accessibleName());
+      }
+      ChooseOrder(results, 1);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      ChooseFileNoting(folder.filePath("table"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFileNoting(folder.filePath("schedule"), folders, filters);
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        QTest::mouseClick(Control<QRadioButton>(*choice, "tableChoice"), Qt::LeftButton);
+        auto* rows = Control<QSpinBox>(*choice, "tableRowsBox");
+        rows->selectAll();
+        QTest::keyClicks(rows, "3");
+        WhenModalActive([&](QWidget* dialog) {
+          auto* print = qobject_cast<QPrintDialog*>(dialog);
+          printDialogShown = print != nullptr;
+          if (!print) return;
+          // Without a printer the dialog offers a PDF file, named in its box.
+          if (auto* file = print->findChild<QLineEdit*>("filename")) file->setText(printed);
+          print->printer()->setOutputFileName(printed);
+          print->accept();
+        });
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "printButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(names, (QStringList{"Nyomtatás…", "PDF…", "CSV…"}));
+    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "PDF-dokumentum (*.pdf)"}));
+    QCOMPARE(FileBytes(folder.filePath("table.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-05\r\n2003-01-10,2003-01-05\r\n"
+                        "2003-01-15,2003-01-20\r\n2003-01-01,2003-01-05\r\n"));
+    const QString schedule = PdfText(folder.filePath("schedule.pdf"));
+    for (const char* text : {"2. megoldás", "Math", "Physics", "2003. január 10., péntek",
+                             "2003. január 20., hétfő", "10"}) {
+      QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY(printDialogShown);
+    const QString table = PdfText(printed);
+    for (const char* text : {"Az első 3 megoldás", "Sorszám", "Math", "Physics", "1/1/03",
+                             "1/10/03", "1/15/03", "1/20/03", "1/5/03", "3."}) {
+      QVERIFY2(table.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY2(!table.contains("4."), "three rows only");
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -1435,9 +1516,9 @@ class WindowsTest : public QObject {
       results.activateWindow();
       if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+      for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
-        if (i < 4) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (i < 7) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
@@ -1458,8 +1539,8 @@ class WindowsTest : public QObject {
     QVERIFY(labelled);
     QVERIFY(labelShown);
     QCOMPARE(labelText, QString("&Sorrend:"));
-    QCOMPARE(tabs,
-             (QStringList{"orderSelector", "grid", "exportButton", "okButton", "orderSelector"}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "grid", "exportButton", "printButton", "pdfButton",
+                                "csvButton", "okButton", "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
