@@ -569,40 +569,46 @@ TEST_F(CommandLine, ASignalAfterTheSearchStopsAsDuringIt) {
   const std::string chosen =
       "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
       "\r\n";
+  // The files after OUTPUT, each there once whole: the calendar, the table, the PDF.
   struct {
     const char* step;
     const std::string& output;
-    bool calendar;
+    int filesWritten;
   } cases[] = {
-      {"searched", found, false},  // after the search's last look for a stop
-      {"ordered", found, false},   {"rewriting", found, false},         {"rewritten", found, false},
-      {"calendar", chosen, false}, {"calendar written", chosen, false},
+      {"searched", found, 0},  // after the search's last look for a stop
+      {"ordered", found, 0},           {"rewriting", found, 0},
+      {"rewritten", found, 0},         {"calendar", chosen, 0},
+      {"calendar written", chosen, 0}, {"table", chosen, 1},
+      {"table written", chosen, 1},    {"pdf", chosen, 2},
+      {"pdf written", chosen, 2},
   };
   const fs::path output = dir_ / "out.txt";
-  const fs::path calendar = dir_ / "exams.ics";
+  const fs::path files[] = {dir_ / "exams.ics", dir_ / "table.csv", dir_ / "exam.pdf"};
+  const std::string arguments = "--order gap --ics 1 " + Quoted(files[0]) + " --csv " +
+                                Quoted(files[1]) + " --pdf 1 " + Quoted(files[2]) + " " +
+                                Quoted(plan) + " " + Quoted(output);
   for (const auto& c : cases) {
     for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
       SCOPED_TRACE(std::string(c.step) + ", " + strsignal(signal));
-      fs::remove(calendar);
-      const Finished run = Generate(
-          "--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) + " " + Quoted(output),
-          "DORVENA_TEST_RAISE='" + std::string(c.step) + ":" + std::to_string(signal) + "' ");
+      for (const fs::path& file : files) fs::remove(file);
+      const Finished run = Generate(arguments, "DORVENA_TEST_RAISE='" + std::string(c.step) + ":" +
+                                                   std::to_string(signal) + "' ");
       EXPECT_EQ(run.exitCode, code);
       EXPECT_EQ(run.out, "Leállítva: 4 megoldást találtam.\n");
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(Bytes(output), c.output);
-      EXPECT_EQ(fs::exists(calendar), c.calendar);
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
-          << "the plan, the output and the captured streams only";
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(fs::exists(files[i]), i < c.filesWritten) << files[i];
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                4 + c.filesWritten)
+          << "the plan, the output, the captured streams and the files written only";
     }
   }
-  // With no signal both are written, and the count comes once they are.
-  const Finished run = Generate("--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) +
-                                " " + Quoted(output));
+  // With no signal all are written, and the count comes once they are.
+  const Finished run = Generate(arguments);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "4 megoldást találtam!\n");
   EXPECT_EQ(Bytes(output), chosen);
-  EXPECT_TRUE(fs::exists(calendar));
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST_F(CommandLine, TheRewrittenOutputKeepsItsModeAndItsLink) {
