@@ -2376,13 +2376,20 @@ class WindowsTest : public QObject {
     QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
     ResultsWindow& results = run.program.resultsWindow();
     WhenShown(results, [&] {
-      // The link's target exists: the dialog asks first.
+      // The link's target exists: the dialog asks first. So do CSV… and PDF….
       ChooseFile(link, [] { PressInNextBox(QMessageBox::Yes); });
       QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
     QDir::setCurrent(before);
-    QCOMPARE(errors.texts, QStringList{"A kimeneti fájl maga a tervfájl."});
+    QCOMPARE(errors.texts, QStringList(3, "A kimeneti fájl maga a tervfájl."));
     QCOMPARE(FileBytes(planFile), saved);
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
   }
