@@ -1,7 +1,7 @@
 // dorvena-generate PLAN OUTPUT: Generate on a saved plan, as the window would
 // run it just after File -> Load on a fresh start: the same Load makes the
-// first subject current and puts its days in the box. Unless --order or --ics
-// needs them, no schedule is kept, so memory does not grow with their number.
+// first subject current and puts its days in the box. Unless --order, --ics,
+// --csv or --pdf needs them, no schedule is kept, so memory does not grow with their number.
 // The messages go to standard output, a failure's error box text to standard
 // error. The options are in generate_arguments.h. SIGINT and SIGTERM stop the
 // search as the window's Stop does; the exit status is then 128 plus the
@@ -94,7 +94,7 @@ class AfterSearch final : public dorvena::OutputSteps {
   void Reached(const char* step) override { RaiseForTest(step); }
 };
 
-// While --order or --ics are to come, the last message (the count) is held
+// While --order, --ics, --csv or --pdf are to come, the last message (the count) is held
 // until they are written: a stop before that replaces it.
 class StandardOutput final : public dorvena::MessageSink {
  public:
@@ -166,8 +166,7 @@ int main(int argc, char** argv) {
     StopOnSignals();
     std::atomic<std::int64_t> found{0};
     std::optional<dorvena::TerminalProgress> progress(std::in_place, found);
-    const bool keep =
-        arguments->order != dorvena::ScheduleOrder::Found || arguments->calendarRow != 0;
+    const bool keep = dorvena::KeepsSchedules(*arguments);
     StandardOutput messages(&*progress, keep);
     dorvena::ResultsStore results;
     const auto outcome = [&] {

@@ -60,6 +60,19 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
         return BadUsage("--ics: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
       }
       a.calendarFile = argv[++i];
+    } else if (arg == "--csv") {
+      if (!a.tableFile.empty()) return BadUsage("--csv: csak egyszer adható meg");
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--csv: fájlnév kell utána");
+      a.tableFile = argv[++i];
+    } else if (arg == "--pdf") {
+      if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
+      if (i + 2 >= argc) return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
+      const std::string_view row = argv[++i];
+      a.printRow = RowNumber(row);
+      if (a.printRow == 0) {
+        return BadUsage("--pdf: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
+      }
+      a.printFile = argv[++i];
     } else if (arg.starts_with("--")) {
       return BadUsage("ismeretlen kapcsoló: " + std::string(arg));
     } else {
@@ -67,8 +80,8 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
     }
   }
   if (a.explain) {
-    if (ordered || a.calendarRow != 0) {
-      return BadUsage("--explain mellett nem adható meg --order és --ics");
+    if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {
+      return BadUsage("--explain mellett nem adható meg --order, --ics, --csv és --pdf");
     }
     if (files.empty()) return BadUsage("--explain: hiányzik a TERV");
     if (files.size() > 1) return BadUsage("fölösleges argumentum: " + files[1]);

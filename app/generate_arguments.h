@@ -6,7 +6,7 @@
 
 namespace dorvena {
 
-// dorvena-generate [--order gap|span] [--ics R FILE] PLAN OUTPUT
+// dorvena-generate [--order gap|span] [--ics R FILE] [--csv FILE] [--pdf R FILE] PLAN OUTPUT
 // dorvena-generate --explain PLAN
 struct GenerateArguments {
   bool explain = false;
@@ -15,6 +15,9 @@ struct GenerateArguments {
   ScheduleOrder order = ScheduleOrder::Found;
   int calendarRow = 0;  // 0: no calendar file
   std::string calendarFile;
+  std::string tableFile;  // --csv; empty: none
+  int printRow = 0;       // --pdf; 0: none
+  std::string printFile;
 };
 
 struct GenerateCommand {
@@ -27,7 +30,8 @@ struct GenerateCommand {
 GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
-    "Használat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV KIMENET\n"
+    "Használat: dorvena-generate [--order gap|span] [--ics R FÁJL] [--csv FÁJL] [--pdf R FÁJL]\n"
+    "                            TERV KIMENET\n"
     "           dorvena-generate --explain TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
 
@@ -38,6 +42,8 @@ inline constexpr const char* kGenerateHelp =
     "\n"
     "  --order gap|span  legnagyobb hézag (gap) vagy legrövidebb időszak (span) elöl\n"
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
+    "  --csv FÁJL        a megoldások táblázatát (ebben a sorrendben) CSV-fájlba írja\n"
+    "  --pdf R FÁJL      az R. megoldást nyomtatható PDF-fájlba írja\n"
     "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
     "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
     "  --help            kiírja ezt a súgót\n"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/pdf_writer_loader.h"
 #include "diagnosis/diagnosis.h"
 #include "icalendar/icalendar.h"
 #include "plan/plan.h"
@@ -11,9 +12,12 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
+#include "platform/runtime/translation.h"
+#include "printing/schedule_prints.h"
 #include "search/memory_budget.h"
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
+#include "spreadsheet/results_csv.h"
 
 namespace dorvena {
 
@@ -80,39 +84,73 @@ void ReplaceWhole(const std::string& path, OutputSteps& steps, const char* writi
 
 }  // namespace
 
+bool KeepsSchedules(const GenerateArguments& arguments) {
+  return arguments.order != ScheduleOrder::Found || arguments.calendarRow != 0 ||
+         !arguments.tableFile.empty() || arguments.printRow != 0;
+}
+
 void RefuseSharedFiles(const GenerateArguments& arguments) {
   if (arguments.explain) return;
-  RefuseOutputOverPlan(arguments.plan, arguments.output);
-  if (arguments.calendarRow == 0) return;
-  RefuseOutputOverPlan(arguments.plan, arguments.calendarFile);
-  const auto output = IdentityOf(arguments.output);
-  if (output && output == IdentityOf(arguments.calendarFile)) {
-    throw Exception(kSameOutputsMessage);
+  struct Output {
+    const std::string& path;
+    const char* name;
+  };
+  std::vector<Output> outputs{{arguments.output, "kimenet"}};
+  if (arguments.calendarRow != 0) outputs.push_back({arguments.calendarFile, "naptárfájl"});
+  if (!arguments.tableFile.empty()) outputs.push_back({arguments.tableFile, "táblázatfájl"});
+  if (arguments.printRow != 0) outputs.push_back({arguments.printFile, "PDF-fájl"});
+  for (const Output& output : outputs) RefuseOutputOverPlan(arguments.plan, output.path);
+  for (std::size_t later = 1; later < outputs.size(); ++later) {
+    const auto identity = IdentityOf(outputs[later].path);
+    for (std::size_t earlier = 0; identity && earlier < later; ++earlier) {
+      if (identity == IdentityOf(outputs[earlier].path)) {
+        throw Exception(FillIn(kSameOutputsPattern, {outputs[later].name, outputs[earlier].name}));
+      }
+    }
   }
 }
 
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
                         OutputSteps& steps) {
-  if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
+  if (!KeepsSchedules(arguments)) return;
   const RowOrder rows =
       OrderSchedules(results, results.candidateDates(), arguments.order, &results.memoryBudget());
   steps.Reached("ordered");
+  if (arguments.calendarRow > rows.size()) {
+    throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
+  }
+  if (arguments.printRow > rows.size()) {
+    throw Exception(FillIn(TranslatedText("GenerateChoices", "--pdf: nincs %1. megoldás (%2 van)"),
+                           {IntToStr(arguments.printRow), std::to_string(rows.size())}));
+  }
+  // A calendar file must hold at least one event, and a page one exam.
+  if ((arguments.calendarRow != 0 || arguments.printRow != 0) && results.ColumnCount() == 0) {
+    throw Exception(TranslatedText("GenerateChoices", "A megoldásban nincs vizsga"));
+  }
   if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
     ReplaceWhole(arguments.output, steps, "rewriting", "rewritten",
                  [&](const std::string& path) { WriteOrderedOutput(path, results, rows); });
   }
   if (arguments.calendarRow != 0) {
-    if (arguments.calendarRow > rows.size()) {
-      throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
-    }
-    // A calendar file must hold at least one event.
-    if (results.ColumnCount() == 0) {
-      throw Exception(TranslatedText("GenerateChoices", "A megoldásban nincs vizsga"));
-    }
     const std::vector<CalendarExam> exams = ExamsOf(results, rows[arguments.calendarRow - 1]);
     const std::int64_t stamp = CalendarStampNow();
     ReplaceWhole(arguments.calendarFile, steps, "calendar", "calendar written",
                  [&](const std::string& path) { WriteCalendarFile(path, exams, stamp); });
+  }
+  if (!arguments.tableFile.empty()) {
+    const ShownSchedules shown{rows.size(), [&rows](std::int64_t i) { return rows[i - 1]; }};
+    ReplaceWhole(arguments.tableFile, steps, "table", "table written",
+                 [&](const std::string& path) { WriteResultsCsv(path, results, shown); });
+  }
+  if (arguments.printRow != 0) {
+    const PrintTable page =
+        SchedulePrint(ExamsOf(results, rows[arguments.printRow - 1]), arguments.printRow);
+    const std::string bytes = PdfBytesThroughModule(page);
+    ReplaceWhole(arguments.printFile, steps, "pdf", "pdf written", [&](const std::string& path) {
+      TextWriter out(path);
+      out.Write(bytes);
+      out.Close();
+    });
   }
 }
 

@@ -22,6 +22,9 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
 // folder and name, whatever links lead there).
 void RefuseSharedFiles(const GenerateArguments& arguments);
 
+// Whether the outputs after the search need the schedules kept.
+bool KeepsSchedules(const GenerateArguments& arguments);
+
 // What a signal handler needs to know while the outputs are written.
 class OutputSteps {
  public:
@@ -29,17 +32,21 @@ class OutputSteps {
   // A file is being written under this hidden name; empty: none any more.
   // Called with SIGINT and SIGTERM held.
   virtual void Replacing(const std::string& temporaryName) = 0;
-  // Between steps: "ordered", "rewriting", "rewritten", "calendar".
+  // Between steps: "ordered", "rewriting", "rewritten", "calendar", "calendar
+  // written", "table", "table written", "pdf", "pdf written".
   virtual void Reached(const char* /*step*/) {}
 };
 
 // After Generate: --order rewrites the output's schedule lines in that order,
-// --ics writes the chosen row as a calendar file. Each is written whole under
+// --ics writes the chosen row as a calendar file, --csv the table in that
+// order and --pdf the chosen row as a page to print. A row number past the
+// last fails before any of them is written. Each is written whole under
 // a hidden name and then renamed in place, so the output holds the found
 // order or the chosen one, complete, whenever the process ends.
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
                         OutputSteps& steps);
 
-inline constexpr const char* kSameOutputsMessage = "A naptárfájl ugyanaz a fájl, mint a kimenet";
+// "A naptárfájl ugyanaz a fájl, mint a kimenet": the later file first.
+inline constexpr const char* kSameOutputsPattern = "A %1 ugyanaz a fájl, mint a %2";
 
 }  // namespace dorvena

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/runtime/textfile.h"
+#include "platform/runtime/utf8.h"
 
 namespace dorvena {
 
@@ -15,40 +16,6 @@ namespace {
 constexpr std::size_t kLineBytes = 75;
 
 bool Continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The next character of text and whether it is well-formed UTF-8. An
-// ill-formed one is as long as the start of a well-formed one it has (one
-// U+FFFD each, as a UTF-8 decoder replaces them). The second byte's range
-// rules out overlong forms, surrogates and code points above U+10FFFF.
-struct Character {
-  std::size_t length;
-  bool valid;
-};
-Character NextCharacter(std::string_view text) {
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return {1, true};
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {1, false};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size()) return {i, false};
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return {i, false};
-  }
-  return {length, true};
-}
 
 std::string DateValue(DaySerial serial) {
   const CivilDate d = DecodeDate(serial);
@@ -103,7 +70,7 @@ std::string EscapeText(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
-      const Character next = NextCharacter(text.substr(i));
+      const Utf8Character next = NextUtf8Character(text.substr(i));
       out.append(next.valid ? text.substr(i, next.length) : "\xEF\xBF\xBD");
       i += next.length - 1;
       continue;

@@ -10,6 +10,7 @@ endif()
 set(expected
     bin/dorvena
     bin/dorvena-generate
+    ${MODULE_DIR}/dorvena-pdf.so
     share/man/man1/dorvena-generate.1.gz
     share/applications/org.example.dorvena.desktop
     share/metainfo/org.example.dorvena.metainfo.xml
@@ -24,3 +25,14 @@ foreach(path IN LISTS expected)
     message(FATAL_ERROR "not installed: /usr/${path}")
   endif()
 endforeach()
+
+# The installed tool finds its PDF module from where it is installed.
+set(plan "${STAGE}/plan.txt")
+file(WRITE "${plan}" "1\r\nMath\r\n1\r\n3/3/03\r\n7\r\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                        "${STAGE}/usr/bin/dorvena-generate" --pdf 1 "${STAGE}/exam.pdf"
+                        "${plan}" "${STAGE}/out.txt"
+                RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE problem)
+if(failed OR NOT EXISTS "${STAGE}/exam.pdf")
+  message(FATAL_ERROR "the installed dorvena-generate wrote no PDF: ${problem}")
+endif()

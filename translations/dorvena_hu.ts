@@ -113,6 +113,10 @@
         <source>A megoldásban nincs vizsga</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--pdf: nincs %1. megoldás (%2 van)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>History</name>
@@ -233,9 +237,23 @@
     </message>
 </context>
 <context>
+    <name>PdfWriter</name>
+    <message>
+        <source>A PDF-író nem tölthető be: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFile</name>
     <message>
         <source>A kimeneti fájl maga a tervfájl</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsCsv</name>
+    <message>
+        <source>Nincs exportálható megoldás</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -284,6 +302,33 @@
     <name>ScheduleFilter</name>
     <message>
         <source>Nincs elég memória a megoldások szűréséhez.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SchedulePrint</name>
+    <message>
+        <source>%1. megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dátum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Napok az előző vizsga óta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Az első %1 megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorszám</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -472,6 +517,37 @@
     </message>
 </context>
 <context>
+    <name>dorvena::PrintChoiceWindow</name>
+    <message>
+        <source>A &amp;kijelölt megoldás, napokkal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Táblázat az első</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mégse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mi kerüljön a lapra?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A táblázat megoldásainak száma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>megoldásról</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>dorvena::ProgressWindow</name>
     <message>
         <source>Leállítás</source>
@@ -522,6 +598,38 @@
     </message>
     <message>
         <source>%1 / %2 megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nyomtatás…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-fájlba írja, ami a lapra kerülne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A megoldások táblázata táblázatkezelőnek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-dokumentum (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV-táblázat (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A nyomtató nem fogadta a lapokat.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

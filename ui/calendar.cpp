@@ -99,6 +99,11 @@ std::string DayName(ShownMonth shown, int day, bool marked) {
 }
 
 std::string DayToolTip(ShownMonth shown, int day) {
+  if (shown.month() < 1 || shown.month() > 12 || day < 1) return "";
+  return DateWithWeekday(shown.year(), shown.month(), day);
+}
+
+std::string DateWithWeekday(int year, int month, int day) {
   namespace chr = std::chrono;
   // From Sunday, as std::chrono counts weekdays.
   static constexpr const char* kWeekdays[] = {
@@ -106,14 +111,13 @@ std::string DayToolTip(ShownMonth shown, int day) {
       DORVENA_TRANSLATE_NOOP("Calendar", "kedd"),      DORVENA_TRANSLATE_NOOP("Calendar", "szerda"),
       DORVENA_TRANSLATE_NOOP("Calendar", "csütörtök"), DORVENA_TRANSLATE_NOOP("Calendar", "péntek"),
       DORVENA_TRANSLATE_NOOP("Calendar", "szombat")};
-  if (shown.month() < 1 || shown.month() > 12 || day < 1) return "";
-  const chr::year_month_day date{chr::year{shown.year()},
-                                 chr::month{static_cast<unsigned>(shown.month())},
+  if (month < 1 || month > 12 || day < 1) return "";
+  const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                  chr::day{static_cast<unsigned>(day)}};
   if (!date.ok()) return "";
   const unsigned weekday = chr::weekday{chr::sys_days{date}}.c_encoding();
   return FillIn(TranslatedText("Calendar", "%1. %2 %3., %4"),
-                {std::to_string(shown.year()), MonthName(shown.month()), std::to_string(day),
+                {std::to_string(year), MonthName(month), std::to_string(day),
                  TranslatedText("Calendar", kWeekdays[weekday])});
 }
 

@@ -50,7 +50,7 @@ class ResultsView {
   // The fix of the date in shown row `row` (from 1) and column `column`.
   DateFix FixOf(int column, std::int64_t row) const;
 
-  // The number of schedules the grid shows, the names' row not counted.
+  // The number of schedules the grid shows, rows 1 to shownSchedules().
   std::int64_t shownSchedules() const;
   // The store's row shown as row `row`; row 0 is the subjects' names.
   std::int64_t StoreRow(std::int64_t row) const {

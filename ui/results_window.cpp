@@ -4,7 +4,10 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -14,7 +17,11 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/text_grid.h"
+#include "printing/schedule_prints.h"
+#include "printing/table_painter.h"
 #include "search/results_store.h"
+#include "spreadsheet/results_csv.h"
+#include "ui/print_choice_window.h"
 #include "ui/results_layout.h"
 
 namespace dorvena {
@@ -32,7 +39,11 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       fixBar_(new QWidget(this)),
       shownCountLabel_(new QLabel(fixBar_)),
       cellMenu_(new QMenu(this)),
-      fixDateAction_(cellMenu_->addAction(tr("Csak ezzel a dátummal"))) {
+      fixDateAction_(cellMenu_->addAction(tr("Csak ezzel a dátummal"))),
+      printButton_(MakeButton(this, tr("Nyomtatás…"), 224, 270, 75, 25)),
+      pdfButton_(MakeButton(this, tr("PDF…"), 304, 270, 75, 25)),
+      csvButton_(MakeButton(this, tr("CSV…"), 384, 270, 75, 25)),
+      printChoice_(new PrintChoiceWindow(this)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -67,10 +78,27 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   exportButton_->setAutoDefault(false);
   exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
   exportDialog_.KeepCurrentDirectory();
-  // Tab goes the way the window reads: order, schedules, Export…, Ok.
+  const std::pair<QPushButton*, const char*> fileButtons[] = {
+      {printButton_, "printButton"}, {pdfButton_, "pdfButton"}, {csvButton_, "csvButton"}};
+  for (const auto& [button, name] : fileButtons) {
+    button->setObjectName(name);
+    button->setAccessibleName(button->text());
+    button->setAutoDefault(false);
+  }
+  pdfButton_->setAccessibleDescription(tr("PDF-fájlba írja, ami a lapra kerülne"));
+  csvButton_->setAccessibleDescription(tr("A megoldások táblázata táblázatkezelőnek"));
+  pdfDialog_.setFileType(tr("PDF-dokumentum (*.pdf)"), "pdf");
+  pdfDialog_.KeepCurrentDirectory();
+  csvDialog_.setFileType(tr("CSV-táblázat (*.csv)"), "csv");
+  csvDialog_.KeepCurrentDirectory();
+  // Tab goes the way the window reads: order, schedules, Export…, the row
+  // below it, Ok.
   setTabOrder(orderSelector_, grid_);
   setTabOrder(grid_, exportButton_);
-  setTabOrder(exportButton_, okButton_);
+  setTabOrder(exportButton_, printButton_);
+  setTabOrder(printButton_, pdfButton_);
+  setTabOrder(pdfButton_, csvButton_);
+  setTabOrder(csvButton_, okButton_);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 
@@ -86,6 +114,9 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), grid_);
   menuKey->setContext(Qt::WidgetShortcut);
   connect(menuKey, &QShortcut::activated, this, [this] { ShowCurrentCellMenu(); });
+  connect(printButton_, &QPushButton::clicked, this, Handler([this] { Print(); }));
+  connect(pdfButton_, &QPushButton::clicked, this, Handler([this] { SavePdf(); }));
+  connect(csvButton_, &QPushButton::clicked, this, Handler([this] { SaveCsv(); }));
 }
 
 void ResultsWindow::Accept() { accept(); }
@@ -225,6 +256,56 @@ int ResultsWindow::LayOutFixBar(int width) {
   return top + kLineHeight;
 }
 
+std::int64_t ResultsWindow::SelectedRow() const {
+  const QModelIndexList picked = grid_->selectionModel()->selectedIndexes();
+  return picked.isEmpty() || picked.first().row() < 1 ? 1 : picked.first().row();
+}
+
+std::optional<PrintTable> ResultsWindow::AskWhatToPrint() {
+  if (!printChoice_->Execute(view_.shownSchedules())) return std::nullopt;
+  if (!printChoice_->tableChosen()) {
+    const std::int64_t row = SelectedRow();
+    return SchedulePrint(view_.ExamsOf(row), row);
+  }
+  std::vector<std::int64_t> rows;
+  const std::int64_t count =
+      std::min<std::int64_t>(printChoice_->tableRows(), view_.shownSchedules());
+  for (std::int64_t row = 1; row <= count; ++row) rows.push_back(view_.StoreRow(row));
+  return ScheduleTablePrint(results_, rows);
+}
+
+void ResultsWindow::Print() {
+  const std::optional<PrintTable> table = AskWhatToPrint();
+  if (!table) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(LocalePageSize(QLocale()));
+  printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  printer.setDocName(QString::fromStdString(table->title));
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("printDialog");
+  if (dialog.exec() != QDialog::Accepted) return;
+  WaitCursor wait;
+  if (!PaintTable(printer, *table)) {
+    throw Exception(tr("A nyomtató nem fogadta a lapokat.").toStdString());
+  }
+}
+
+void ResultsWindow::SavePdf() {
+  const std::optional<PrintTable> table = AskWhatToPrint();
+  if (!table || !pdfDialog_.Execute()) return;
+  WaitCursor wait;
+  SavePdfFile(pdfDialog_.fileName().toStdString(), PdfBytes(*table, LocalePageSize(QLocale())),
+              planFileName_ ? planFileName_() : "");
+}
+
+void ResultsWindow::SaveCsv() {
+  if (!csvDialog_.Execute()) return;
+  WaitCursor wait;
+  SaveResultsCsv(csvDialog_.fileName().toStdString(), results_,
+                 {view_.shownSchedules(), [this](std::int64_t row) { return view_.StoreRow(row); }},
+                 planFileName_ ? planFileName_() : "");
+}
+
 void ResultsWindow::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (grid_->model() != resultsModel_) grid_->setModel(resultsModel_);
@@ -260,6 +341,10 @@ void ResultsWindow::LayOut() {
   grid_->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
   okButton_->move(layout.okLeft, layout.okTop);
   exportButton_->move(layout.okLeft + 80, layout.okTop);
+  // The file buttons in a row below, from under Ok.
+  printButton_->move(layout.okLeft, layout.okTop + 30);
+  pdfButton_->move(layout.okLeft + 80, layout.okTop + 30);
+  csvButton_->move(layout.okLeft + 160, layout.okTop + 30);
 }
 
 }  // namespace dorvena

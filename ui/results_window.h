@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/widgets/file_dialog.h"
+#include "printing/print_table.h"
 #include "ui/results_model.h"
 #include "ui/results_view.h"
 
@@ -18,6 +20,7 @@ class QPushButton;
 
 namespace dorvena {
 
+class PrintChoiceWindow;
 class ResultsStore;
 class TextGrid;
 
@@ -37,6 +40,11 @@ class ResultsWindow : public QDialog {
   void FixDate();
   // A bar button's: the schedules without this fix again.
   void RemoveFix(DateFix fix);
+  // What the print choice asks for, through the print dialog or into a PDF
+  // file; the shown schedules in the shown order as a CSV file.
+  void Print();
+  void SavePdf();
+  void SaveCsv();
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
@@ -61,6 +69,10 @@ class ResultsWindow : public QDialog {
   void RefreshFixBar();
   // Lays the bar's buttons out in lines of this width; its height.
   int LayOutFixBar(int width);
+  // The grid's selected schedule, 1 when none is.
+  std::int64_t SelectedRow() const;
+  // Nothing when the user cancels.
+  std::optional<PrintTable> AskWhatToPrint();
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -76,7 +88,13 @@ class ResultsWindow : public QDialog {
   QMenu* cellMenu_;
   QAction* fixDateAction_;
   DateFix menuFix_;  // what the menu's action fixes
+  QPushButton* printButton_;
+  QPushButton* pdfButton_;
+  QPushButton* csvButton_;
+  PrintChoiceWindow* printChoice_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
+  FileDialog pdfDialog_{this, FileDialog::Kind::Save};
+  FileDialog csvDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
 };
 

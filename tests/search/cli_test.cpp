@@ -224,8 +224,8 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
-  for (const char* option :
-       {"--order gap|span", "--ics R FÁJL", "--explain", "--help", "--version"}) {
+  for (const char* option : {"--order gap|span", "--ics R FÁJL", "--csv FÁJL", "--pdf R FÁJL",
+                             "--explain", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -272,8 +272,21 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--ics 1 a.ics --ics 2 b.ics one two", "--ics: csak egyszer adható meg"},
       {"--explain", "--explain: hiányzik a TERV"},
       {"--explain one two", "fölösleges argumentum: two"},
-      {"--explain --order gap one", "--explain mellett nem adható meg --order és --ics"},
-      {"--explain --ics 1 f.ics one", "--explain mellett nem adható meg --order és --ics"},
+      {"--csv", "--csv: fájlnév kell utána"},
+      {"--csv '' one two", "--csv: fájlnév kell utána"},
+      {"--csv a.csv --csv b.csv one two", "--csv: csak egyszer adható meg"},
+      {"--pdf 1", "--pdf: megoldásszám és fájlnév kell utána"},
+      {"--pdf 0 f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
+      {"--pdf x f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: x"},
+      {"--pdf 1 a.pdf --pdf 2 b.pdf one two", "--pdf: csak egyszer adható meg"},
+      {"--explain --order gap one",
+       "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
+      {"--explain --ics 1 f.ics one",
+       "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
+      {"--explain --csv f.csv one",
+       "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
+      {"--explain --pdf 1 f.pdf one",
+       "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
       {"--verbose one two", "ismeretlen kapcsoló: --verbose"},
   };
   for (const auto& c : cases) {
@@ -282,8 +295,9 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
-                           "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] TERV "
-                           "KIMENET\n           dorvena-generate --explain TERV\n"
+                           "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] [--csv "
+                           "FÁJL] [--pdf R FÁJL]\n                            TERV KIMENET\n"
+                           "           dorvena-generate --explain TERV\n"
                            "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
                            "dorvena-generate --help\n");
   }
@@ -370,6 +384,116 @@ TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
   EXPECT_EQ(empty.err, "A megoldásban nincs vizsga.\n");
 }
 
+// pdftotext's text of a PDF file.
+std::string PdfText(const fs::path& pdf) {
+  const std::string command =
+      "'" DORVENA_PDFTOTEXT "' -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      text.append(buffer, got);
+    }
+    pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string out = " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt");
+  const fs::path csv = dir_ / "table.csv";
+  const fs::path pdf = dir_ / "exam.pdf";
+  struct {
+    const char* options;
+    const char* table;  // the rows after the header
+    const char* math;
+    const char* physics;
+  } cases[] = {
+      {"--csv CSV --pdf 2 PDF",
+       "2003-03-01,2003-03-05\r\n2003-03-01,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
+       "2003-03-10,2003-03-20\r\n",
+       "2003. március 1., szombat", "2003. március 20., csütörtök"},
+      {"--order gap --pdf 2 PDF --csv CSV",
+       "2003-03-01,2003-03-20\r\n2003-03-10,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
+       "2003-03-01,2003-03-05\r\n",
+       "2003. március 10., hétfő", "2003. március 20., csütörtök"},
+      {"--pdf 1 PDF --csv CSV --order span",
+       "2003-03-01,2003-03-05\r\n2003-03-10,2003-03-05\r\n2003-03-10,2003-03-20\r\n"
+       "2003-03-01,2003-03-20\r\n",
+       "2003. március 1., szombat", "2003. március 5., szerda"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string options = c.options;
+    options.replace(options.find("CSV"), 3, Quoted(csv));
+    options.replace(options.find("PDF"), 3, Quoted(pdf));
+    fs::remove(pdf);
+    const Finished run = Generate(options + out);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "4 megoldást találtam!\n");
+    EXPECT_EQ(Bytes(csv), std::string("Math,Physics\r\n") + c.table);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"Math", "Physics", c.math, c.physics}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+  }
+  struct {
+    const char* name;
+    std::string arguments;
+    std::string err;
+  } failures[] = {
+      {"a schedule past the last", "--pdf 5 " + Quoted(pdf) + out,
+       "--pdf: nincs 5. megoldás (4 van)\n"},
+      {"no subjects, no exam to print",
+       "--pdf 1 " + Quoted(pdf) + " " + Quoted(Write("empty.txt", "0\r\n")) + " " +
+           Quoted(dir_ / "out.txt"),
+       "A megoldásban nincs vizsga.\n"},
+      {"the table onto the plan", "--csv " + Quoted(plan) + out,
+       "A kimeneti fájl maga a tervfájl.\n"},
+      {"the table onto the output", "--csv " + Quoted(dir_ / "out.txt") + out,
+       "A táblázatfájl ugyanaz a fájl, mint a kimenet.\n"},
+      {"the PDF onto the table", "--csv " + Quoted(csv) + " --pdf 1 " + Quoted(csv) + out,
+       "A PDF-fájl ugyanaz a fájl, mint a táblázatfájl.\n"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    fs::remove(pdf);
+    const std::string csvBefore = Bytes(csv);
+    const Finished run = Generate(f.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, f.err);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(Bytes(csv), csvBefore);
+    EXPECT_EQ(Bytes(plan), kFourSchedules);
+  }
+}
+
+// The GUI libraries slow every start: the tool loads them, through its PDF
+// module, only for a PDF, and says so when the module is not where it belongs.
+TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
+  const std::string needed = dir_.string() + "/needed";
+  ASSERT_EQ(std::system(("readelf -d '" DORVENA_GENERATE "' >'" + needed + "'").c_str()), 0);
+  EXPECT_NE(Bytes(needed).find("libQt6Core"), std::string::npos);
+  EXPECT_EQ(Bytes(needed).find("libQt6Gui"), std::string::npos);
+  EXPECT_EQ(fs::path(DORVENA_PDF_MODULE).parent_path(),
+            fs::path(DORVENA_GENERATE).parent_path().parent_path() / "lib" / "dorvena");
+
+  fs::create_directory(dir_ / "bin");
+  fs::copy_file(DORVENA_GENERATE, dir_ / "bin" / "dorvena-generate");
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string command = "LC_ALL=C '" + (dir_ / "bin" / "dorvena-generate").string() +
+                              "' --csv " + Quoted(dir_ / "t.csv") + " --pdf 1 " +
+                              Quoted(dir_ / "s.pdf") + " " + Quoted(plan) + " " +
+                              Quoted(dir_ / "out.txt") + " >/dev/null 2>" + Quoted(dir_ / "err");
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(Bytes(dir_ / "err").rfind("A PDF-író nem tölthető be: ", 0), 0u) << Bytes(dir_ / "err");
+  EXPECT_TRUE(fs::exists(dir_ / "t.csv")) << "what comes before the PDF is written";
+  EXPECT_FALSE(fs::exists(dir_ / "s.pdf"));
+}
+
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
   struct {
     const char* name;
@@ -445,40 +569,46 @@ TEST_F(CommandLine, ASignalAfterTheSearchStopsAsDuringIt) {
   const std::string chosen =
       "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
       "\r\n";
+  // The files after OUTPUT, each there once whole: the calendar, the table, the PDF.
   struct {
     const char* step;
     const std::string& output;
-    bool calendar;
+    int filesWritten;
   } cases[] = {
-      {"searched", found, false},  // after the search's last look for a stop
-      {"ordered", found, false},   {"rewriting", found, false},         {"rewritten", found, false},
-      {"calendar", chosen, false}, {"calendar written", chosen, false},
+      {"searched", found, 0},  // after the search's last look for a stop
+      {"ordered", found, 0},           {"rewriting", found, 0},
+      {"rewritten", found, 0},         {"calendar", chosen, 0},
+      {"calendar written", chosen, 0}, {"table", chosen, 1},
+      {"table written", chosen, 1},    {"pdf", chosen, 2},
+      {"pdf written", chosen, 2},
   };
   const fs::path output = dir_ / "out.txt";
-  const fs::path calendar = dir_ / "exams.ics";
+  const fs::path files[] = {dir_ / "exams.ics", dir_ / "table.csv", dir_ / "exam.pdf"};
+  const std::string arguments = "--order gap --ics 1 " + Quoted(files[0]) + " --csv " +
+                                Quoted(files[1]) + " --pdf 1 " + Quoted(files[2]) + " " +
+                                Quoted(plan) + " " + Quoted(output);
   for (const auto& c : cases) {
     for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
       SCOPED_TRACE(std::string(c.step) + ", " + strsignal(signal));
-      fs::remove(calendar);
-      const Finished run = Generate(
-          "--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) + " " + Quoted(output),
-          "DORVENA_TEST_RAISE='" + std::string(c.step) + ":" + std::to_string(signal) + "' ");
+      for (const fs::path& file : files) fs::remove(file);
+      const Finished run = Generate(arguments, "DORVENA_TEST_RAISE='" + std::string(c.step) + ":" +
+                                                   std::to_string(signal) + "' ");
       EXPECT_EQ(run.exitCode, code);
       EXPECT_EQ(run.out, "Leállítva: 4 megoldást találtam.\n");
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(Bytes(output), c.output);
-      EXPECT_EQ(fs::exists(calendar), c.calendar);
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
-          << "the plan, the output and the captured streams only";
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(fs::exists(files[i]), i < c.filesWritten) << files[i];
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                4 + c.filesWritten)
+          << "the plan, the output, the captured streams and the files written only";
     }
   }
-  // With no signal both are written, and the count comes once they are.
-  const Finished run = Generate("--order gap --ics 1 " + Quoted(calendar) + " " + Quoted(plan) +
-                                " " + Quoted(output));
+  // With no signal all are written, and the count comes once they are.
+  const Finished run = Generate(arguments);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "4 megoldást találtam!\n");
   EXPECT_EQ(Bytes(output), chosen);
-  EXPECT_TRUE(fs::exists(calendar));
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST_F(CommandLine, TheRewrittenOutputKeepsItsModeAndItsLink) {

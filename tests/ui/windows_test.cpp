@@ -15,11 +15,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +306,14 @@ QList<QPushButton*> RemoveFixButtons(const ResultsWindow& results) {
     if (button->isVisible()) buttons.append(button);
   }
   return buttons;
+}
+
+// pdftotext's text of a PDF file, empty when there is none.
+QString PdfText(const QString& path) {
+  QProcess reader;
+  reader.start(DORVENA_PDFTOTEXT, {"-enc", "UTF-8", path, "-"});
+  reader.waitForFinished();
+  return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -1563,54 +1576,72 @@ class WindowsTest : public QObject {
     QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
   }
 
-  // Export… writes the filtered row picked, and the first filtered one
-  // without a pick; the next Generate shows every schedule again.
-  void exportWritesAFilteredRowAndGenerateClearsTheFixes() {
+  // CSV… writes the shown order; PDF… the picked row's schedule; Nyomtatás…
+  // the first rows as a table, here through the print dialog into a file.
+  void fileButtonsWriteWhatTheWindowShows() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    RecordedErrors errors;
     Run run;
     QVERIFY(run.Start());
     QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
     ResultsWindow& results = run.program.resultsWindow();
-    const QString picked = folder.filePath("picked.ics");
-    const QString first = folder.filePath("first.ics");
-    bool fixed = false;
+    const QString printed = folder.filePath("printed.pdf");
+    QStringList names, folders, filters;
+    bool printDialogShown = false;
     WhenShown(results, [&] {
-      RightClickCell(results, 1, 1);  // Physics on 5 January
-      fixed = FixFromMenu(results);
-      ChooseFile(first);
-      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      for (const char* name : {"printButton", "pdfButton", "csvButton"}) {
+        names.append(Control<QPushButton>(results, name)->accessibleName());
+      }
+      ChooseOrder(results, 1);
       TextGrid* grid = Control<TextGrid>(results, "grid");
       const QRect cell = grid->visualRect(grid->model()->index(2, 1));
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-      ChooseFile(picked);
-      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      ChooseFileNoting(folder.filePath("table"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFileNoting(folder.filePath("schedule"), folders, filters);
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        QTest::mouseClick(Control<QRadioButton>(*choice, "tableChoice"), Qt::LeftButton);
+        auto* rows = Control<QSpinBox>(*choice, "tableRowsBox");
+        rows->selectAll();
+        QTest::keyClicks(rows, "3");
+        WhenModalActive([&](QWidget* dialog) {
+          auto* print = qobject_cast<QPrintDialog*>(dialog);
+          printDialogShown = print != nullptr;
+          if (!print) return;
+          // Without a printer the dialog offers a PDF file, named in its box.
+          if (auto* file = print->findChild<QLineEdit*>("filename")) file->setText(printed);
+          print->printer()->setOutputFileName(printed);
+          print->accept();
+        });
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "printButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
-    qunsetenv("SOURCE_DATE_EPOCH");
-    QVERIFY(fixed);
-    auto calendar = [](int mathDay, int physicsDay) {
-      return QByteArray::fromStdString(CalendarText(
-          {{"Math", EncodeDate(2003, 1, mathDay)}, {"Physics", EncodeDate(2003, 1, physicsDay)}},
-          1104537600));
-    };
-    // The shown rows: Math on 1, 10 and 15 January, each with Physics on 5.
-    QCOMPARE(FileBytes(picked), calendar(10, 5));
-    QCOMPARE(FileBytes(first), calendar(1, 5));
-    const QByteArray output = FileBytes(folder.filePath("out.txt"));
-
-    QString bar = "unseen";
-    int rows = 0;
-    WhenShown(results, [&] {
-      bar = FixBar(results);
-      rows = ScheduleRows(results).size();
-    });
-    QVERIFY(FocusBack(run.mainWindow));
-    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
-    QCOMPARE(bar, QString());
-    QCOMPARE(rows, 6);
-    QCOMPARE(FileBytes(folder.filePath("out.txt")), output);  // the output file never filtered
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(names, (QStringList{"Nyomtatás…", "PDF…", "CSV…"}));
+    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "PDF-dokumentum (*.pdf)"}));
+    QCOMPARE(FileBytes(folder.filePath("table.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-05\r\n2003-01-10,2003-01-05\r\n"
+                        "2003-01-15,2003-01-20\r\n2003-01-01,2003-01-05\r\n"));
+    const QString schedule = PdfText(folder.filePath("schedule.pdf"));
+    for (const char* text : {"2. megoldás", "Math", "Physics", "2003. január 10., péntek",
+                             "2003. január 20., hétfő", "10"}) {
+      QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY(printDialogShown);
+    const QString table = PdfText(printed);
+    for (const char* text : {"Az első 3 megoldás", "Sorszám", "Math", "Physics", "1/1/03",
+                             "1/10/03", "1/15/03", "1/20/03", "1/5/03", "3."}) {
+      QVERIFY2(table.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY2(!table.contains("4."), "three rows only");
   }
 
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
@@ -1637,9 +1668,9 @@ class WindowsTest : public QObject {
       results.activateWindow();
       if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+      for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
-        if (i < 4) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (i < 7) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
@@ -1660,8 +1691,8 @@ class WindowsTest : public QObject {
     QVERIFY(labelled);
     QVERIFY(labelShown);
     QCOMPARE(labelText, QString("&Sorrend:"));
-    QCOMPARE(tabs,
-             (QStringList{"orderSelector", "grid", "exportButton", "okButton", "orderSelector"}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "grid", "exportButton", "printButton", "pdfButton",
+                                "csvButton", "okButton", "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
@@ -2497,13 +2528,20 @@ class WindowsTest : public QObject {
     QVERIFY(run.Press(Control<QPushButton>(run.settings, "cancelButton")));
     ResultsWindow& results = run.program.resultsWindow();
     WhenShown(results, [&] {
-      // The link's target exists: the dialog asks first.
+      // The link's target exists: the dialog asks first. So do CSV… and PDF….
       ChooseFile(link, [] { PressInNextBox(QMessageBox::Yes); });
       QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFile(planFile, [] { PressInNextBox(QMessageBox::Yes); });
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
     QDir::setCurrent(before);
-    QCOMPARE(errors.texts, QStringList{"A kimeneti fájl maga a tervfájl."});
+    QCOMPARE(errors.texts, QStringList(3, "A kimeneti fájl maga a tervfájl."));
     QCOMPARE(FileBytes(planFile), saved);
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
   }

@@ -1,0 +1,46 @@
+#include "app/pdf_writer_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string_view>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/translation.h"
+#include "printing/pdf_module.h"
+
+namespace dorvena {
+
+namespace {
+
+std::string ModulePath() {
+  char executable[PATH_MAX + 1];
+  const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX);
+  std::string_view folder(executable, length > 0 ? static_cast<std::size_t>(length) : 0);
+  folder = folder.substr(0, folder.rfind('/') + 1);
+  return std::string(folder) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
+}
+
+[[noreturn]] void CannotLoad(const char* reason) {
+  throw Exception(
+      FillIn(TranslatedText("PdfWriter", "A PDF-író nem tölthető be: %1"), {reason ? reason : ""}));
+}
+
+}  // namespace
+
+std::string PdfBytesThroughModule(const PrintTable& table) {
+  static PdfModuleEntry entry = nullptr;
+  if (entry == nullptr) {
+    // Never unloaded: Qt's libraries do not expect to go away while running.
+    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) CannotLoad(dlerror());
+    entry = reinterpret_cast<PdfModuleEntry>(dlsym(module, kPdfModuleEntryName));
+    if (entry == nullptr) CannotLoad(dlerror());
+  }
+  std::string bytes;
+  if (!entry(&table, &bytes)) throw Exception(bytes);
+  return bytes;
+}
+
+}  // namespace dorvena

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dorvena {
+
+// What goes on paper: a title and a table, the header repeated on every page.
+// Column 0 says which row it is and is repeated on every page too, when the
+// other columns need more than one page's width. Texts are UTF-8.
+struct PrintTable {
+  std::string title;
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+};
+
+// One page of a table: rows first .. first + count - 1 (from 0) and these
+// columns, column 0 first.
+struct TablePage {
+  std::int64_t firstRow = 0;
+  std::int64_t rowCount = 0;
+  std::vector<int> columns;
+  friend bool operator==(const TablePage&, const TablePage&) = default;
+};
+
+// The pages for a table whose columns are this wide, on pages this wide that
+// hold rowsPerPage rows (at least one): the rows in blocks from the top, and
+// each block over as many pages as its columns need from left to right. A
+// column wider than the page has a page of its own beside column 0. A table
+// without rows still gets a page, for its header.
+std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, double pageWidth,
+                                     std::int64_t rows, std::int64_t rowsPerPage);
+
+}  // namespace dorvena

@@ -1,0 +1,112 @@
+#include "printing/table_painter.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <vector>
+
+namespace dorvena {
+
+namespace {
+
+constexpr double kTextPoints = 10;
+constexpr double kTitlePoints = 14;
+constexpr double kMarginMillimetres = 15;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QPageSize LocalePageSize(const QLocale& locale) {
+  return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                           : QPageSize::A4);
+}
+
+bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  QFont font(kPrintFontFamily);
+  font.setPointSizeF(kTextPoints);
+  QFont bold = font;
+  bold.setBold(true);
+  QFont titleFont = bold;
+  titleFont.setPointSizeF(kTitlePoints);
+  const QFontMetricsF text(font, &device);
+  const QFontMetricsF heading(bold, &device);
+  const QFontMetricsF title(titleFont, &device);
+
+  const QRectF page(QPointF(0, 0),
+                    device.pageLayout().paintRectPixels(device.logicalDpiX()).size().toSizeF());
+  const double padding = text.averageCharWidth();
+  std::vector<double> widths(table.header.size(), 0.0);
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    widths[column] = heading.horizontalAdvance(Text(table.header[column]));
+  }
+  for (const auto& row : table.rows) {
+    for (std::size_t column = 0; column < widths.size() && column < row.size(); ++column) {
+      widths[column] = std::max(widths[column], text.horizontalAdvance(Text(row[column])));
+    }
+  }
+  for (double& width : widths) width = std::min(width + 2 * padding, page.width());
+  const double rowHeight = text.height() * 1.5;
+  const double titleHeight = title.height() * 2;
+  const auto rowsPerPage =
+      static_cast<std::int64_t>((page.height() - titleHeight - rowHeight) / rowHeight);
+  const std::vector<TablePage> pages = PaginateTable(
+      widths, page.width(), static_cast<std::int64_t>(table.rows.size()), rowsPerPage);
+
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0 && !device.newPage()) return false;
+    const TablePage& sheet = pages[p];
+    painter.setFont(titleFont);
+    painter.drawText(QRectF(0, 0, page.width(), title.height()), Qt::AlignLeft | Qt::AlignTop,
+                     Text(table.title));
+    auto drawRow = [&](double top, const std::vector<std::string>& cells, const QFont& cellFont) {
+      painter.setFont(cellFont);
+      double left = 0;
+      for (const int column : sheet.columns) {
+        const QRectF cell(left + padding, top, widths[column] - 2 * padding, rowHeight);
+        const QString cellText = static_cast<std::size_t>(column) < cells.size()
+                                     ? Text(cells[static_cast<std::size_t>(column)])
+                                     : QString();
+        painter.drawText(
+            cell, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(cellFont, &device).elidedText(cellText, Qt::ElideRight, cell.width()));
+        left += widths[column];
+      }
+      return left;
+    };
+    double top = titleHeight;
+    const double right = drawRow(top, table.header, bold);
+    top += rowHeight;
+    painter.drawLine(QPointF(0, top), QPointF(right, top));
+    for (std::int64_t r = sheet.firstRow; r < sheet.firstRow + sheet.rowCount; ++r) {
+      drawRow(top, table.rows[static_cast<std::size_t>(r)], font);
+      top += rowHeight;
+    }
+  }
+  return painter.end();
+}
+
+std::string PdfBytes(const PrintTable& table, const QPageSize& pageSize) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(Text(table.title));
+    writer.setCreator(QStringLiteral("Dorvena"));
+    writer.setPageLayout(QPageLayout(
+        pageSize, QPageLayout::Portrait,
+        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+        QPageLayout::Millimeter));
+    PaintTable(writer, table);
+  }
+  return buffer.data().toStdString();
+}
+
+}  // namespace dorvena

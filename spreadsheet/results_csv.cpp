@@ -1,0 +1,81 @@
+#include "spreadsheet/results_csv.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "planfile/planfile.h"
+#include "platform/runtime/textfile.h"
+#include "platform/runtime/translation.h"
+#include "platform/runtime/utf8.h"
+#include "search/results_store.h"
+#include "search/schedule_lines.h"
+
+namespace dorvena {
+
+namespace {
+
+std::string IsoDate(DaySerial serial) {
+  const CivilDate d = DecodeDate(serial);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& row, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    row.append(field);
+    return;
+  }
+  row += '"';
+  for (const char c : field) {
+    if (c == '"') row += '"';
+    row += c;
+  }
+  row += '"';
+}
+
+void WriteResultsCsv(const std::string& path, const ResultsStore& results,
+                     const ShownSchedules& shown) {
+  const int columns = results.ColumnCount();
+  if (shown.count > 0 && results.candidateDates().size() < static_cast<std::size_t>(columns)) {
+    throw Exception(TranslatedText("ResultsCsv", "Nincs exportálható megoldás"));
+  }
+  // Each candidate's date text once, so a row is a few copies.
+  std::vector<std::vector<std::string>> dates(columns);
+  if (shown.count > 0) {
+    for (int k = 0; k < columns; ++k) {
+      for (const DaySerial date : results.candidateDates()[k]) dates[k].push_back(IsoDate(date));
+    }
+  }
+  TextWriter out(path, kOutputBufferBytes);
+  std::string row;
+  for (int k = 0; k < columns; ++k) {
+    if (k > 0) row += ',';
+    AppendCsvField(row, WellFormedUtf8(results.Name(k)));
+  }
+  row += "\r\n";
+  out.Write(row);
+  for (std::int64_t i = 1; i <= shown.count; ++i) {
+    const std::int64_t storeRow = shown.storeRow(i);
+    row.clear();
+    for (int k = 0; k < columns; ++k) {
+      if (k > 0) row += ',';
+      row += dates[k][results.Choice(k, storeRow) - 1];
+    }
+    row += "\r\n";
+    out.Write(row);
+  }
+  out.Close();
+}
+
+void SaveResultsCsv(const std::string& path, const ResultsStore& results,
+                    const ShownSchedules& shown, const std::string& planFileName) {
+  RefuseOutputOverPlan(planFileName, path);
+  FileReplacement file(path);
+  WriteResultsCsv(file.writePath(), results, shown);
+  file.Commit();
+}
+
+}  // namespace dorvena

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dorvena {
+
+class ResultsStore;
+
+// The schedules as they are shown: the i-th (1 .. count) is the store's row
+// storeRow(i).
+struct ShownSchedules {
+  std::int64_t count = 0;
+  std::function<std::int64_t(std::int64_t)> storeRow;
+};
+
+// One field of a CSV row: quoted when it holds a comma, a quote, CR or LF,
+// with its quotes doubled.
+void AppendCsvField(std::string& row, std::string_view field);
+
+// The results table for a spreadsheet: the subject names, then one row per
+// shown schedule with its dates as yyyy-mm-dd, in UTF-8 without a byte-order
+// mark, each row ended by CR LF. Written a row at a time, so the file costs
+// no memory beyond one row whatever the number of schedules. Creates or
+// empties path; throws EInOutError as the other files do.
+void WriteResultsCsv(const std::string& path, const ResultsStore& results,
+                     const ShownSchedules& shown);
+
+// The same, written under a hidden name and renamed over path once whole;
+// refuses a path that is the plan file.
+void SaveResultsCsv(const std::string& path, const ResultsStore& results,
+                    const ShownSchedules& shown, const std::string& planFileName = {});
+
+}  // namespace dorvena

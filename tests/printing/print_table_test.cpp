@@ -1,0 +1,75 @@
+#include "printing/print_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printing/schedule_prints.h"
+#include "search/results_store.h"
+
+namespace dorvena {
+namespace {
+
+TEST(PaginateTable, RowsInBlocksEachOverAsManyPagesAsItsColumnsNeed) {
+  using Pages = std::vector<TablePage>;
+  const struct {
+    const char* name;
+    std::vector<double> widths;
+    double pageWidth;
+    std::int64_t rows, rowsPerPage;
+    Pages pages;
+  } cases[] = {
+      {"all on one page", {10, 20, 30}, 100, 3, 10, {{0, 3, {0, 1, 2}}}},
+      {"rows over pages", {10, 20}, 100, 5, 2, {{0, 2, {0, 1}}, {2, 2, {0, 1}}, {4, 1, {0, 1}}}},
+      {"columns beside column 0",
+       {10, 40, 40, 40},
+       100,
+       3,
+       2,
+       {{0, 2, {0, 1, 2}}, {0, 2, {0, 3}}, {2, 1, {0, 1, 2}}, {2, 1, {0, 3}}}},
+      {"a column wider than the page alone",
+       {10, 200, 20},
+       100,
+       1,
+       5,
+       {{0, 1, {0, 1}}, {0, 1, {0, 2}}}},
+      {"no rows: the header's page", {10, 20}, 100, 0, 5, {{0, 0, {0, 1}}}},
+      {"no room for a row: one a page", {10}, 100, 2, 0, {{0, 1, {0}}, {1, 1, {0}}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PaginateTable(c.widths, c.pageWidth, c.rows, c.rowsPerPage), c.pages) << c.name;
+  }
+}
+
+TEST(SchedulePrint, ExamsByDateWithWeekdayAndTheDaysSinceTheOneBefore) {
+  const PrintTable table = SchedulePrint({{"Történelem", EncodeDate(2027, 6, 24)},
+                                          {"Matematika", EncodeDate(2027, 6, 7)},
+                                          {"Fizika", EncodeDate(2027, 6, 24)},
+                                          {"K\xe9mia", EncodeDate(2028, 1, 3)}},
+                                         3);
+  EXPECT_EQ(table.title, "3. megoldás");
+  EXPECT_EQ(table.header,
+            (std::vector<std::string>{"Tantárgy", "Dátum", "Napok az előző vizsga óta"}));
+  const std::vector<std::vector<std::string>> rows = {
+      {"Matematika", "2027. június 7., hétfő", "–"},
+      {"Történelem", "2027. június 24., csütörtök", "17"},  // a day's exams in subject order
+      {"Fizika", "2027. június 24., csütörtök", "0"},
+      {"K\uFFFDmia", "2028. január 3., hétfő", "193"}};
+  EXPECT_EQ(table.rows, rows);
+}
+
+TEST(SchedulePrint, TheTableHoldsTheShownRowsAsTheGridShowsThem) {
+  ResultsStore store;
+  store.Start({"Math", "Physics"});
+  store.SetCandidateTexts({{"6/1/27", "6/10/27"}, {"6/5/27"}});
+  for (const std::vector<int>& choice : {std::vector<int>{1, 1}, {2, 1}}) store.AddSchedule(choice);
+  const PrintTable table = ScheduleTablePrint(store, {2, 1});
+  EXPECT_EQ(table.title, "Az első 2 megoldás");
+  EXPECT_EQ(table.header, (std::vector<std::string>{"Sorszám", "Math", "Physics"}));
+  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"1.", "6/10/27", "6/5/27"},
+                                                               {"2.", "6/1/27", "6/5/27"}}));
+}
+
+}  // namespace
+}  // namespace dorvena
