@@ -95,7 +95,8 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
                         OutputSteps& steps) {
   if (arguments.order == ScheduleOrder::Found && arguments.calendarRow == 0) return;
   const RowOrder rows =
-      OrderSchedules(results, results.candidateDates(), arguments.order, &results.memoryBudget());
+      OrderSchedules(results, results.candidateDates(), arguments.order,
+                     {results.prepDays(), arguments.crowdWindow}, &results.memoryBudget());
   steps.Reached("ordered");
   if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
     ReplaceWhole(arguments.output, steps, "rewriting", "rewritten",
