@@ -279,6 +279,22 @@
         <source>A megoldásban nincs vizsga</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Ismétlési lehetőség</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legkevésbé zsúfolt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. megoldás – minden tantárgyból marad ismétlési lehetőség</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. megoldás – ismétlési lehetőség nélkül: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::AboutWindow</name>
@@ -491,6 +507,18 @@
     </message>
     <message>
         <source>iCalendar (*.ics)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Napok:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egymást követő napok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A legkevésbé zsúfolt sorrend ennyi egymást követő napon számolja a vizsgákat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

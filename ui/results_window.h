@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace dorvena {
 
@@ -25,8 +26,9 @@ class ResultsWindow : public QDialog {
   explicit ResultsWindow(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Accept();
-  // The order selector's choice, then Export.
+  // The order selector's choice, and the crowd order's days beside it.
   void ChangeOrder();
+  void ChangeCrowdWindow();
   void Export();
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
@@ -44,6 +46,9 @@ class ResultsWindow : public QDialog {
 
  private:
   void LayOut();
+  // The grid's selected row, 0 when none is.
+  int SelectedRow() const;
+  void ShowRetakeNote();
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -52,6 +57,9 @@ class ResultsWindow : public QDialog {
   QPushButton* okButton_;
   QLabel* orderLabel_;
   QComboBox* orderSelector_;
+  QLabel* crowdWindowLabel_;
+  QSpinBox* crowdWindowBox_;
+  QLabel* retakeNote_;
   QPushButton* exportButton_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
