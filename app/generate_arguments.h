@@ -49,8 +49,8 @@ inline constexpr const char* kGenerateHelp =
     "  gap     a legnagyobb legkisebb hézag elöl\n"
     "  span    a legrövidebb időszak elöl\n"
     "  retake  a legtöbb ismétlési lehetőséget hagyó elöl, aztán a legnagyobb hézag\n"
-    "  crowd   a legkevésbé zsúfolt (a legkevesebb vizsga N egymást követő napon) elöl,\n"
-    "          aztán a legnagyobb hézag\n"
+    "  crowd   a legkevésbé zsúfolt elöl (a legzsúfoltabb N egymást követő napon a\n"
+    "          legkevesebb vizsga), aztán a legnagyobb hézag\n"
     "\n"
     "Kilépési kód: 0 kész, 1 hiba (--explain: nincs megoldás), 2 hibás argumentum,\n"
     "130 és 143 leállítva (SIGINT, SIGTERM).\n";
