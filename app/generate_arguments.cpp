@@ -1,6 +1,7 @@
 #include "app/generate_arguments.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,8 @@ GenerateCommand BadUsage(std::string problem) {
   return command;
 }
 
-// A schedule number: decimal digits only, 1 to 2147483647.
-int RowNumber(std::string_view text) {
+// Decimal digits only, 1 to 2147483647; 0 for anything else.
+int WholeNumber(std::string_view text) {
   int row = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
   if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size()) {
@@ -32,6 +33,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
   GenerateArguments& a = command.arguments;
   std::vector<std::string> files;
   bool ordered = false;
+  bool windowed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "--version") {
@@ -41,21 +43,39 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       a.explain = true;
     } else if (arg == "--order") {
       if (ordered) return BadUsage("--order: csak egyszer adható meg");
-      if (i + 1 >= argc) return BadUsage("--order: hiányzik az értéke (gap vagy span)");
+      if (i + 1 >= argc) {
+        return BadUsage("--order: hiányzik az értéke (gap, span, retake vagy crowd)");
+      }
       const std::string_view name = argv[++i];
       if (name == "gap") {
         a.order = ScheduleOrder::WidestGap;
       } else if (name == "span") {
         a.order = ScheduleOrder::ShortestSpan;
+      } else if (name == "retake") {
+        a.order = ScheduleOrder::MostRetakes;
+      } else if (name == "crowd") {
+        a.order = ScheduleOrder::LeastCrowded;
       } else {
-        return BadUsage("--order: gap vagy span kell, ez nem az: " + std::string(name));
+        return BadUsage("--order: gap, span, retake vagy crowd kell, ez nem az: " +
+                        std::string(name));
       }
       ordered = true;
+    } else if (arg == "--window") {
+      if (windowed) return BadUsage("--window: csak egyszer adható meg");
+      if (i + 1 >= argc) return BadUsage("--window: hiányzik a napok száma");
+      const std::string_view days = argv[++i];
+      a.crowdWindow = WholeNumber(days);
+      if (a.crowdWindow < kShortestCrowdWindow || a.crowdWindow > kLongestCrowdWindow) {
+        return BadUsage("--window: " + std::to_string(kShortestCrowdWindow) + " és " +
+                        std::to_string(kLongestCrowdWindow) +
+                        " közötti napszám kell, ez nem az: " + std::string(days));
+      }
+      windowed = true;
     } else if (arg == "--ics") {
       if (a.calendarRow != 0) return BadUsage("--ics: csak egyszer adható meg");
       if (i + 2 >= argc) return BadUsage("--ics: megoldásszám és fájlnév kell utána");
       const std::string_view row = argv[++i];
-      a.calendarRow = RowNumber(row);
+      a.calendarRow = WholeNumber(row);
       if (a.calendarRow == 0) {
         return BadUsage("--ics: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
       }
@@ -68,7 +88,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
       if (i + 2 >= argc) return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
       const std::string_view row = argv[++i];
-      a.printRow = RowNumber(row);
+      a.printRow = WholeNumber(row);
       if (a.printRow == 0) {
         return BadUsage("--pdf: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
       }
@@ -78,6 +98,9 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
     } else {
       files.emplace_back(arg);
     }
+  }
+  if (windowed && a.order != ScheduleOrder::LeastCrowded) {
+    return BadUsage("--window csak --order crowd mellett adható meg");
   }
   if (a.explain) {
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {

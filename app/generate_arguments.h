@@ -6,14 +6,16 @@
 
 namespace dorvena {
 
-// dorvena-generate [--order gap|span] [--ics R FILE] [--csv FILE] [--pdf R FILE] PLAN OUTPUT
+// dorvena-generate [--order gap|span|retake|crowd] [--window N] [--ics R FILE] [--csv FILE]
+//                  [--pdf R FILE] PLAN OUTPUT
 // dorvena-generate --explain PLAN
 struct GenerateArguments {
   bool explain = false;
   std::string plan;
   std::string output;
   ScheduleOrder order = ScheduleOrder::Found;
-  int calendarRow = 0;  // 0: no calendar file
+  int crowdWindow = kDefaultCrowdWindow;  // days, with --order crowd
+  int calendarRow = 0;                    // 0: no calendar file
   std::string calendarFile;
   std::string tableFile;  // --csv; empty: none
   int printRow = 0;       // --pdf; 0: none
@@ -30,8 +32,8 @@ struct GenerateCommand {
 GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
-    "Használat: dorvena-generate [--order gap|span] [--ics R FÁJL] [--csv FÁJL] [--pdf R FÁJL]\n"
-    "                            TERV KIMENET\n"
+    "Használat: dorvena-generate [--order SORREND [--window N]] [--ics R FÁJL] [--csv FÁJL]\n"
+    "                            [--pdf R FÁJL] TERV KIMENET\n"
     "           dorvena-generate --explain TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
 
@@ -40,7 +42,8 @@ inline constexpr const char* kGenerateHelp =
     "Megkeresi a TERV fájlba mentett vizsgaterv összes megoldását, és a KIMENET\n"
     "fájlba írja őket, ahogy az ablak Generate! gombja.\n"
     "\n"
-    "  --order gap|span  legnagyobb hézag (gap) vagy legrövidebb időszak (span) elöl\n"
+    "  --order SORREND   a megoldássorokat ebben a sorrendben írja (lásd lent)\n"
+    "  --window N        a crowd sorrendben N egymást követő napot néz (3–14, alapból 7)\n"
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
     "  --csv FÁJL        a megoldások táblázatát (ebben a sorrendben) CSV-fájlba írja\n"
     "  --pdf R FÁJL      az R. megoldást nyomtatható PDF-fájlba írja\n"
@@ -48,6 +51,13 @@ inline constexpr const char* kGenerateHelp =
     "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
     "  --help            kiírja ezt a súgót\n"
     "  --version         kiírja a program verzióját\n"
+    "\n"
+    "Sorrendek (egyenlőségnél a megtalálás sorrendje dönt):\n"
+    "  gap     a legnagyobb legkisebb hézag elöl\n"
+    "  span    a legrövidebb időszak elöl\n"
+    "  retake  a legtöbb ismétlési lehetőséget hagyó elöl, aztán a legnagyobb hézag\n"
+    "  crowd   a legkevésbé zsúfolt elöl (a legzsúfoltabb N egymást követő napon a\n"
+    "          legkevesebb vizsga), aztán a legnagyobb hézag\n"
     "\n"
     "Kilépési kód: 0 kész, 1 hiba (--explain: nincs megoldás), 2 hibás argumentum,\n"
     "130 és 143 leállítva (SIGINT, SIGTERM).\n";

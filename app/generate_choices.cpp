@@ -114,7 +114,8 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
                         OutputSteps& steps) {
   if (!KeepsSchedules(arguments)) return;
   const RowOrder rows =
-      OrderSchedules(results, results.candidateDates(), arguments.order, &results.memoryBudget());
+      OrderSchedules(results, results.candidateDates(), arguments.order,
+                     {results.prepDays(), arguments.crowdWindow}, &results.memoryBudget());
   steps.Reached("ordered");
   if (arguments.calendarRow > rows.size()) {
     throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));

@@ -2,10 +2,11 @@
 // same run where the baseline ends in reasonable time, and W1's output against
 // the disk: the same number of bytes written in 8 MiB writes to the same
 // folder. The fast search and Generate run with a stop flag that is never
-// set, as the program's callers give it. Also the two schedule orders over
-// W1's 12 million rows and its rows with one and with two dates fixed, the diagnosis of W3, which
-// has no schedule, and the time to the first schedule of W8's plans. The searches report the
-// partial schedules they went through as "nodes".
+// set, as the program's callers give it. Also the four schedule orders over
+// W1's 12 million rows and its rows with one and with two dates fixed, the
+// diagnosis of W3, which has no schedule, and the time to the first schedule
+// of W8's plans. The searches report the partial schedules they went through
+// as "nodes".
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
 //
@@ -223,8 +224,10 @@ void TimeOrder(benchmark::State& state, const Workload& w, ScheduleOrder order) 
   ResultsStore results;
   const std::vector<std::vector<DaySerial>> dates = FillStore(results, w);
   if (results.ScheduleCount() != w.expectedSchedules) state.SkipWithError("wrong number of rows");
+  const OrderSettings settings{PrepDaysOf(w.plan, static_cast<int>(w.names.size())),
+                               kDefaultCrowdWindow};
   for (auto _ : state) {
-    const RowOrder rows = OrderSchedules(results, dates, order);
+    const RowOrder rows = OrderSchedules(results, dates, order, settings);
     benchmark::DoNotOptimize(rows.size());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(results.ScheduleCount()) * state.iterations());
@@ -418,7 +421,9 @@ int main(int argc, char** argv) {
     if (w.name == "W1") {
       const std::pair<const char*, dorvena::ScheduleOrder> orders[] = {
           {"gap", dorvena::ScheduleOrder::WidestGap},
-          {"span", dorvena::ScheduleOrder::ShortestSpan}};
+          {"span", dorvena::ScheduleOrder::ShortestSpan},
+          {"retake", dorvena::ScheduleOrder::MostRetakes},
+          {"crowd", dorvena::ScheduleOrder::LeastCrowded}};
       for (const auto& [name, order] : orders) {
         benchmark::RegisterBenchmark(("Order/" + w.name + "/" + name).c_str(), TimeOrder, w, order)
             ->Unit(benchmark::kMillisecond)

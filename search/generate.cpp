@@ -95,6 +95,7 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
     std::vector<std::vector<std::string>> dateTexts = DateTextsOf(dates, request.settings);
     // Only an observer that keeps the schedules gets a copy of the texts.
     if (request.keep) {
+      request.keep->SetPrepDays(PrepDaysOf(plan, static_cast<int>(request.names.size())));
       request.keep->SetCandidateDates(std::move(dates));
       request.keep->SetCandidateTexts(dateTexts);
     }

@@ -36,6 +36,8 @@ class ScheduleObserver {
   virtual void SetCandidateTexts(std::vector<std::vector<std::string>> texts) = 0;
   // Just before the texts: dates[k] are subject k + 1's candidate days.
   virtual void SetCandidateDates(std::vector<std::vector<DaySerial>> /*dates*/) {}
+  // With the dates: days[k] are subject k + 1's preparation days.
+  virtual void SetPrepDays(std::vector<int> /*days*/) {}
   // choice[k] is subject k + 1's 1-based candidate position.
   virtual void AddSchedule(std::span<const int> choice) = 0;
 };

@@ -13,6 +13,7 @@ const std::string kEmpty;
 void ResultsStore::Start(std::vector<std::string> names) {
   names_ = std::move(names);
   dates_.clear();
+  prepDays_.clear();
   SetCandidateTexts({});
 }
 

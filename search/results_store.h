@@ -69,6 +69,7 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   void SetCandidateDates(std::vector<std::vector<DaySerial>> dates) override {
     dates_ = std::move(dates);
   }
+  void SetPrepDays(std::vector<int> days) override { prepDays_ = std::move(days); }
   // choice[k] is subject k + 1's 1-based candidate position. Throws
   // OutOfMemoryError when memory runs out or the schedules would pass the
   // memory ceiling.
@@ -100,6 +101,8 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   int Choice(int column, std::int64_t row) const override;
   // dates[k][j - 1] is subject k + 1's candidate j, as Choice counts it.
   const std::vector<std::vector<DaySerial>>& candidateDates() const { return dates_; }
+  // days[k] is subject k + 1's preparation days in this run.
+  const std::vector<int>& prepDays() const { return prepDays_; }
   int BytesPerChoice() const override { return bytesPerChoice_; }
   void ForEachChunk(const ChunkVisitor& f) const override;
 
@@ -109,6 +112,7 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   std::vector<std::string> names_;
   std::vector<std::vector<std::string>> texts_;
   std::vector<std::vector<DaySerial>> dates_;
+  std::vector<int> prepDays_;
   int bytesPerChoice_ = 1;
   std::size_t rowBytes_ = 0;
   std::size_t rowsPerChunk_ = 1;

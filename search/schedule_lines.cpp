@@ -22,6 +22,12 @@ std::vector<std::vector<DaySerial>> CandidateDatesOf(const Plan& plan, int n) {
   return dates;
 }
 
+std::vector<int> PrepDaysOf(const Plan& plan, int n) {
+  std::vector<int> days(std::max(n, 0));
+  for (int k = 0; k < n; ++k) days[k] = plan.prepDays(k + 1);
+  return days;
+}
+
 std::vector<std::vector<std::string>> DateTextsOf(const std::vector<std::vector<DaySerial>>& dates,
                                                   const FormatSettings& settings) {
   std::vector<std::vector<std::string>> texts(dates.size());

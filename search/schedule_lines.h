@@ -31,6 +31,8 @@ void WriteHeaderLine(TextWriter& out, const std::vector<std::string>& names);
 
 // dates[k][j - 1] is subject k + 1's candidate j, for subjects 1 to n.
 std::vector<std::vector<DaySerial>> CandidateDatesOf(const Plan& plan, int n);
+// days[k] is subject k + 1's preparation days, for subjects 1 to n.
+std::vector<int> PrepDaysOf(const Plan& plan, int n);
 // texts[k][j] is the date text of dates[k][j], as a cell shows it.
 std::vector<std::vector<std::string>> DateTextsOf(const std::vector<std::vector<DaySerial>>& dates,
                                                   const FormatSettings& settings);

@@ -83,62 +83,125 @@ class RowOrderBuilder {
 
 namespace {
 
-// Reads a stored row's positions and works out its spacing. Dates are days
+// What a row is ordered by; crowding and retakes only for the orders that
+// read them.
+struct RowMeasures {
+  int smallestGap = 0;
+  int span = 0;
+  int crowding = 0;
+  int retakes = 0;
+};
+
+// Reads a stored row's positions and works out its measures. Dates are days
 // after the earliest candidate; when all of them fall within 64 days, a
 // schedule's exams are the bits of one word.
-class SpacingReader {
+class RowReader {
  public:
-  SpacingReader(const StoredSchedules& results, const std::vector<std::vector<DaySerial>>& dates)
-      : n_(results.ColumnCount()), bytesPerChoice_(results.BytesPerChoice()) {
+  RowReader(const StoredSchedules& results, const std::vector<std::vector<DaySerial>>& dates,
+            ScheduleOrder order, const OrderSettings& settings)
+      : n_(results.ColumnCount()),
+        bytesPerChoice_(results.BytesPerChoice()),
+        crowding_(order == ScheduleOrder::LeastCrowded),
+        retakes_(order == ScheduleOrder::MostRetakes),
+        window_(std::max(settings.crowdWindow, 1)) {
     DaySerial low = kLastDaySerial, high = kFirstDaySerial;
+    std::size_t longest = 0;
     for (int k = 0; k < n_; ++k) {
+      longest = std::max(longest, dates[k].size());
       for (DaySerial d : dates[k]) {
         low = std::min(low, d);
         high = std::max(high, d);
       }
     }
     widest_ = high >= low ? high - low : 0;
-    bits_ = widest_ < 64 && bytesPerChoice_ == 1 &&
-            std::all_of(dates.begin(), dates.begin() + n_,
-                        [](const std::vector<DaySerial>& list) { return list.size() < 256; });
+    bits_ = widest_ < 64 && bytesPerChoice_ == 1 && longest < 256;
     offsets_.resize(n_);
-    // One row of 256 masks a subject, indexed by the stored byte.
-    if (bits_) masks_.assign(static_cast<std::size_t>(n_) * 256, 0);
+    // One row of `stride_` entries a subject, indexed by the stored position.
+    stride_ = bits_ ? 256 : longest + 1;
+    if (bits_) masks_.assign(static_cast<std::size_t>(n_) * stride_, 0);
+    if (retakes_) retake_.assign(static_cast<std::size_t>(n_) * stride_, 0);
     for (int k = 0; k < n_; ++k) {
       // Position 0 never occurs; it keeps the stored positions as indices.
       offsets_[k].push_back(0);
+      const int prep = k < static_cast<int>(settings.prepDays.size()) ? settings.prepDays[k] : 0;
+      const DaySerial last =
+          dates[k].empty() ? low : *std::max_element(dates[k].begin(), dates[k].end());
       for (DaySerial d : dates[k]) {
-        const int offset = d - low;
-        offsets_[k].push_back(offset);
-        if (bits_) masks_[k * 256 + offsets_[k].size() - 1] = std::uint64_t{1} << offset;
+        const std::size_t at = k * stride_ + offsets_[k].size();
+        offsets_[k].push_back(d - low);
+        if (bits_) masks_[at] = std::uint64_t{1} << (d - low);
+        if (retakes_) retake_[at] = last - d >= std::max(prep, 1);
       }
     }
     exams_.resize(n_);
+    // The exams in each window's days, by their bits; too big a table for long windows.
+    if (bits_ && crowding_ && window_ <= 16) {
+      windowMask_ = (std::uint64_t{1} << window_) - 1;
+      windowCounts_.resize(windowMask_ + 1);
+      for (std::size_t w = 0; w < windowCounts_.size(); ++w) {
+        windowCounts_[w] = static_cast<std::uint8_t>(std::popcount(w));
+      }
+    }
   }
 
   // Largest span (and gap) a schedule can have.
   int Widest() const { return widest_; }
 
-  ScheduleSpacing Read(const std::uint8_t* row) {
-    if (n_ < 2) return {};
+  RowMeasures Read(const std::uint8_t* row) {
+    RowMeasures m;
+    if (retakes_) {
+      const std::uint8_t* retake = retake_.data();
+      for (int k = 0; k < n_; ++k, retake += stride_) m.retakes += retake[Position(row, k)];
+    }
+    if (n_ < 2) {
+      m.crowding = n_;
+      return m;
+    }
     if (bits_) {
       std::uint64_t days = 0;
       const std::uint64_t* masks = masks_.data();
       for (int k = 0; k < n_; ++k, masks += 256) days |= masks[row[k]];
-      const int span = 63 - std::countl_zero(days) - std::countr_zero(days);
-      if (std::popcount(days) < n_) return {0, span};
+      m.span = 63 - std::countl_zero(days) - std::countr_zero(days);
+      // Two exams on one day: the word cannot count them.
+      if (std::popcount(days) < n_) return ReadSorted(row, m);
       int gap = 1;
       while ((days & (days >> gap)) == 0) ++gap;
-      return {gap, span};
+      m.smallestGap = gap;
+      if (crowding_) {
+        if (windowCounts_.empty()) return ReadSorted(row, m);
+        // The windows that begin at an exam, each looked up on its own.
+        std::uint64_t rest = days;
+        for (int k = 0; k < n_; ++k, rest &= rest - 1) {
+          const std::uint64_t window = (days >> std::countr_zero(rest)) & windowMask_;
+          m.crowding = std::max<int>(m.crowding, windowCounts_[window]);
+        }
+      }
+      return m;
     }
+    return ReadSorted(row, m);
+  }
+
+ private:
+  RowMeasures ReadSorted(const std::uint8_t* row, RowMeasures m) {
     for (int k = 0; k < n_; ++k) exams_[k] = offsets_[k][Position(row, k)];
     std::sort(exams_.begin(), exams_.end());
     int gap = exams_[1] - exams_[0];
     for (int k = 2; k < n_; ++k) gap = std::min(gap, exams_[k] - exams_[k - 1]);
-    return {gap, exams_.back() - exams_.front()};
+    m.smallestGap = gap;
+    m.span = exams_.back() - exams_.front();
+    if (crowding_) m.crowding = Crowding();
+    return m;
   }
 
- private:
+  // Over exams_ in date order. The window [first, k] never shrinks: it grows
+  // where one exam more fits in the days and slides on where it does not, so
+  // it ends as long as the longest that fits, without a branch.
+  int Crowding() const {
+    int first = 0;
+    for (int k = 1; k < n_; ++k) first += exams_[k] - exams_[first] >= window_;
+    return n_ - first;
+  }
+
   int Position(const std::uint8_t* row, int k) const {
     switch (bytesPerChoice_) {
       case 1:
@@ -158,35 +221,76 @@ class SpacingReader {
 
   int n_;
   int bytesPerChoice_;
+  bool crowding_;
+  bool retakes_;
+  int window_;
   int widest_ = 0;
   bool bits_ = false;
+  std::size_t stride_ = 0;
   std::vector<std::vector<int>> offsets_;
   std::vector<std::uint64_t> masks_;
+  std::vector<std::uint8_t> retake_;
+  std::uint64_t windowMask_ = 0;
+  std::vector<std::uint8_t> windowCounts_;
   std::vector<int> exams_;
 };
 
+bool ReadsSpacingOnly(ScheduleOrder order) {
+  return order == ScheduleOrder::WidestGap || order == ScheduleOrder::ShortestSpan;
+}
+
 }  // namespace
+
+bool LeavesRetake(DaySerial exam, const std::vector<DaySerial>& candidates, int prepDays) {
+  const int least = std::max(prepDays, 1);
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](DaySerial later) { return later - exam >= least; });
+}
+
+int CrowdingOf(std::vector<DaySerial> exams, int windowDays) {
+  std::sort(exams.begin(), exams.end());
+  int most = 0;
+  for (std::size_t first = 0, k = 0; k < exams.size(); ++k) {
+    while (exams[k] - exams[first] >= windowDays) ++first;
+    most = std::max(most, static_cast<int>(k - first + 1));
+  }
+  return most;
+}
 
 RowOrder OrderSchedules(const StoredSchedules& results,
                         const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
-                        MemoryBudget* budget) {
+                        const OrderSettings& settings, MemoryBudget* budget) {
   const std::int64_t rows = results.ScheduleCount();
-  if (order == ScheduleOrder::Found || rows < 2 || results.ColumnCount() < 2) {
+  const int n = results.ColumnCount();
+  // One subject still has rows with and without a retake.
+  if (order == ScheduleOrder::Found || rows < 2 || n == 0 ||
+      (n < 2 && order != ScheduleOrder::MostRetakes)) {
     return RowOrder::Found(rows);
   }
-  SpacingReader reader(results, dates);
+  RowReader reader(results, dates, order, settings);
   const std::size_t side = static_cast<std::size_t>(reader.Widest()) + 1;
-  // Smaller keys come first: the wider gap or the shorter span leads.
-  auto key = [&](const ScheduleSpacing& s) {
-    const std::size_t narrower = side - 1 - static_cast<std::size_t>(s.smallestGap);
-    const std::size_t span = static_cast<std::size_t>(s.span);
-    return order == ScheduleOrder::WidestGap ? narrower * side + span : span * side + narrower;
+  const std::size_t subjects = static_cast<std::size_t>(n);
+  // Smaller keys come first: the wider gap, the shorter span, more retakes or
+  // fewer crowded exams lead.
+  auto key = [&](const RowMeasures& m) {
+    const std::size_t narrower = side - 1 - static_cast<std::size_t>(m.smallestGap);
+    const std::size_t span = static_cast<std::size_t>(m.span);
+    switch (order) {
+      case ScheduleOrder::ShortestSpan:
+        return span * side + narrower;
+      case ScheduleOrder::MostRetakes:
+        return (subjects - static_cast<std::size_t>(m.retakes)) * side + narrower;
+      case ScheduleOrder::LeastCrowded:
+        return static_cast<std::size_t>(m.crowding) * side + narrower;
+      default:
+        return narrower * side + span;
+    }
   };
 
   RowOrderBuilder builder(rows, budget);
   // A counting sort keeps the found order within a key at two passes over
   // the rows; its table is kept below 2 bytes a row.
-  const std::size_t keys = side * side;
+  const std::size_t keys = ReadsSpacingOnly(order) ? side * side : (subjects + 1) * side;
   if (keys <= std::max<std::size_t>(std::size_t{1} << 16, static_cast<std::size_t>(rows) / 4)) {
     const MemoryShare counts = TakeForOrder(budget, (keys + 1) * sizeof(std::int64_t));
     std::vector<std::int64_t> start(keys + 1, 0);
@@ -201,10 +305,20 @@ RowOrder OrderSchedules(const StoredSchedules& results,
   // Dates years apart: too many keys for a table, so compare rows as read.
   auto keyOf = [&](std::int64_t r) {
     std::vector<DaySerial> exams;
-    for (int k = 0; k < results.ColumnCount(); ++k) {
+    RowMeasures m;
+    for (int k = 0; k < n; ++k) {
       exams.push_back(dates[k][results.Choice(k, r) - 1]);
+      const int prep = k < static_cast<int>(settings.prepDays.size()) ? settings.prepDays[k] : 0;
+      if (order == ScheduleOrder::MostRetakes)
+        m.retakes += LeavesRetake(exams.back(), dates[k], prep);
     }
-    return key(SpacingOf(std::move(exams)));
+    if (order == ScheduleOrder::LeastCrowded) {
+      m.crowding = CrowdingOf(exams, std::max(settings.crowdWindow, 1));
+    }
+    const ScheduleSpacing spacing = SpacingOf(std::move(exams));
+    m.smallestGap = spacing.smallestGap;
+    m.span = spacing.span;
+    return key(m);
   };
   const MemoryShare sorting = TakeForOrder(budget, static_cast<std::size_t>(rows) * 8);
   std::vector<std::int64_t> sorted(static_cast<std::size_t>(rows));

@@ -15,9 +15,23 @@ class ResultsStore;
 class StoredSchedules;
 
 enum class ScheduleOrder {
-  Found,        // "Found order"
-  WidestGap,    // "Widest smallest gap"
-  ShortestSpan  // "Shortest period"
+  Found,         // "Found order"
+  WidestGap,     // "Widest smallest gap"
+  ShortestSpan,  // "Shortest period"
+  MostRetakes,   // most subjects with a retake, then the widest smallest gap
+  LeastCrowded   // fewest exams within the window's days, then the widest smallest gap
+};
+
+// How many consecutive days LeastCrowded looks at.
+inline constexpr int kShortestCrowdWindow = 3;
+inline constexpr int kLongestCrowdWindow = 14;
+inline constexpr int kDefaultCrowdWindow = 7;
+
+// What MostRetakes and LeastCrowded read beyond the dates.
+struct OrderSettings {
+  // prepDays[k] is subject k + 1's; a subject past the end has none.
+  std::vector<int> prepDays;
+  int crowdWindow = kDefaultCrowdWindow;
 };
 
 // A schedule's exams in date order: the smallest gap is the fewest days
@@ -28,6 +42,14 @@ struct ScheduleSpacing {
   int span = 0;
 };
 ScheduleSpacing SpacingOf(std::vector<DaySerial> exams);
+
+// An exam on `exam` leaves a retake when one of the subject's candidates lies
+// at least its preparation days, and at least one day, after it.
+bool LeavesRetake(DaySerial exam, const std::vector<DaySerial>& candidates, int prepDays);
+
+// The most exams within windowDays consecutive days, the first and the last
+// of them included (d to d + windowDays - 1); two on one day count twice.
+int CrowdingOf(std::vector<DaySerial> exams, int windowDays);
 
 // The stored rows in an order: operator[](i) is the row (from 1) shown i-th
 // (from 0). The rows that keep their found place at the front need no table,
@@ -63,7 +85,12 @@ class RowOrder {
 // OutOfMemoryError with kOrderOutOfMemoryMessage when it has too little left.
 RowOrder OrderSchedules(const StoredSchedules& rows,
                         const std::vector<std::vector<DaySerial>>& dates, ScheduleOrder order,
-                        MemoryBudget* budget = nullptr);
+                        const OrderSettings& settings, MemoryBudget* budget = nullptr);
+inline RowOrder OrderSchedules(const StoredSchedules& rows,
+                               const std::vector<std::vector<DaySerial>>& dates,
+                               ScheduleOrder order, MemoryBudget* budget = nullptr) {
+  return OrderSchedules(rows, dates, order, OrderSettings{}, budget);
+}
 
 inline constexpr std::string_view kOrderOutOfMemoryMessage =
     "Nincs elég memória a megoldások sorba rendezéséhez.";

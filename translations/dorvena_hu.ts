@@ -297,6 +297,22 @@
         <source>A megoldásban nincs vizsga</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Ismétlési lehetőség</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legkevésbé zsúfolt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. megoldás – minden tantárgyból marad ismétlési lehetőség</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. megoldás – ismétlési lehetőség nélkül: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScheduleFilter</name>
@@ -630,6 +646,18 @@
     </message>
     <message>
         <source>A nyomtató nem fogadta a lapokat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Napok:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egymást követő napok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A legkevésbé zsúfolt sorrend ennyi egymást követő napon számolja a vizsgákat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

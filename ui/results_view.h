@@ -21,10 +21,12 @@ class ResultsStore;
 class ResultsView {
  public:
   // The order selector's entries, as ScheduleOrder counts them.
-  static constexpr std::array<const char*, 3> kOrderNames = {
+  static constexpr std::array<const char*, 5> kOrderNames = {
       DORVENA_TRANSLATE_NOOP("ResultsView", "Megtalálás sorrendjében"),
       DORVENA_TRANSLATE_NOOP("ResultsView", "Legnagyobb legkisebb szünet elöl"),
-      DORVENA_TRANSLATE_NOOP("ResultsView", "Legrövidebb időszak elöl")};
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Legrövidebb időszak elöl"),
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Ismétlési lehetőség"),
+      DORVENA_TRANSLATE_NOOP("ResultsView", "Legkevésbé zsúfolt")};
 
   explicit ResultsView(const ResultsStore& store) : store_(store) {}
 
@@ -37,6 +39,9 @@ class ResultsView {
   // Back to found order and no fixes, which need no tables: while the store
   // changes.
   void Clear();
+  // The days LeastCrowded looks at; it takes effect at the next setOrder.
+  int crowdWindow() const { return crowdWindow_; }
+  void setCrowdWindow(int days) { crowdWindow_ = days; }
 
   // Shows only the schedules that also have this subject's date, the fixes
   // so far still holding; a fix made again changes nothing. The fix of the
@@ -61,6 +66,9 @@ class ResultsView {
   }
   // The schedule shown in row `row`, or the first one when row is none.
   std::vector<CalendarExam> ExamsOf(std::int64_t row) const;
+  // Which subjects of the schedule shown in row `row` (the first when row is
+  // none) leave no retake, as a line under the grid; empty without schedules.
+  std::string RetakeNote(std::int64_t row) const;
   // Writes ExamsOf(row) as a calendar file; refuses a file that is planFileName's.
   void Export(std::int64_t row, const std::string& fileName,
               const std::string& planFileName = {}) const;
@@ -72,6 +80,7 @@ class ResultsView {
 
   const ResultsStore& store_;
   ScheduleOrder order_ = ScheduleOrder::Found;
+  int crowdWindow_ = kDefaultCrowdWindow;
   RowOrder rows_;  // none in found order
   std::vector<DateFix> fixes_;
   ShownRows shown_;  // without a fix, none: every row

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QSpinBox>
 #include <algorithm>
 
 #include "platform/widgets/application.h"
@@ -35,6 +36,9 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
       orderLabel_(MakeLabel(this, tr("&Sorrend:"), 104, 52)),
       orderSelector_(new DropDownList(this)),
+      crowdWindowLabel_(MakeLabel(this, tr("&Napok:"), 0, 52)),
+      crowdWindowBox_(new QSpinBox(this)),
+      retakeNote_(MakeLabel(this, QString(), 104, 213)),
       exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)),
       fixBar_(new QWidget(this)),
       shownCountLabel_(new QLabel(fixBar_)),
@@ -74,6 +78,22 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   // Wide enough for its longest entry in whatever language.
   orderSelector_->resize(std::max(orderSelector_->width(), orderSelector_->sizeHint().width()),
                          orderSelector_->height());
+  // Beside the selector, for the one order that reads it.
+  const int besideSelector = orderSelector_->geometry().right() + 13;
+  crowdWindowLabel_->move(besideSelector, orderLabel_->y());
+  crowdWindowBox_->setGeometry(crowdWindowLabel_->geometry().right() + 7, 48, 48, 24);
+  crowdWindowBox_->setRange(kShortestCrowdWindow, kLongestCrowdWindow);
+  crowdWindowBox_->setValue(kDefaultCrowdWindow);
+  // Typing 1 on the way to 12 must not sort millions of rows.
+  crowdWindowBox_->setKeyboardTracking(false);
+  crowdWindowBox_->setEnabled(false);
+  crowdWindowBox_->setAccessibleName(tr("Egymást követő napok"));
+  crowdWindowBox_->setToolTip(
+      tr("A legkevésbé zsúfolt sorrend ennyi egymást követő napon számolja a vizsgákat"));
+  crowdWindowLabel_->setBuddy(crowdWindowBox_);
+  crowdWindowLabel_->setObjectName("crowdWindowLabel");
+  crowdWindowBox_->setObjectName("crowdWindowBox");
+  retakeNote_->setObjectName("retakeNote");
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
   exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
@@ -91,15 +111,17 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   pdfDialog_.KeepCurrentDirectory();
   csvDialog_.setFileType(tr("CSV-táblázat (*.csv)"), "csv");
   csvDialog_.KeepCurrentDirectory();
-  // Tab goes the way the window reads: order, schedules, Export…, the row
-  // below it, Ok.
-  setTabOrder(orderSelector_, grid_);
+  // Tab goes the way the window reads: order, its days, schedules, Export…,
+  // the row below it, Ok.
+  setTabOrder(orderSelector_, crowdWindowBox_);
+  setTabOrder(crowdWindowBox_, grid_);
   setTabOrder(grid_, exportButton_);
   setTabOrder(exportButton_, printButton_);
   setTabOrder(printButton_, pdfButton_);
   setTabOrder(pdfButton_, csvButton_);
   setTabOrder(csvButton_, okButton_);
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
+  connect(crowdWindowBox_, &QSpinBox::valueChanged, this, Handler([this] { ChangeCrowdWindow(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 
   fixBar_->setObjectName("fixBar");
@@ -117,6 +139,9 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   connect(printButton_, &QPushButton::clicked, this, Handler([this] { Print(); }));
   connect(pdfButton_, &QPushButton::clicked, this, Handler([this] { SavePdf(); }));
   connect(csvButton_, &QPushButton::clicked, this, Handler([this] { SaveCsv(); }));
+  // A new order or a new Generate clears the selection without saying so.
+  connect(resultsModel_, &QAbstractItemModel::modelReset, this,
+          Handler([this] { ShowRetakeNote(); }));
 }
 
 void ResultsWindow::Accept() { accept(); }
@@ -129,16 +154,31 @@ void ResultsWindow::ChangeOrder() {
     ResultsWindow& window;
     ~ShowOrder() {
       window.orderSelector_->setCurrentIndex(static_cast<int>(window.view_.order()));
+      window.crowdWindowBox_->setEnabled(window.view_.order() == ScheduleOrder::LeastCrowded);
       window.RefreshFixBar();
     }
   } showOrder{*this};
   ResultsModel::Reorder reorder(*resultsModel_);
+  view_.setCrowdWindow(crowdWindowBox_->value());
   view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
 }
 
+void ResultsWindow::ChangeCrowdWindow() {
+  if (view_.order() == ScheduleOrder::LeastCrowded) ChangeOrder();
+}
+
+void ResultsWindow::ShowRetakeNote() {
+  const QString note = QString::fromStdString(view_.RetakeNote(SelectedRow()));
+  // A long list of names is cut at the window's edge; the tooltip and a
+  // screen reader have all of it.
+  retakeNote_->setText(
+      retakeNote_->fontMetrics().elidedText(note, Qt::ElideRight, retakeNote_->width()));
+  retakeNote_->setToolTip(note);
+  retakeNote_->setAccessibleName(note);
+}
+
 void ResultsWindow::Export() {
-  const QModelIndexList picked = grid_->selectionModel()->selectedIndexes();
-  const int row = picked.isEmpty() ? 0 : picked.first().row();
+  const std::int64_t row = SelectedRow();
   if (!exportDialog_.Execute()) return;
   view_.Export(row, exportDialog_.fileName().toStdString(), planFileName_ ? planFileName_() : "");
 }
@@ -210,7 +250,7 @@ void ResultsWindow::RefreshFixBar() {
   }
   removeFixButtons_.clear();
   // Tab reaches the fixes between the order and the schedules.
-  QWidget* previous = orderSelector_;
+  QWidget* previous = crowdWindowBox_;
   for (const DateFix& fix : view_.fixes()) {
     const QString subject = QString::fromStdString(results_.Name(fix.column));
     const auto& dates = results_.CandidateTexts(fix.column);
@@ -308,7 +348,11 @@ void ResultsWindow::SaveCsv() {
 
 void ResultsWindow::showResults() {
   // Until the first Generate the grid shows its own empty cells.
-  if (grid_->model() != resultsModel_) grid_->setModel(resultsModel_);
+  if (grid_->model() != resultsModel_) {
+    grid_->setModel(resultsModel_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            Handler([this] { ShowRetakeNote(); }));
+  }
   // A new Generate starts in found order; the selector's choice comes back.
   if (orderSelector_->currentIndex() > 0) Application::RunHandler([this] { ChangeOrder(); });
   // ... and no date fixed.
@@ -345,6 +389,11 @@ void ResultsWindow::LayOut() {
   printButton_->move(layout.okLeft, layout.okTop + 30);
   pdfButton_->move(layout.okLeft + 80, layout.okTop + 30);
   csvButton_->move(layout.okLeft + 160, layout.okTop + 30);
+  // Under the grid, as wide as the window lets it be.
+  retakeNote_->setGeometry(layout.gridLeft, layout.gridTop + layout.gridHeight + 4,
+                           std::max(1, width() - layout.gridLeft - 8),
+                           retakeNote_->fontMetrics().height());
+  ShowRetakeNote();
 }
 
 }  // namespace dorvena

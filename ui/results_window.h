@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QSpinBox;
 
 namespace dorvena {
 
@@ -32,8 +33,9 @@ class ResultsWindow : public QDialog {
   explicit ResultsWindow(const ResultsStore& results, QWidget* parent = nullptr);
 
   void Accept();
-  // The order selector's choice, then Export.
+  // The order selector's choice, and the crowd order's days beside it.
   void ChangeOrder();
+  void ChangeCrowdWindow();
   void Export();
   // The cell menu's "Csak ezzel a dátummal": only the schedules with the
   // menu's cell's date for its subject, the fixes so far still holding.
@@ -73,6 +75,7 @@ class ResultsWindow : public QDialog {
   std::int64_t SelectedRow() const;
   // Nothing when the user cancels.
   std::optional<PrintTable> AskWhatToPrint();
+  void ShowRetakeNote();
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -81,6 +84,9 @@ class ResultsWindow : public QDialog {
   QPushButton* okButton_;
   QLabel* orderLabel_;
   QComboBox* orderSelector_;
+  QLabel* crowdWindowLabel_;
+  QSpinBox* crowdWindowBox_;
+  QLabel* retakeNote_;
   QPushButton* exportButton_;
   QWidget* fixBar_;
   QLabel* shownCountLabel_;

@@ -224,8 +224,8 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
-  for (const char* option : {"--order gap|span", "--ics R FÁJL", "--csv FÁJL", "--pdf R FÁJL",
-                             "--explain", "--help", "--version"}) {
+  for (const char* option : {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL",
+                             "--pdf R FÁJL", "--explain", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -236,7 +236,9 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
     for (std::size_t dash; (dash = name.find("--")) != std::string::npos;) {
       name.replace(dash, 2, "\\-\\-");
     }
-    EXPECT_NE(manual.find(".B " + name), std::string::npos) << name;
+    EXPECT_TRUE(manual.find(".B " + name) != std::string::npos ||
+                manual.find(".BI " + name) != std::string::npos)
+        << name;
   }
   // Wherever it stands.
   EXPECT_EQ(Generate("--order gap one --help").out, help.out);
@@ -257,10 +259,19 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"", "hiányzik a TERV és a KIMENET"},
       {"one", "hiányzik a KIMENET"},
       {"one two three", "fölösleges argumentum: three"},
-      {"--order", "--order: hiányzik az értéke (gap vagy span)"},
-      {"--order width one two", "--order: gap vagy span kell, ez nem az: width"},
+      {"--order", "--order: hiányzik az értéke (gap, span, retake vagy crowd)"},
+      {"--order width one two", "--order: gap, span, retake vagy crowd kell, ez nem az: width"},
       {"--order gap", "hiányzik a TERV és a KIMENET"},
       {"--order gap --order span one two", "--order: csak egyszer adható meg"},
+      {"--order crowd --window", "--window: hiányzik a napok száma"},
+      {"--order crowd --window 2 one two", "--window: 3 és 14 közötti napszám kell, ez nem az: 2"},
+      {"--order crowd --window 15 one two",
+       "--window: 3 és 14 közötti napszám kell, ez nem az: 15"},
+      {"--order crowd --window 7d one two",
+       "--window: 3 és 14 közötti napszám kell, ez nem az: 7d"},
+      {"--order crowd --window 3 --window 4 one two", "--window: csak egyszer adható meg"},
+      {"--window 7 one two", "--window csak --order crowd mellett adható meg"},
+      {"--window 7 --order gap one two", "--window csak --order crowd mellett adható meg"},
       {"--ics 0 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
       {"--ics x f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: x"},
       {"--ics -1 f.ics one two", "--ics: 1-től kezdődő megoldásszám kell, ez nem az: -1"},
@@ -295,9 +306,9 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
-                           "\nHasználat: dorvena-generate [--order gap|span] [--ics R FÁJL] [--csv "
-                           "FÁJL] [--pdf R FÁJL]\n                            TERV KIMENET\n"
-                           "           dorvena-generate --explain TERV\n"
+                           "\nHasználat: dorvena-generate [--order SORREND [--window N]] [--ics R "
+                           "FÁJL] [--csv FÁJL]\n                            [--pdf R FÁJL] TERV "
+                           "KIMENET\n           dorvena-generate --explain TERV\n"
                            "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
                            "dorvena-generate --help\n");
   }
@@ -332,6 +343,46 @@ TEST_F(CommandLine, OrderWritesTheScheduleLinesInThatOrder) {
       Write("none.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/1/03\r\n3/2/03\r\n0\r\n7\r\n");
   EXPECT_EQ(Generate("--order gap " + Quoted(none) + " " + Quoted(dir_ / "out.txt")).exitCode, 0);
   EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\nSajnos nincs megoldása a feladatnak");
+}
+
+// A on 1 March, B on 4 or 2, C on 7 or 14, no preparation days. Retakes are
+// left by B on 2 and C on 7; within 7 days the first and third schedule have
+// all three exams, within 3 days the last two have two.
+constexpr const char* kThreeSubjects =
+    "3\r\nA\r\nB\r\nC\r\n1\r\n2\r\n2\r\n3/1/03\r\n3/4/03\r\n3/2/03\r\n3/7/03\r\n3/14/03\r\n"
+    "0\r\n0\r\n0\r\n";
+
+TEST_F(CommandLine, RetakeAndCrowdOrdersWriteTheScheduleLinesInTheirOrder) {
+  const fs::path plan = Write("plan.txt", kThreeSubjects);
+  struct {
+    const char* options;
+    std::string lines;
+  } cases[] = {
+      {"",
+       "3/1/03 3/4/03 3/7/03 \r\n3/1/03 3/4/03 3/14/03 \r\n3/1/03 3/2/03 3/7/03 \r\n"
+       "3/1/03 3/2/03 3/14/03 \r\n"},
+      {"--order retake ",
+       "3/1/03 3/2/03 3/7/03 \r\n3/1/03 3/4/03 3/7/03 \r\n3/1/03 3/2/03 3/14/03 \r\n"
+       "3/1/03 3/4/03 3/14/03 \r\n"},
+      {"--order crowd ",
+       "3/1/03 3/4/03 3/14/03 \r\n3/1/03 3/2/03 3/14/03 \r\n3/1/03 3/4/03 3/7/03 \r\n"
+       "3/1/03 3/2/03 3/7/03 \r\n"},
+      {"--window 7 --order crowd ",
+       "3/1/03 3/4/03 3/14/03 \r\n3/1/03 3/2/03 3/14/03 \r\n3/1/03 3/4/03 3/7/03 \r\n"
+       "3/1/03 3/2/03 3/7/03 \r\n"},
+      // Three days hold one exam of the first two: found order.
+      {"--order crowd --window 3 ",
+       "3/1/03 3/4/03 3/7/03 \r\n3/1/03 3/4/03 3/14/03 \r\n3/1/03 3/2/03 3/7/03 \r\n"
+       "3/1/03 3/2/03 3/14/03 \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const Finished run = Generate(c.options + Quoted(plan) + " " + Quoted(dir_ / "out.txt"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "4 megoldást találtam!\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Bytes(dir_ / "out.txt"), "A B C \r\n" + c.lines);
+  }
 }
 
 TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {

@@ -66,6 +66,8 @@ TEST_F(ScheduleFiles, TheRewriteWritesGeneratesLines) {
                     &results});
   const std::string generated = testing::ReadBytes(File("out.txt"));
   ASSERT_EQ(results.ScheduleCount(), 472);
+  // Kept with the dates, for the orders that read them.
+  EXPECT_EQ(results.prepDays(), (std::vector<int>{2, 3, 4, 5, 2, 3}));
 
   WriteOrderedOutput(File("found.txt"), results, RowOrder::Found(results.ScheduleCount()));
   EXPECT_EQ(testing::ReadBytes(File("found.txt")), generated);

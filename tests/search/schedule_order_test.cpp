@@ -42,6 +42,53 @@ TEST(ScheduleOrder, SpacingOfOneSchedule) {
   }
 }
 
+TEST(ScheduleOrder, RetakeRule) {
+  struct {
+    const char* name;
+    int exam;
+    std::vector<int> candidates;  // days of March
+    int prepDays;
+    bool retake;
+  } cases[] = {
+      {"no later date", 10, {1, 5, 10}, 3, false},
+      {"a later date too close", 10, {10, 12}, 3, false},
+      {"a later date just far enough", 10, {13, 10}, 3, true},
+      {"preparation 0 still needs the next day", 10, {10, 11}, 0, true},
+      {"preparation 0 and no later day", 10, {9, 10}, 0, false},
+      {"negative preparation counts as 0", 10, {11}, -4, true},
+      {"an earlier date far enough is no retake", 10, {1, 10}, 3, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<DaySerial> candidates;
+    for (int day : c.candidates) candidates.push_back(March(day));
+    EXPECT_EQ(LeavesRetake(March(c.exam), candidates, c.prepDays), c.retake) << c.name;
+  }
+}
+
+TEST(ScheduleOrder, CrowdingCountsTheBusiestWindow) {
+  struct {
+    const char* name;
+    std::vector<int> exams;  // days of March
+    int window;
+    int crowding;
+  } cases[] = {
+      {"no exams", {}, 7, 0},
+      {"one exam", {5}, 7, 1},
+      {"the window's first and last day", {1, 7}, 7, 2},
+      {"one day past the window", {1, 8}, 7, 1},
+      {"two on one day count twice", {5, 9, 5}, 3, 2},
+      {"two on one day and the window's last", {7, 5, 5}, 3, 3},
+      {"the busiest window starts later", {1, 10, 12, 14, 20}, 5, 3},
+      {"the shortest window", {1, 3, 4}, 3, 2},
+      {"the longest window", {1, 14, 15}, 14, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<DaySerial> exams;
+    for (int day : c.exams) exams.push_back(March(day));
+    EXPECT_EQ(CrowdingOf(exams, c.window), c.crowding) << c.name;
+  }
+}
+
 void Fill(ResultsStore& store, const std::vector<std::vector<DaySerial>>& dates) {
   std::vector<std::string> names(dates.size(), "x");
   store.Start(names);
@@ -107,6 +154,71 @@ TEST(ScheduleOrder, OrdersWithTiesKeepTheFoundOrder) {
   }
 }
 
+// Eleven schedules of three subjects, ties in the retakes, the crowding and
+// the gap; with preparation days 2, 0 and 3 retakes are left by A before 9,
+// B before 12 and C before 20.
+TEST(ScheduleOrder, RetakeAndCrowdingOrdersWithTiesKeepTheFoundOrder) {
+  // Days of March for A, B and C.
+  const std::vector<std::vector<int>> rows = {
+      {1, 5, 9},    // 1: retakes 3, gap 4, crowding 2 in 7 days, 3 in 14
+      {2, 6, 20},   // 2: retakes 2, gap 4, crowding 2, 2
+      {9, 5, 12},   // 3: retakes 2, gap 3, crowding 2, 3
+      {4, 12, 21},  // 4: retakes 1, gap 8, crowding 1, 2
+      {1, 6, 12},   // 5: retakes 3, gap 5, crowding 2, 3
+      {4, 5, 9},    // 6: retakes 3, gap 1, crowding 3, 3
+      {2, 12, 9},   // 7: retakes 2, gap 3, crowding 2, 3
+      {9, 12, 20},  // 8: retakes 0, gap 3, crowding 2, 3
+      {2, 5, 21},   // 9: retakes 2, gap 3, crowding 2, 2
+      {1, 5, 20},   // 10: retakes 2, gap 4, crowding 2, 2
+      {4, 4, 9},    // 11: retakes 3, gap 0, crowding 3, 3
+  };
+  const OrderSettings week{{2, 0, 3}, 7};
+  const OrderSettings fortnight{{2, 0, 3}, 14};
+  const std::vector<std::int64_t> byRetakes = {5, 1, 6, 11, 2, 10, 3, 7, 9, 4, 8};
+  const std::vector<std::int64_t> byWeek = {4, 5, 1, 2, 10, 3, 7, 8, 9, 6, 11};
+  const std::vector<std::int64_t> byFortnight = {4, 2, 10, 9, 5, 1, 3, 7, 8, 6, 11};
+  struct {
+    const char* name;
+    int earlierDays;    // an unused candidate this far before, which leaves no retake
+    int longListExtra;  // more unused earlier candidates, for wider stored positions
+  } variants[] = {
+      {"dates within 64 days", 0, 0},
+      {"dates wider than a word", 100, 0},
+      {"dates decades apart", 20000, 0},
+      {"lists longer than 255", 0, 300},
+  };
+  for (const auto& v : variants) {
+    SCOPED_TRACE(v.name);
+    std::vector<std::vector<DaySerial>> dates(3);
+    std::vector<std::vector<int>> choices;
+    for (const auto& row : rows) {
+      std::vector<int> choice;
+      for (int k = 0; k < 3; ++k) {
+        auto& list = dates[k];
+        if (std::find(list.begin(), list.end(), March(row[k])) == list.end()) {
+          list.push_back(March(row[k]));
+        }
+        choice.push_back(
+            static_cast<int>(std::find(list.begin(), list.end(), March(row[k])) - list.begin()) +
+            1);
+      }
+      choices.push_back(choice);
+    }
+    for (auto& list : dates) {
+      if (v.earlierDays) list.push_back(March(1) - v.earlierDays);
+      for (int j = 0; j < v.longListExtra; ++j) list.push_back(March(1) - 1);
+    }
+    ResultsStore store;
+    Fill(store, dates);
+    for (const auto& choice : choices) store.AddSchedule(choice);
+
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::MostRetakes, week)), byRetakes);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::LeastCrowded, week)), byWeek);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::LeastCrowded, fortnight)),
+              byFortnight);
+  }
+}
+
 TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
   ResultsStore one;
   const std::vector<std::vector<DaySerial>> dates = {{March(9), March(1), March(5)}};
@@ -116,6 +228,11 @@ TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
             (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::ShortestSpan)),
             (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::LeastCrowded)),
+            (std::vector<std::int64_t>{1, 2, 3}));
+  // Yet only the last date leaves no retake.
+  EXPECT_EQ(Rows(OrderSchedules(one, dates, ScheduleOrder::MostRetakes)),
+            (std::vector<std::int64_t>{2, 3, 1}));
   ResultsStore none;
   Fill(none, {});
   none.AddSchedule({});
@@ -124,7 +241,8 @@ TEST(ScheduleOrder, OneSubjectAndNoSubjectKeepTheFoundOrder) {
 }
 
 // Random plans, thousands of schedules in all, against a stable sort on keys
-// worked out schedule by schedule.
+// worked out schedule by schedule. Subjects without preparation days put two
+// exams on one day now and then.
 TEST(ScheduleOrder, AgreesWithAStableSortOnRandomPlans) {
   int total = 0;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -165,6 +283,50 @@ TEST(ScheduleOrder, AgreesWithAStableSortOnRandomPlans) {
     });
     EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::WidestGap)), byGap);
     EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::ShortestSpan)), bySpan);
+
+    // Retakes and crowding counted plainly: every later candidate, every window.
+    OrderSettings settings;
+    for (const auto& s : subjects) settings.prepDays.push_back(s.prepDays);
+    settings.crowdWindow = kShortestCrowdWindow + static_cast<int>(random() % 12);
+    auto retakes = [&](std::int64_t r) {
+      int count = 0;
+      for (std::size_t k = 0; k < dates.size(); ++k) {
+        const DaySerial exam = dates[k][store.Choice(static_cast<int>(k), r) - 1];
+        bool left = false;
+        for (DaySerial later : dates[k]) {
+          left = left || later - exam >= std::max(subjects[k].prepDays, 1);
+        }
+        count += left;
+      }
+      return count;
+    };
+    auto crowding = [&](std::int64_t r) {
+      std::vector<DaySerial> exams;
+      for (std::size_t k = 0; k < dates.size(); ++k) {
+        exams.push_back(dates[k][store.Choice(static_cast<int>(k), r) - 1]);
+      }
+      int most = 0;
+      for (DaySerial first = March(1); first <= March(1) + 90; ++first) {
+        most = std::max(
+            most, static_cast<int>(std::count_if(exams.begin(), exams.end(), [&](DaySerial exam) {
+              return exam >= first && exam < first + settings.crowdWindow;
+            })));
+      }
+      return most;
+    };
+    std::vector<std::int64_t> byRetakes(byGap.size()), byCrowding(byGap.size());
+    for (int r = 0; r < rows; ++r) byRetakes[r] = byCrowding[r] = r + 1;
+    std::stable_sort(byRetakes.begin(), byRetakes.end(), [&](std::int64_t a, std::int64_t b) {
+      const int x = retakes(a), y = retakes(b);
+      return x != y ? x > y : spacing(a).smallestGap > spacing(b).smallestGap;
+    });
+    std::stable_sort(byCrowding.begin(), byCrowding.end(), [&](std::int64_t a, std::int64_t b) {
+      const int x = crowding(a), y = crowding(b);
+      return x != y ? x < y : spacing(a).smallestGap > spacing(b).smallestGap;
+    });
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::MostRetakes, settings)), byRetakes);
+    EXPECT_EQ(Rows(OrderSchedules(store, dates, ScheduleOrder::LeastCrowded, settings)),
+              byCrowding);
   }
   EXPECT_GT(total, 2000);
 }

@@ -13,6 +13,7 @@
 #include "search/results_store.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
+#include "tests/support/search_reports.h"
 #include "ui/results_view.h"
 
 namespace dorvena {
@@ -296,6 +297,42 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
   }
   EXPECT_TRUE(view.fixes().empty());
   EXPECT_EQ(model.rowCount(), 10);
+}
+
+// Math on 1, 10 or 12 March with 10 days, Physics on 5, 20 or 29 with 9: five
+// schedules, Physics never on the 5th. Math on the 1st leaves a retake on the
+// 12th, the 10th is too close; Physics on the 20th one just far enough on the
+// 29th.
+TEST(ResultsView, RetakeNoteNamesTheSubjectsWithoutARetake) {
+  using testing::March;
+  Plan plan = testing::PlanOf(
+      {{{March(1), March(10), March(12)}, 10}, {{March(5), March(20), March(29)}, 9}});
+  plan.Restore(1);
+  ResultsStore store;
+  testing::RecordingSink messages;
+  Generate(plan,
+           {{"Math", "Physics"}, "10", "/dev/null", testing::DottedSettings(), &messages, &store});
+  ASSERT_EQ(store.ScheduleCount(), 5);
+  ResultsView view(store);
+  const std::string all = "1. megoldás – minden tantárgyból marad ismétlési lehetőség";
+  const struct {
+    const char* name;
+    std::int64_t row;
+    std::string note;
+  } found[] = {
+      {"both leave a retake", 1, all},
+      {"Physics on its last day", 2, "2. megoldás – ismétlési lehetőség nélkül: Physics"},
+      {"Math too close to its last day", 3, "3. megoldás – ismétlési lehetőség nélkül: Math"},
+      {"neither", 4, "4. megoldás – ismétlési lehetőség nélkül: Math, Physics"},
+      {"no row: the first", 0, all},
+      {"past the rows: the first", 6, all},
+  };
+  for (const auto& c : found) EXPECT_EQ(view.RetakeNote(c.row), c.note) << c.name;
+  // Gaps 19, 28, 10, 19 and 17: the rows as shown.
+  view.setOrder(ScheduleOrder::WidestGap);
+  EXPECT_EQ(view.RetakeNote(1), "1. megoldás – ismétlési lehetőség nélkül: Physics");
+  EXPECT_EQ(view.RetakeNote(5), "5. megoldás – ismétlési lehetőség nélkül: Math");
+  EXPECT_EQ(ResultsView(ResultsStore()).RetakeNote(1), "");
 }
 
 }  // namespace

@@ -1365,6 +1365,116 @@ class WindowsTest : public QObject {
     QCOMPARE(header, (QStringList{"Physics", "1"}));
   }
 
+  // A on 1 January, B on 4 or 2, C on 7 or 14, none with days to prepare: B
+  // leaves a retake on the 2nd, C on the 7th. Within 7 days the first and
+  // third schedule have all three exams, within 3 days the last two have two.
+  static bool PlanOfThree(Run& run, const QString& output) {
+    if (!run.AddSubjectsWritingTo({"A", "B", "C"}, output)) return false;
+    MainWindow& mainWindow = run.mainWindow;
+    const std::vector<std::vector<int>> days = {{1}, {4, 2}, {7, 14}};
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0 && !PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k)) {
+        return false;
+      }
+      for (int day : days[k]) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    return true;
+  }
+
+  void crowdOrderTakesItsDaysFromTheBoxBesideTheSelector() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanOfThree(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList found, week, typed, threeDays, gap, tabs;
+    QString labelText, boxName;
+    bool enabledAtFirst = true, enabledForCrowd = false, enabledAfter = true, labelled = false;
+    WhenShown(results, [&] {
+      auto* box = Control<QSpinBox>(results, "crowdWindowBox");
+      auto* label = Control<QLabel>(results, "crowdWindowLabel");
+      labelText = label->text();
+      labelled =
+          label->buddy() == box && !label->geometry().intersects(box->geometry()) &&
+          !box->geometry().intersects(Control<QComboBox>(results, "orderSelector")->geometry());
+      boxName = box->accessibleName();
+      enabledAtFirst = box->isEnabled();
+      found = ScheduleRows(results);
+      ChooseOrder(results, 4);
+      enabledForCrowd = box->isEnabled();
+      week = ScheduleRows(results);
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      Control<QComboBox>(results, "orderSelector")->setFocus();
+      for (int i = 0; i < 3 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, "3");
+      typed = ScheduleRows(results);  // not yet: a typed number counts once it is entered
+      QTest::keyClick(box, Qt::Key_Return);
+      threeDays = ScheduleRows(results);
+      ChooseOrder(results, 1);
+      enabledAfter = box->isEnabled();
+      gap = ScheduleRows(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(labelText, QString("&Napok:"));
+    QVERIFY(labelled);
+    QCOMPARE(boxName, QString("Egymást követő napok"));
+    QVERIFY(!enabledAtFirst);
+    QVERIFY(enabledForCrowd);
+    QVERIFY(!enabledAfter);
+    QCOMPARE(found, (QStringList{"1/1/03|1/4/03|1/7/03", "1/1/03|1/4/03|1/14/03",
+                                 "1/1/03|1/2/03|1/7/03", "1/1/03|1/2/03|1/14/03"}));
+    QCOMPARE(week, (QStringList{found[1], found[3], found[0], found[2]}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "crowdWindowBox", "grid"}));
+    QCOMPARE(typed, week);
+    QCOMPARE(threeDays, found);
+    // Gaps 3, 3, 1, 1.
+    QCOMPARE(gap, found);
+  }
+
+  void retakeNoteFollowsTheSelectedRow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanOfThree(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList notes, retakes;
+    bool below = false;
+    WhenShown(results, [&] {
+      auto* note = Control<QLabel>(results, "retakeNote");
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      below = note->isVisible() && note->y() > grid->geometry().bottom() &&
+              note->geometry().bottom() < Control<QPushButton>(results, "okButton")->y();
+      notes.append(note->text());
+      for (int row : {3, 2}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        notes.append(note->text());
+      }
+      ChooseOrder(results, 3);
+      notes.append(note->text());
+      notes.append(note->accessibleName());
+      retakes = ScheduleRows(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(below);
+    QCOMPARE(notes, (QStringList{"1. megoldás – ismétlési lehetőség nélkül: A, B",
+                                 "3. megoldás – ismétlési lehetőség nélkül: A",
+                                 "2. megoldás – ismétlési lehetőség nélkül: A, B, C",
+                                 "1. megoldás – ismétlési lehetőség nélkül: A",
+                                 "1. megoldás – ismétlési lehetőség nélkül: A"}));
+    QCOMPARE(retakes, (QStringList{"1/1/03|1/2/03|1/7/03", "1/1/03|1/4/03|1/7/03",
+                                   "1/1/03|1/2/03|1/14/03", "1/1/03|1/4/03|1/14/03"}));
+  }
+
   void exportWritesTheSelectedRowsCalendarFile() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
