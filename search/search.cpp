@@ -28,9 +28,8 @@ Problem ReadProblem(const Plan& plan, int n) {
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
-    // Every date of a plan is a whole day of the calendar's years.
-    for (DaySerial d : plan.candidateDates(k + 1))
-      problem.dates[k].push_back(static_cast<SearchDay>(d));
+    static_assert(std::is_same_v<DaySerial, SearchDay>);
+    problem.dates[k] = plan.candidateDates(k + 1);
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;
@@ -168,8 +167,8 @@ constexpr Levels kAllLevels = ~Levels{0};
 // candidate of i, the levels that emptied a later domain or left a bound
 // failing (whoever narrowed those domains, i among them), the set its
 // subtree returned, or, for a candidate already gone from i's domain,
-// whoever narrowed that; i itself taken out. Each level keeps the subjects
-// its choice narrowed, and a dead end turns its subjects into levels once. Each set fixes every
+// whoever narrowed that; i itself taken out. A dead end turns its subjects
+// into levels once, from the domains kept per depth. Each set fixes every
 // domain its failure rests on, so no change of a level outside it brings a schedule back. Hence
 // when a candidate's subtree returns a set without i, every other candidate of i meets the same set
 // and has no schedule either: the search jumps back to the latest level in the set, dropping only
@@ -208,7 +207,6 @@ class BitsetSearch {
     BuildPacking();
     BuildMatching();
     if (learn_) {
-      narrowed_.assign(n_, 0);
       head_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
       date_.assign(n_, 0);
     }
@@ -236,6 +234,7 @@ class BitsetSearch {
     position_.resize(n_);
     domains_.assign(static_cast<std::size_t>(n_ + 1) * n_ * W(), 0);
     for (int m = 0; m < n_; ++m) {
+      position_[m].reserve(p_.dates[m].size());
       for (SearchDay d : p_.dates[m]) {
         const int x = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), d) -
                                        distinct.begin());
@@ -245,14 +244,24 @@ class BitsetSearch {
     }
     // A subject whose dates come in date order, each once, has candidate j
     // at the j-th set bit of its domain: its candidates are found from the
-    // domain's bits alone.
-    inDateOrder_.assign(n_, true);
-    rank_.assign(static_cast<std::size_t>(n_) * dayCount_, 0);
+    // domain's bits alone. One with each date once and at most 64 of them
+    // has its candidates' ranks gathered from the set bits, which are few
+    // once the domain narrows.
+    reading_.assign(n_, Reading::ByPosition);
+    rank_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
     for (int m = 0; m < n_; ++m) {
       const std::vector<int>& at = position_[m];
+      bool ascending = true, once = true;
       for (std::size_t j = 0; j < at.size(); ++j) {
-        if (j > 0 && at[j] <= at[j - 1]) inDateOrder_[m] = false;
-        rank_[static_cast<std::size_t>(m) * dayCount_ + at[j]] = static_cast<int>(j);
+        int& rank = rank_[static_cast<std::size_t>(m) * dayCount_ + at[j]];
+        if (rank >= 0) once = false;
+        if (j > 0 && at[j] <= at[j - 1]) ascending = false;
+        rank = static_cast<int>(j);
+      }
+      if (ascending) {
+        reading_[m] = Reading::InDateOrder;
+      } else if (once && at.size() <= 64) {
+        reading_[m] = Reading::ByRank;
       }
     }
   }
@@ -341,6 +350,7 @@ class BitsetSearch {
     int tested = 0;
     int failed = 0;
     int resting = 0;
+    int sample = kFirstSampleTests;
   };
   template <class Test>
   static bool WhereItPays(Sampling& s, Test&& test) {  // true: passes or rests
@@ -350,9 +360,10 @@ class BitsetSearch {
     }
     const bool passes = test();
     if (!passes) ++s.failed;
-    if (++s.tested == kSampleTests) {
-      if (s.failed * kFailureShareThatPays < kSampleTests) s.resting = kRestTests;
+    if (++s.tested == s.sample) {
+      if (s.failed * kFailureShareThatPays < s.sample) s.resting = kRestTests;
       s.tested = s.failed = 0;
+      s.sample = kSampleTests;
     }
     return passes;
   }
@@ -487,8 +498,9 @@ class BitsetSearch {
   template <class F>
   void ForEachCandidate(int i, F&& f) {
     const Word* mine = Domain(i, i);
-    if (inDateOrder_[i]) {
-      const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
+    const Reading reading = reading_[i];
+    const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
+    if (reading == Reading::InDateOrder) {
       for (int w = 0; w < W(); ++w) {
         for (Word left = mine[w]; left != 0; left &= left - 1) {
           const int j = rank[(w << 6) + std::countr_zero(left)];
@@ -497,6 +509,21 @@ class BitsetSearch {
           } else if (!f(j)) {
             return;
           }
+        }
+      }
+      return;
+    }
+    if (reading == Reading::ByRank) {
+      Word ranks = 0;
+      for (int w = 0; w < W(); ++w) {
+        for (Word left = mine[w]; left != 0; left &= left - 1)
+          ranks |= Word{1} << rank[(w << 6) + std::countr_zero(left)];
+      }
+      for (; ranks != 0; ranks &= ranks - 1) {
+        if constexpr (std::is_void_v<decltype(f(0))>) {
+          f(std::countr_zero(ranks));
+        } else if (!f(std::countr_zero(ranks))) {
+          return;
         }
       }
       return;
@@ -521,10 +548,22 @@ class BitsetSearch {
   Levels Bit(int level) const { return Levels{1} << level; }
   // The levels before depth that narrowed the domain of any of these
   // subjects (bit m for subject m).
-  Levels NarrowedBy(int depth, Levels subjects) const {
+  // Found from the domains kept per depth: those of the levels on the
+  // current path stand until the level takes its next candidate.
+  Levels NarrowedBy(int depth, Levels subjects) {
     Levels levels = 0;
     for (int k = 0; k < depth; ++k) {
-      if (narrowed_[k] & subjects) levels |= Bit(k);
+      for (Levels left = subjects & ~((Bit(k) << 1) - 1); left != 0; left &= left - 1) {
+        const int m = std::countr_zero(left);
+        const Word* before = Domain(k, m);
+        const Word* after = Domain(k + 1, m);
+        Word lost = 0;
+        for (int w = 0; w < W(); ++w) lost |= before[w] ^ after[w];
+        if (lost) {
+          levels |= Bit(k);
+          break;
+        }
+      }
     }
     return levels;
   }
@@ -533,12 +572,7 @@ class BitsetSearch {
   // out when there was no schedule, kAllLevels when there was (see above).
   Levels Place(int i) {
     if (i == n_ - 1) {
-      const std::atomic<bool>& stop = out_.stop();
-      ForEachCandidate(i, [&](int j) {
-        out_.Choose(i, j + 1);
-        out_.Schedule(stop);
-      });
-      out_.choice(i) = 0;
+      PlaceLast(i);
       return kAllLevels;  // its domain is never empty
     }
     // The levels this dead end rests on, and the subjects whose narrowing by
@@ -551,12 +585,17 @@ class BitsetSearch {
       const int x = position_[i][j];
       Levels reason = 0, subjects = 0;
       if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, subjects) ||
-          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, subjects))) {
+          (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
         why |= reason;
         on |= subjects;
         return true;
       }
       out_.Choose(i, j + 1);
+      if (i + 1 == n_ - 1) {
+        PlaceLast(i + 1);
+        found = true;
+        return true;
+      }
       if (learn_) date_[i] = x;
       const Levels below = Place(i + 1);
       if (below == kAllLevels) {
@@ -576,6 +615,16 @@ class BitsetSearch {
     if (found) return kAllLevels;
     // Level i's own narrowing drops out with i.
     return (why | NarrowedBy(i, on)) & ~Bit(i);
+  }
+
+  // The last subject: each date left in its domain is a schedule.
+  void PlaceLast(int i) {
+    const std::atomic<bool>& stop = out_.stop();
+    ForEachCandidate(i, [&](int j) {
+      out_.Choose(i, j + 1);
+      out_.Schedule(stop);
+    });
+    out_.choice(i) = 0;
   }
 
   // Whether a nogood rules out date x for subject i under the choices so far.
@@ -621,7 +670,6 @@ class BitsetSearch {
   // empties, with `on` set to that subject (see BoundsHold).
   bool Narrow(int i, int j, Levels& on) {
     const int x = position_[i][j];
-    Levels narrowed = 0;
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
       Word* next = Domain(i + 1, m);
@@ -634,17 +682,11 @@ class BitsetSearch {
         if (const int q = qIndex_[m]; q >= 0)
           any = ClearRange(next, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
       }
-      if (learn_) {
-        Word lost = 0;
-        for (int w = 0; w < W(); ++w) lost |= cur[w] ^ next[w];
-        if (lost) narrowed |= Bit(m);
-      }
       if (!any) {
         if (learn_) on = Bit(m);
         return false;
       }
     }
-    if (learn_) narrowed_[i] = narrowed;
     return true;
   }
 
@@ -675,8 +717,9 @@ class BitsetSearch {
   StopCheck stop_;
   int maxC_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
-  std::vector<bool> inDateOrder_;           // per subject: its dates ascend, each once
-  std::vector<int> rank_;                   // per subject and date index: its candidate there
+  enum class Reading : std::uint8_t { InDateOrder, ByRank, ByPosition };
+  std::vector<Reading> reading_;  // per subject: how ForEachCandidate finds them
+  std::vector<int> rank_;         // per subject and date index: its candidate there, or -1
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
@@ -694,6 +737,7 @@ class BitsetSearch {
   // Tests per sample: enough to see a failure rate of 1 in
   // kFailureShareThatPays a few times over.
   static constexpr int kSampleTests = 256;
+  static constexpr int kFirstSampleTests = 32;
   // A failure prunes a whole subtree, but every test is a pass over the
   // later subjects' domains; below one failure in this many tests the test is
   // taken as not paying for itself at that depth.
@@ -706,10 +750,9 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
-  std::vector<Levels> narrowed_;  // per level: the later subjects its choice narrowed
-  std::vector<int> date_;         // per level: the date index of its choice
-  std::vector<int> head_;         // per subject and date: its first nogood in pool_, or -1
-  std::vector<int> pool_;         // nogoods: next, count, then count pairs of level and date
+  std::vector<int> date_;  // per level: the date index of its choice
+  std::vector<int> head_;  // per subject and date: its first nogood in pool_, or -1
+  std::vector<int> pool_;  // nogoods: next, count, then count pairs of level and date
   // 32 MiB of nogoods; past that the search learns nothing more. Those of more
   // levels hardly ever came back on the plans measured, and checking them
   // cost more than they saved.
@@ -762,6 +805,9 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
     if (dates.empty()) return;
   }
   std::vector<SearchDay> distinct;
+  std::size_t total = 0;
+  for (const auto& dates : problem.dates) total += dates.size();
+  distinct.reserve(total);
   for (const auto& dates : problem.dates)
     distinct.insert(distinct.end(), dates.begin(), dates.end());
   std::sort(distinct.begin(), distinct.end());
