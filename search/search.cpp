@@ -155,6 +155,14 @@ class DirectSearch {
 using Levels = Word;
 constexpr Levels kAllLevels = ~Levels{0};
 
+// One later subject of the spacing test at a depth (see Packs).
+struct PackStep {
+  int subject;
+  int q;            // the threshold tested after it, as an index of the days, or -1
+  int need;         // the subjects so far, the depth's own among them
+  Levels subjects;  // those subjects, while the sets are tracked
+};
+
 // Domains are bitsets over the plan's distinct dates, kept per depth: after
 // placing subjects 0..i-1, domain(i, m) holds the dates of subject m that
 // suit all of them. A candidate is tried only when every later domain stays
@@ -174,9 +182,8 @@ constexpr Levels kAllLevels = ~Levels{0};
 // and has no schedule either: the search jumps back to the latest level in the set, dropping only
 // subtrees without schedules, and since Place reports as it always did, the found order stands. A
 // subtree that found a schedule has no such set: it returns kAllLevels and nothing above it jumps
-// over a level because of it. A set is also kept as a nogood on the dates it names (the tests see
-// only dates), so the same dates at those levels are ruled out at once when they come again; an
-// empty one removes the date from the subject for good. The sets are tracked for plans of up to 64
+// over a level because of it. A candidate whose set names no level but i can never be taken: its
+// date leaves the subject's domains for good. The sets are tracked for plans of up to 64
 // subjects; above, every dead end counts as depending on everything and the search goes back one
 // level. Words is the bitset length when fixed at compile time, 0 when not. With HasTables each
 // candidate's narrowing of each later domain is a row built beforehand; without, it is worked out
@@ -206,10 +213,6 @@ class BitsetSearch {
     if constexpr (HasTables) BuildRows();
     BuildPacking();
     BuildMatching();
-    if (learn_) {
-      head_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
-      date_.assign(n_, 0);
-    }
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -322,12 +325,26 @@ class BitsetSearch {
     }
     std::stable_sort(byPrep_.begin(), byPrep_.end(),
                      [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
-    groupEnd_.assign(byPrep_.size(), -1);
-    for (std::size_t at = 0; at < byPrep_.size(); ++at) {
-      const int m = byPrep_[at];
-      if (at + 1 == byPrep_.size() || p_.prepDays[byPrep_[at + 1]] != p_.prepDays[m])
-        groupEnd_[at] = qIndex_[m];
+    // Per depth, the later ones among them, each with the test that follows it
+    // when it is the last of its days there.
+    packFrom_.assign(n_ + 1, 0);
+    for (int depth = 0; depth < n_; ++depth) {
+      packFrom_[depth] = static_cast<int>(packSteps_.size());
+      Levels subjects = learn_ ? Bit(depth) : 0;
+      int need = 1;
+      for (const int m : byPrep_) {
+        if (m <= depth) continue;
+        if (learn_) subjects |= Bit(m);
+        packSteps_.push_back({m, -1, ++need, subjects});
+      }
+      for (std::size_t at = packFrom_[depth]; at < packSteps_.size(); ++at) {
+        const int m = packSteps_[at].subject;
+        if (at + 1 == packSteps_.size() ||
+            p_.prepDays[packSteps_[at + 1].subject] != p_.prepDays[m])
+          packSteps_[at].q = qIndex_[m];
+      }
     }
+    packFrom_[n_] = static_cast<int>(packSteps_.size());
     allLaterApart_.assign(n_ + 1, false);
     for (int d = n_ - 2; d >= 0 && p_.prepDays[d + 1] > 0; --d) allLaterApart_[d] = true;
   }
@@ -388,25 +405,28 @@ class BitsetSearch {
   // >= q apart; taking dates in time order, each the first >= q after the
   // last taken, fits at least as many as any such choice, so fewer than s: none.
   bool Packs(int depth, Levels& on) {
+    const PackStep* step = packSteps_.data() + packFrom_[depth];
+    const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
+    if constexpr (Words == 1) {
+      Word all = Domain(depth, depth)[0];
+      for (; step != end; ++step) {
+        all |= Domain(depth, step->subject)[0];
+        if (step->q >= 0 && !FitsInWord(all, step->q, step->need)) {
+          on = step->subjects;
+          return false;
+        }
+      }
+      return true;
+    }
     Word* all = unionScratch_.data();
     const Word* first = Domain(depth, depth);
     for (int w = 0; w < W(); ++w) all[w] = first[w];
-    Levels subjects = learn_ ? Bit(depth) : 0;
-    int need = 1, tested = 1;
-    const int count = static_cast<int>(byPrep_.size());
-    for (int at = 0; at < count; ++at) {
-      if (const int m = byPrep_[at]; m > depth) {
-        const Word* dom = Domain(depth, m);
-        for (int w = 0; w < W(); ++w) all[w] |= dom[w];
-        if (learn_) subjects |= Bit(m);
-        ++need;
-      }
-      if (const int q = groupEnd_[at]; q >= 0 && need > tested) {
-        if (!Fits(all, q, need)) {
-          on = subjects;
-          return false;
-        }
-        tested = need;
+    for (; step != end; ++step) {
+      const Word* dom = Domain(depth, step->subject);
+      for (int w = 0; w < W(); ++w) all[w] |= dom[w];
+      if (step->q >= 0 && !Fits(all, step->q, step->need)) {
+        on = step->subjects;
+        return false;
       }
     }
     return true;
@@ -417,6 +437,16 @@ class BitsetSearch {
     const int* next = &high_[static_cast<std::size_t>(q) * dayCount_];
     for (int x = FirstSetFrom(bits, 0); x < dayCount_; x = FirstSetFrom(bits, next[x])) {
       if (--need == 0) return true;
+    }
+    return false;
+  }
+  // The same for at most 64 dates.
+  bool FitsInWord(Word bits, int q, int need) const {
+    const int* next = &high_[static_cast<std::size_t>(q) * dayCount_];
+    while (bits != 0) {
+      if (--need == 0) return true;
+      const int from = next[std::countr_zero(bits)];
+      bits = from < 64 ? bits & (~Word{0} << from) : 0;
     }
     return false;
   }
@@ -582,11 +612,8 @@ class BitsetSearch {
     bool found = !learn_, jumped = false;
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
-      const int x = position_[i][j];
-      Levels reason = 0, subjects = 0;
-      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, subjects) ||
-          (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
-        why |= reason;
+      Levels subjects = 0;
+      if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
         on |= subjects;
         return true;
       }
@@ -596,7 +623,6 @@ class BitsetSearch {
         found = true;
         return true;
       }
-      if (learn_) date_[i] = x;
       const Levels below = Place(i + 1);
       if (below == kAllLevels) {
         found = true;
@@ -606,13 +632,13 @@ class BitsetSearch {
         return false;
       } else {
         why |= below;
-        Learn(i, x, below & ~Bit(i));
+        if ((below & ~Bit(i)) == 0) RuleOut(i, position_[i][j]);
       }
       return true;
     });
     out_.choice(i) = 0;
-    if (jumped) return jump;
     if (found) return kAllLevels;
+    if (jumped) return jump;
     // Level i's own narrowing drops out with i.
     return (why | NarrowedBy(i, on)) & ~Bit(i);
   }
@@ -627,43 +653,10 @@ class BitsetSearch {
     out_.choice(i) = 0;
   }
 
-  // Whether a nogood rules out date x for subject i under the choices so far.
-  bool RuledOut(int i, int x, Levels& why) const {
-    for (int at = head_[static_cast<std::size_t>(i) * dayCount_ + x]; at >= 0; at = pool_[at]) {
-      const int count = pool_[at + 1];
-      const int* entry = &pool_[at + 2];
-      Levels levels = 0;
-      int t = 0;
-      for (; t < count && date_[entry[2 * t]] == entry[2 * t + 1]; ++t) levels |= Bit(entry[2 * t]);
-      if (t == count) {
-        why = levels;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Subject i cannot have date x while the levels in `rest` keep their dates.
-  void Learn(int i, int x, Levels rest) {
-    if (rest == 0) {
-      // Out of the subject for good; the nogood below keeps it out of the
-      // domains already narrowed from the old one.
-      Word* root = Domain(0, i);
-      root[x >> 6] &= ~(Word{1} << (x & 63));
-    }
-    const int count = std::popcount(rest);
-    if (count > kNogoodMostLevels) return;
-    if (pool_.size() + 2 + 2 * static_cast<std::size_t>(count) > kNogoodPoolInts) return;
-    int& head = head_[static_cast<std::size_t>(i) * dayCount_ + x];
-    const int at = static_cast<int>(pool_.size());
-    pool_.push_back(head);
-    pool_.push_back(count);
-    for (; rest != 0; rest &= rest - 1) {
-      const int level = std::countr_zero(rest);
-      pool_.push_back(level);
-      pool_.push_back(date_[level]);
-    }
-    head = at;
+  // Subject i can never have date x: out of its domain at every depth up to
+  // its own, so that no level counts as narrowing it by that date.
+  void RuleOut(int i, int x) {
+    for (int depth = 0; depth <= i; ++depth) Domain(depth, i)[x >> 6] &= ~(Word{1} << (x & 63));
   }
 
   // The later domains once subject i takes candidate j; false when one
@@ -723,11 +716,12 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> qs_;               // the positive preparation days, ascending
-  std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
-  std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
-  std::vector<int> byPrep_;           // the later subjects with days >= 1, most days first
-  std::vector<int> groupEnd_;         // per byPrep_ entry: its days in qs_ if the last with them
+  std::vector<int> qs_;          // the positive preparation days, ascending
+  std::vector<int> qIndex_;      // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;  // per qs_ and date: the range of dates too close
+  std::vector<int> byPrep_;      // the later subjects with days >= 1, most days first
+  std::vector<PackStep> packSteps_;
+  std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
   std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
@@ -750,14 +744,6 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
-  std::vector<int> date_;  // per level: the date index of its choice
-  std::vector<int> head_;  // per subject and date: its first nogood in pool_, or -1
-  std::vector<int> pool_;  // nogoods: next, count, then count pairs of level and date
-  // 32 MiB of nogoods; past that the search learns nothing more. Those of more
-  // levels hardly ever came back on the plans measured, and checking them
-  // cost more than they saved.
-  static constexpr std::size_t kNogoodPoolInts = std::size_t{8} << 20;
-  static constexpr int kNogoodMostLevels = 3;
 };
 
 // What a bitset search needs, in bytes: the rows of the tables, and the rest.
@@ -779,10 +765,10 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
   // The rest: domains, positions, the ranges, the candidates' ranks and the
-  // nogoods' heads.
+  // spacing test's steps.
   return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
-                                    2 * kinds * dates * sizeof(int) +
-                                    (n <= 64 ? 2 : 1) * n * dates * sizeof(int)};
+                                    2 * kinds * dates * sizeof(int) + n * dates * sizeof(int) +
+                                    n * n / 2 * sizeof(PackStep)};
 }
 
 // Above this even the domains are not built, and every pair is tested as the
