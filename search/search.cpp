@@ -304,6 +304,7 @@ class BitsetSearch {
     }
     low_.resize(qs_.size() * dayCount_);
     high_.resize(qs_.size() * dayCount_);
+    if (Words == 1) laterMask_.resize(qs_.size() * dayCount_);
     for (std::size_t q = 0; q < qs_.size(); ++q) {
       // Both ends move forward with x.
       for (int x = 0, low = 0, high = 0; x < dayCount_; ++x) {
@@ -312,6 +313,7 @@ class BitsetSearch {
         while (high < dayCount_ && distinct[high] < d + qs_[q]) ++high;
         low_[q * dayCount_ + x] = low;
         high_[q * dayCount_ + x] = high;
+        if (Words == 1) laterMask_[q * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
       }
     }
   }
@@ -442,11 +444,10 @@ class BitsetSearch {
   }
   // The same for at most 64 dates.
   bool FitsInWord(Word bits, int q, int need) const {
-    const int* next = &high_[static_cast<std::size_t>(q) * dayCount_];
+    const Word* later = &laterMask_[static_cast<std::size_t>(q) * dayCount_];
     while (bits != 0) {
       if (--need == 0) return true;
-      const int from = next[std::countr_zero(bits)];
-      bits = from < 64 ? bits & (~Word{0} << from) : 0;
+      bits &= later[std::countr_zero(bits)];
     }
     return false;
   }
@@ -662,6 +663,19 @@ class BitsetSearch {
   // The later domains once subject i takes candidate j; false when one
   // empties, with `on` set to that subject (see BoundsHold).
   bool Narrow(int i, int j, Levels& on) {
+    if constexpr (Words == 1 && HasTables) {
+      // One word per subject, each depth's subjects side by side, as the rows'.
+      const Word* cur = Domain(i, 0);
+      Word* next = Domain(i + 1, 0);
+      const Word* row = Row(i, j, 0);
+      for (int m = i + 1; m < n_; ++m) {
+        if ((next[m] = cur[m] & row[m]) == 0) {
+          if (learn_) on = Bit(m);
+          return false;
+        }
+      }
+      return true;
+    }
     const int x = position_[i][j];
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
@@ -719,6 +733,7 @@ class BitsetSearch {
   std::vector<int> qs_;          // the positive preparation days, ascending
   std::vector<int> qIndex_;      // per subject: its days in qs_, or -1 for days <= 0
   std::vector<int> low_, high_;  // per qs_ and date: the range of dates too close
+  std::vector<Word> laterMask_;  // the same in one word: the dates from high_ on
   std::vector<int> byPrep_;      // the later subjects with days >= 1, most days first
   std::vector<PackStep> packSteps_;
   std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
