@@ -614,6 +614,7 @@ class BitsetSearch {
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
       Levels subjects = 0;
+      // With two subjects left the bounds see no more than placing them does.
       if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
         on |= subjects;
         return true;
@@ -746,6 +747,7 @@ class BitsetSearch {
   // Tests per sample: enough to see a failure rate of 1 in
   // kFailureShareThatPays a few times over.
   static constexpr int kSampleTests = 256;
+  // A depth's first sample is short: a small search is over before a long one.
   static constexpr int kFirstSampleTests = 32;
   // A failure prunes a whole subtree, but every test is a pass over the
   // later subjects' domains; below one failure in this many tests the test is
