@@ -28,9 +28,8 @@ Problem ReadProblem(const Plan& plan, int n) {
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
-    // Every date of a plan is a whole day of the calendar's years.
-    for (DaySerial d : plan.candidateDates(k + 1))
-      problem.dates[k].push_back(static_cast<SearchDay>(d));
+    static_assert(std::is_same_v<DaySerial, SearchDay>);
+    problem.dates[k] = plan.candidateDates(k + 1);
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;
@@ -156,6 +155,14 @@ class DirectSearch {
 using Levels = Word;
 constexpr Levels kAllLevels = ~Levels{0};
 
+// One later subject of the spacing test at a depth (see Packs).
+struct PackStep {
+  int subject;
+  int q;            // the threshold tested after it, as an index of the days, or -1
+  int need;         // the subjects so far, the depth's own among them
+  Levels subjects;  // those subjects, while the sets are tracked
+};
+
 // Domains are bitsets over the plan's distinct dates, kept per depth: after
 // placing subjects 0..i-1, domain(i, m) holds the dates of subject m that
 // suit all of them. A candidate is tried only when every later domain stays
@@ -168,16 +175,15 @@ constexpr Levels kAllLevels = ~Levels{0};
 // candidate of i, the levels that emptied a later domain or left a bound
 // failing (whoever narrowed those domains, i among them), the set its
 // subtree returned, or, for a candidate already gone from i's domain,
-// whoever narrowed that; i itself taken out. Each level keeps the subjects
-// its choice narrowed, and a dead end turns its subjects into levels once. Each set fixes every
+// whoever narrowed that; i itself taken out. A dead end turns its subjects
+// into levels once, from the domains kept per depth. Each set fixes every
 // domain its failure rests on, so no change of a level outside it brings a schedule back. Hence
 // when a candidate's subtree returns a set without i, every other candidate of i meets the same set
 // and has no schedule either: the search jumps back to the latest level in the set, dropping only
 // subtrees without schedules, and since Place reports as it always did, the found order stands. A
 // subtree that found a schedule has no such set: it returns kAllLevels and nothing above it jumps
-// over a level because of it. A set is also kept as a nogood on the dates it names (the tests see
-// only dates), so the same dates at those levels are ruled out at once when they come again; an
-// empty one removes the date from the subject for good. The sets are tracked for plans of up to 64
+// over a level because of it. A candidate whose set names no level but i can never be taken: its
+// date leaves the subject's domains for good. The sets are tracked for plans of up to 64
 // subjects; above, every dead end counts as depending on everything and the search goes back one
 // level. Words is the bitset length when fixed at compile time, 0 when not. With HasTables each
 // candidate's narrowing of each later domain is a row built beforehand; without, it is worked out
@@ -207,11 +213,6 @@ class BitsetSearch {
     if constexpr (HasTables) BuildRows();
     BuildPacking();
     BuildMatching();
-    if (learn_) {
-      narrowed_.assign(n_, 0);
-      head_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
-      date_.assign(n_, 0);
-    }
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -236,6 +237,7 @@ class BitsetSearch {
     position_.resize(n_);
     domains_.assign(static_cast<std::size_t>(n_ + 1) * n_ * W(), 0);
     for (int m = 0; m < n_; ++m) {
+      position_[m].reserve(p_.dates[m].size());
       for (SearchDay d : p_.dates[m]) {
         const int x = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), d) -
                                        distinct.begin());
@@ -245,14 +247,24 @@ class BitsetSearch {
     }
     // A subject whose dates come in date order, each once, has candidate j
     // at the j-th set bit of its domain: its candidates are found from the
-    // domain's bits alone.
-    inDateOrder_.assign(n_, true);
-    rank_.assign(static_cast<std::size_t>(n_) * dayCount_, 0);
+    // domain's bits alone. One with each date once and at most 64 of them
+    // has its candidates' ranks gathered from the set bits, which are few
+    // once the domain narrows.
+    reading_.assign(n_, Reading::ByPosition);
+    rank_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
     for (int m = 0; m < n_; ++m) {
       const std::vector<int>& at = position_[m];
+      bool ascending = true, once = true;
       for (std::size_t j = 0; j < at.size(); ++j) {
-        if (j > 0 && at[j] <= at[j - 1]) inDateOrder_[m] = false;
-        rank_[static_cast<std::size_t>(m) * dayCount_ + at[j]] = static_cast<int>(j);
+        int& rank = rank_[static_cast<std::size_t>(m) * dayCount_ + at[j]];
+        if (rank >= 0) once = false;
+        if (j > 0 && at[j] <= at[j - 1]) ascending = false;
+        rank = static_cast<int>(j);
+      }
+      if (ascending) {
+        reading_[m] = Reading::InDateOrder;
+      } else if (once && at.size() <= 64) {
+        reading_[m] = Reading::ByRank;
       }
     }
   }
@@ -292,6 +304,7 @@ class BitsetSearch {
     }
     low_.resize(qs_.size() * dayCount_);
     high_.resize(qs_.size() * dayCount_);
+    if (Words == 1) laterMask_.resize(qs_.size() * dayCount_);
     for (std::size_t q = 0; q < qs_.size(); ++q) {
       // Both ends move forward with x.
       for (int x = 0, low = 0, high = 0; x < dayCount_; ++x) {
@@ -300,6 +313,7 @@ class BitsetSearch {
         while (high < dayCount_ && distinct[high] < d + qs_[q]) ++high;
         low_[q * dayCount_ + x] = low;
         high_[q * dayCount_ + x] = high;
+        if (Words == 1) laterMask_[q * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
       }
     }
   }
@@ -313,12 +327,26 @@ class BitsetSearch {
     }
     std::stable_sort(byPrep_.begin(), byPrep_.end(),
                      [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
-    groupEnd_.assign(byPrep_.size(), -1);
-    for (std::size_t at = 0; at < byPrep_.size(); ++at) {
-      const int m = byPrep_[at];
-      if (at + 1 == byPrep_.size() || p_.prepDays[byPrep_[at + 1]] != p_.prepDays[m])
-        groupEnd_[at] = qIndex_[m];
+    // Per depth, the later ones among them, each with the test that follows it
+    // when it is the last of its days there.
+    packFrom_.assign(n_ + 1, 0);
+    for (int depth = 0; depth < n_; ++depth) {
+      packFrom_[depth] = static_cast<int>(packSteps_.size());
+      Levels subjects = learn_ ? Bit(depth) : 0;
+      int need = 1;
+      for (const int m : byPrep_) {
+        if (m <= depth) continue;
+        if (learn_) subjects |= Bit(m);
+        packSteps_.push_back({m, -1, ++need, subjects});
+      }
+      for (std::size_t at = packFrom_[depth]; at < packSteps_.size(); ++at) {
+        const int m = packSteps_[at].subject;
+        if (at + 1 == packSteps_.size() ||
+            p_.prepDays[packSteps_[at + 1].subject] != p_.prepDays[m])
+          packSteps_[at].q = qIndex_[m];
+      }
     }
+    packFrom_[n_] = static_cast<int>(packSteps_.size());
     allLaterApart_.assign(n_ + 1, false);
     for (int d = n_ - 2; d >= 0 && p_.prepDays[d + 1] > 0; --d) allLaterApart_[d] = true;
   }
@@ -341,6 +369,7 @@ class BitsetSearch {
     int tested = 0;
     int failed = 0;
     int resting = 0;
+    int sample = kFirstSampleTests;
   };
   template <class Test>
   static bool WhereItPays(Sampling& s, Test&& test) {  // true: passes or rests
@@ -350,9 +379,10 @@ class BitsetSearch {
     }
     const bool passes = test();
     if (!passes) ++s.failed;
-    if (++s.tested == kSampleTests) {
-      if (s.failed * kFailureShareThatPays < kSampleTests) s.resting = kRestTests;
+    if (++s.tested == s.sample) {
+      if (s.failed * kFailureShareThatPays < s.sample) s.resting = kRestTests;
       s.tested = s.failed = 0;
+      s.sample = kSampleTests;
     }
     return passes;
   }
@@ -377,25 +407,28 @@ class BitsetSearch {
   // >= q apart; taking dates in time order, each the first >= q after the
   // last taken, fits at least as many as any such choice, so fewer than s: none.
   bool Packs(int depth, Levels& on) {
+    const PackStep* step = packSteps_.data() + packFrom_[depth];
+    const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
+    if constexpr (Words == 1) {
+      Word all = Domain(depth, depth)[0];
+      for (; step != end; ++step) {
+        all |= Domain(depth, step->subject)[0];
+        if (step->q >= 0 && !FitsInWord(all, step->q, step->need)) {
+          on = step->subjects;
+          return false;
+        }
+      }
+      return true;
+    }
     Word* all = unionScratch_.data();
     const Word* first = Domain(depth, depth);
     for (int w = 0; w < W(); ++w) all[w] = first[w];
-    Levels subjects = learn_ ? Bit(depth) : 0;
-    int need = 1, tested = 1;
-    const int count = static_cast<int>(byPrep_.size());
-    for (int at = 0; at < count; ++at) {
-      if (const int m = byPrep_[at]; m > depth) {
-        const Word* dom = Domain(depth, m);
-        for (int w = 0; w < W(); ++w) all[w] |= dom[w];
-        if (learn_) subjects |= Bit(m);
-        ++need;
-      }
-      if (const int q = groupEnd_[at]; q >= 0 && need > tested) {
-        if (!Fits(all, q, need)) {
-          on = subjects;
-          return false;
-        }
-        tested = need;
+    for (; step != end; ++step) {
+      const Word* dom = Domain(depth, step->subject);
+      for (int w = 0; w < W(); ++w) all[w] |= dom[w];
+      if (step->q >= 0 && !Fits(all, step->q, step->need)) {
+        on = step->subjects;
+        return false;
       }
     }
     return true;
@@ -406,6 +439,15 @@ class BitsetSearch {
     const int* next = &high_[static_cast<std::size_t>(q) * dayCount_];
     for (int x = FirstSetFrom(bits, 0); x < dayCount_; x = FirstSetFrom(bits, next[x])) {
       if (--need == 0) return true;
+    }
+    return false;
+  }
+  // The same for at most 64 dates.
+  bool FitsInWord(Word bits, int q, int need) const {
+    const Word* later = &laterMask_[static_cast<std::size_t>(q) * dayCount_];
+    while (bits != 0) {
+      if (--need == 0) return true;
+      bits &= later[std::countr_zero(bits)];
     }
     return false;
   }
@@ -487,8 +529,9 @@ class BitsetSearch {
   template <class F>
   void ForEachCandidate(int i, F&& f) {
     const Word* mine = Domain(i, i);
-    if (inDateOrder_[i]) {
-      const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
+    const Reading reading = reading_[i];
+    const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
+    if (reading == Reading::InDateOrder) {
       for (int w = 0; w < W(); ++w) {
         for (Word left = mine[w]; left != 0; left &= left - 1) {
           const int j = rank[(w << 6) + std::countr_zero(left)];
@@ -497,6 +540,21 @@ class BitsetSearch {
           } else if (!f(j)) {
             return;
           }
+        }
+      }
+      return;
+    }
+    if (reading == Reading::ByRank) {
+      Word ranks = 0;
+      for (int w = 0; w < W(); ++w) {
+        for (Word left = mine[w]; left != 0; left &= left - 1)
+          ranks |= Word{1} << rank[(w << 6) + std::countr_zero(left)];
+      }
+      for (; ranks != 0; ranks &= ranks - 1) {
+        if constexpr (std::is_void_v<decltype(f(0))>) {
+          f(std::countr_zero(ranks));
+        } else if (!f(std::countr_zero(ranks))) {
+          return;
         }
       }
       return;
@@ -521,10 +579,22 @@ class BitsetSearch {
   Levels Bit(int level) const { return Levels{1} << level; }
   // The levels before depth that narrowed the domain of any of these
   // subjects (bit m for subject m).
-  Levels NarrowedBy(int depth, Levels subjects) const {
+  // Found from the domains kept per depth: those of the levels on the
+  // current path stand until the level takes its next candidate.
+  Levels NarrowedBy(int depth, Levels subjects) {
     Levels levels = 0;
     for (int k = 0; k < depth; ++k) {
-      if (narrowed_[k] & subjects) levels |= Bit(k);
+      for (Levels left = subjects & ~((Bit(k) << 1) - 1); left != 0; left &= left - 1) {
+        const int m = std::countr_zero(left);
+        const Word* before = Domain(k, m);
+        const Word* after = Domain(k + 1, m);
+        Word lost = 0;
+        for (int w = 0; w < W(); ++w) lost |= before[w] ^ after[w];
+        if (lost) {
+          levels |= Bit(k);
+          break;
+        }
+      }
     }
     return levels;
   }
@@ -533,12 +603,7 @@ class BitsetSearch {
   // out when there was no schedule, kAllLevels when there was (see above).
   Levels Place(int i) {
     if (i == n_ - 1) {
-      const std::atomic<bool>& stop = out_.stop();
-      ForEachCandidate(i, [&](int j) {
-        out_.Choose(i, j + 1);
-        out_.Schedule(stop);
-      });
-      out_.choice(i) = 0;
+      PlaceLast(i);
       return kAllLevels;  // its domain is never empty
     }
     // The levels this dead end rests on, and the subjects whose narrowing by
@@ -548,16 +613,18 @@ class BitsetSearch {
     bool found = !learn_, jumped = false;
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
-      const int x = position_[i][j];
-      Levels reason = 0, subjects = 0;
-      if ((learn_ && RuledOut(i, x, reason)) || !Narrow(i, j, subjects) ||
-          (bounds_ && n_ - i >= 3 && !BoundsHold(i + 1, subjects))) {
-        why |= reason;
+      Levels subjects = 0;
+      // With two subjects left the bounds see no more than placing them does.
+      if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
         on |= subjects;
         return true;
       }
       out_.Choose(i, j + 1);
-      if (learn_) date_[i] = x;
+      if (i + 1 == n_ - 1) {
+        PlaceLast(i + 1);
+        found = true;
+        return true;
+      }
       const Levels below = Place(i + 1);
       if (below == kAllLevels) {
         found = true;
@@ -567,61 +634,50 @@ class BitsetSearch {
         return false;
       } else {
         why |= below;
-        Learn(i, x, below & ~Bit(i));
+        if ((below & ~Bit(i)) == 0) RuleOut(i, position_[i][j]);
       }
       return true;
     });
     out_.choice(i) = 0;
-    if (jumped) return jump;
     if (found) return kAllLevels;
+    if (jumped) return jump;
     // Level i's own narrowing drops out with i.
     return (why | NarrowedBy(i, on)) & ~Bit(i);
   }
 
-  // Whether a nogood rules out date x for subject i under the choices so far.
-  bool RuledOut(int i, int x, Levels& why) const {
-    for (int at = head_[static_cast<std::size_t>(i) * dayCount_ + x]; at >= 0; at = pool_[at]) {
-      const int count = pool_[at + 1];
-      const int* entry = &pool_[at + 2];
-      Levels levels = 0;
-      int t = 0;
-      for (; t < count && date_[entry[2 * t]] == entry[2 * t + 1]; ++t) levels |= Bit(entry[2 * t]);
-      if (t == count) {
-        why = levels;
-        return true;
-      }
-    }
-    return false;
+  // The last subject: each date left in its domain is a schedule.
+  void PlaceLast(int i) {
+    const std::atomic<bool>& stop = out_.stop();
+    ForEachCandidate(i, [&](int j) {
+      out_.Choose(i, j + 1);
+      out_.Schedule(stop);
+    });
+    out_.choice(i) = 0;
   }
 
-  // Subject i cannot have date x while the levels in `rest` keep their dates.
-  void Learn(int i, int x, Levels rest) {
-    if (rest == 0) {
-      // Out of the subject for good; the nogood below keeps it out of the
-      // domains already narrowed from the old one.
-      Word* root = Domain(0, i);
-      root[x >> 6] &= ~(Word{1} << (x & 63));
-    }
-    const int count = std::popcount(rest);
-    if (count > kNogoodMostLevels) return;
-    if (pool_.size() + 2 + 2 * static_cast<std::size_t>(count) > kNogoodPoolInts) return;
-    int& head = head_[static_cast<std::size_t>(i) * dayCount_ + x];
-    const int at = static_cast<int>(pool_.size());
-    pool_.push_back(head);
-    pool_.push_back(count);
-    for (; rest != 0; rest &= rest - 1) {
-      const int level = std::countr_zero(rest);
-      pool_.push_back(level);
-      pool_.push_back(date_[level]);
-    }
-    head = at;
+  // Subject i can never have date x: out of its domain at every depth up to
+  // its own, so that no level counts as narrowing it by that date.
+  void RuleOut(int i, int x) {
+    for (int depth = 0; depth <= i; ++depth) Domain(depth, i)[x >> 6] &= ~(Word{1} << (x & 63));
   }
 
   // The later domains once subject i takes candidate j; false when one
   // empties, with `on` set to that subject (see BoundsHold).
   bool Narrow(int i, int j, Levels& on) {
+    if constexpr (Words == 1 && HasTables) {
+      // One word per subject, each depth's subjects side by side, as the rows'.
+      const Word* cur = Domain(i, 0);
+      Word* next = Domain(i + 1, 0);
+      const Word* row = Row(i, j, 0);
+      for (int m = i + 1; m < n_; ++m) {
+        if ((next[m] = cur[m] & row[m]) == 0) {
+          if (learn_) on = Bit(m);
+          return false;
+        }
+      }
+      return true;
+    }
     const int x = position_[i][j];
-    Levels narrowed = 0;
     for (int m = i + 1; m < n_; ++m) {
       const Word* cur = Domain(i, m);
       Word* next = Domain(i + 1, m);
@@ -634,17 +690,11 @@ class BitsetSearch {
         if (const int q = qIndex_[m]; q >= 0)
           any = ClearRange(next, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
       }
-      if (learn_) {
-        Word lost = 0;
-        for (int w = 0; w < W(); ++w) lost |= cur[w] ^ next[w];
-        if (lost) narrowed |= Bit(m);
-      }
       if (!any) {
         if (learn_) on = Bit(m);
         return false;
       }
     }
-    if (learn_) narrowed_[i] = narrowed;
     return true;
   }
 
@@ -675,16 +725,19 @@ class BitsetSearch {
   StopCheck stop_;
   int maxC_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
-  std::vector<bool> inDateOrder_;           // per subject: its dates ascend, each once
-  std::vector<int> rank_;                   // per subject and date index: its candidate there
+  enum class Reading : std::uint8_t { InDateOrder, ByRank, ByPosition };
+  std::vector<Reading> reading_;  // per subject: how ForEachCandidate finds them
+  std::vector<int> rank_;         // per subject and date index: its candidate there, or -1
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> qs_;               // the positive preparation days, ascending
-  std::vector<int> qIndex_;           // per subject: its days in qs_, or -1 for days <= 0
-  std::vector<int> low_, high_;       // per qs_ and date: the range of dates too close
-  std::vector<int> byPrep_;           // the later subjects with days >= 1, most days first
-  std::vector<int> groupEnd_;         // per byPrep_ entry: its days in qs_ if the last with them
+  std::vector<int> qs_;          // the positive preparation days, ascending
+  std::vector<int> qIndex_;      // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;  // per qs_ and date: the range of dates too close
+  std::vector<Word> laterMask_;  // the same in one word: the dates from high_ on
+  std::vector<int> byPrep_;      // the later subjects with days >= 1, most days first
+  std::vector<PackStep> packSteps_;
+  std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
   std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1
   std::vector<int> apart_;            // the subjects after the first with days >= 1
   std::vector<int> laterApart_;       // per depth: where in apart_ the later ones start
@@ -694,6 +747,8 @@ class BitsetSearch {
   // Tests per sample: enough to see a failure rate of 1 in
   // kFailureShareThatPays a few times over.
   static constexpr int kSampleTests = 256;
+  // A depth's first sample is short: a small search is over before a long one.
+  static constexpr int kFirstSampleTests = 32;
   // A failure prunes a whole subtree, but every test is a pass over the
   // later subjects' domains; below one failure in this many tests the test is
   // taken as not paying for itself at that depth.
@@ -706,15 +761,6 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
-  std::vector<Levels> narrowed_;  // per level: the later subjects its choice narrowed
-  std::vector<int> date_;         // per level: the date index of its choice
-  std::vector<int> head_;         // per subject and date: its first nogood in pool_, or -1
-  std::vector<int> pool_;         // nogoods: next, count, then count pairs of level and date
-  // 32 MiB of nogoods; past that the search learns nothing more. Those of more
-  // levels hardly ever came back on the plans measured, and checking them
-  // cost more than they saved.
-  static constexpr std::size_t kNogoodPoolInts = std::size_t{8} << 20;
-  static constexpr int kNogoodMostLevels = 3;
 };
 
 // What a bitset search needs, in bytes: the rows of the tables, and the rest.
@@ -736,10 +782,10 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
   // The rest: domains, positions, the ranges, the candidates' ranks and the
-  // nogoods' heads.
+  // spacing test's steps.
   return {n * maxC * n * bytes, (n + 1) * n * bytes + n * maxC * sizeof(int) +
-                                    2 * kinds * dates * sizeof(int) +
-                                    (n <= 64 ? 2 : 1) * n * dates * sizeof(int)};
+                                    2 * kinds * dates * sizeof(int) + n * dates * sizeof(int) +
+                                    n * n / 2 * sizeof(PackStep)};
 }
 
 // Above this even the domains are not built, and every pair is tested as the
@@ -762,6 +808,9 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
     if (dates.empty()) return;
   }
   std::vector<SearchDay> distinct;
+  std::size_t total = 0;
+  for (const auto& dates : problem.dates) total += dates.size();
+  distinct.reserve(total);
   for (const auto& dates : problem.dates)
     distinct.insert(distinct.end(), dates.begin(), dates.end());
   std::sort(distinct.begin(), distinct.end());

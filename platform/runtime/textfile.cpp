@@ -128,17 +128,10 @@ class TextWriter::Behind {
 
 TextWriter::TextWriter(const std::string& path, std::size_t bufferSize, Mode mode)
     : bufferSize_(std::max<std::size_t>(bufferSize, 1)),
-      buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)} {
+      buffer_{std::make_unique_for_overwrite<char[]>(bufferSize_)},
+      mode_(mode) {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
   fd_ = OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-  if (mode == Mode::WriteBehind) {
-    try {
-      behind_ = std::make_unique<Behind>(fd_, bufferSize_);
-    } catch (...) {
-      ::close(fd_);
-      throw;
-    }
-  }
 }
 
 TextWriter::TextWriter(int fd, std::size_t bufferSize)
@@ -149,7 +142,7 @@ TextWriter::TextWriter(int fd, std::size_t bufferSize)
 TextWriter::~TextWriter() {
   if (fd_ < 0) return;
   try {
-    Flush();
+    Flush(/*last=*/true);
   } catch (const Exception&) {
     // Already reported, or the handler is failing for another reason.
   }
@@ -175,11 +168,15 @@ void TextWriter::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
-void TextWriter::Flush() {
+void TextWriter::Flush(bool last) {
   if (fd_ < 0) {
     buffer_.size = 0;
     throw EInOutError(kFileNotOpenForOutput);
   }
+  // The thread starts with the first full buffer: a file that fits in one
+  // is written at its close, as it would be then anyway, without one.
+  if (mode_ == Mode::WriteBehind && !behind_ && !last)
+    behind_ = std::make_unique<Behind>(fd_, bufferSize_);
   const int err =
       behind_ ? behind_->Submit(buffer_) : WriteAll(fd_, buffer_.bytes.get(), buffer_.size);
   // What did not reach the file is lost; it must not be written again later.
@@ -188,7 +185,7 @@ void TextWriter::Flush() {
 }
 
 void TextWriter::Close(bool durable) {
-  Flush();
+  Flush(/*last=*/true);
   if (behind_) {
     const int err = behind_->Wait();
     behind_.reset();

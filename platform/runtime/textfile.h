@@ -57,11 +57,13 @@ class TextWriter {
   };
 
   void WriteAcross(std::string_view text);
-  void Flush();
+  // last: the file's final block, written at once.
+  void Flush(bool last = false);
 
   int fd_ = -1;
   std::size_t bufferSize_;
   Block buffer_;
+  Mode mode_ = Mode::Direct;
   std::unique_ptr<Behind> behind_;
 };
 
