@@ -11,32 +11,20 @@
 
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace dorvena {
 namespace {
 
+using testing::PdfText;
 using testing::ScratchFolder;
-
-// pdftotext's text of the file, pages split by form feeds.
-std::string TextOf(const std::string& pdf) {
-  const std::string command = "'" DORVENA_PDFTOTEXT "' -enc UTF-8 '" + pdf + "' -";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      text.append(buffer, got);
-    }
-    pclose(pipe);
-  }
-  return text;
-}
 
 std::string WrittenText(const ScratchFolder& folder, const PrintTable& table,
                         const QPageSize& size = QPageSize(QPageSize::A4)) {
   const std::string path = folder.File("schedule.pdf");
   SavePdfFile(path, PdfBytes(table, size));
-  return TextOf(path);
+  return PdfText(path);
 }
 
 TEST(Pdf, HoldsEveryAccentedNameAndDateOfASchedule) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -435,21 +436,6 @@ TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
   EXPECT_EQ(empty.err, "A megoldásban nincs vizsga.\n");
 }
 
-// pdftotext's text of a PDF file.
-std::string PdfText(const fs::path& pdf) {
-  const std::string command =
-      "'" DORVENA_PDFTOTEXT "' -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      text.append(buffer, got);
-    }
-    pclose(pipe);
-  }
-  return text;
-}
-
 TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) {
   const fs::path plan = Write("plan.txt", kFourSchedules);
   const std::string out = " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt");
@@ -485,7 +471,7 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "4 megoldást találtam!\n");
     EXPECT_EQ(Bytes(csv), std::string("Math,Physics\r\n") + c.table);
-    const std::string text = PdfText(pdf);
+    const std::string text = dorvena::testing::PdfText(pdf.string());
     for (const char* expected : {"Math", "Physics", c.math, c.physics}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }

@@ -95,15 +95,8 @@ TEST(ScheduleFilter, AgreesWithCopyIfOnRandomPlans) {
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::vector<testing::Subject> subjects(2 + random() % 5);
-    std::vector<std::vector<DaySerial>> dates;
-    for (auto& s : subjects) {
-      for (int j = 0, count = 2 + static_cast<int>(random() % 6); j < count; ++j) {
-        s.dates.push_back(March(1) + static_cast<int>(random() % 60));
-      }
-      s.prepDays = static_cast<int>(random() % 3);
-      dates.push_back(s.dates);
-    }
+    const std::vector<testing::Subject> subjects = testing::RandomSubjects(random, 60);
+    std::vector<std::vector<DaySerial>> dates = testing::DatesOf(subjects);
     // Unused candidates make the positions two bytes wide.
     const bool wide = seed % 3 == 0;
     ResultsStore store;

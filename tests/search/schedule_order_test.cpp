@@ -248,15 +248,9 @@ TEST(ScheduleOrder, AgreesWithAStableSortOnRandomPlans) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::vector<testing::Subject> subjects(2 + random() % 5);
-    std::vector<std::vector<DaySerial>> dates;
-    for (auto& s : subjects) {
-      for (int j = 0, count = 2 + static_cast<int>(random() % 6); j < count; ++j) {
-        s.dates.push_back(March(1) + static_cast<int>(random() % (seed % 2 ? 40 : 90)));
-      }
-      s.prepDays = static_cast<int>(random() % 3);
-      dates.push_back(s.dates);
-    }
+    const std::vector<testing::Subject> subjects =
+        testing::RandomSubjects(random, seed % 2 ? 40 : 90);
+    const std::vector<std::vector<DaySerial>> dates = testing::DatesOf(subjects);
     ResultsStore store;
     Fill(store, dates);
     StoreFiller filler(store);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -61,5 +62,25 @@ inline Plan PlanOf(const std::vector<Subject>& subjects) {
 }
 
 inline DaySerial March(int day) { return EncodeDate(2003, 3, day); }
+
+// Two to six subjects with two to seven dates each among `days` days from
+// 1 March and 0 to 2 days to prepare: crowded enough for ties and for two
+// exams on one day.
+inline std::vector<Subject> RandomSubjects(std::mt19937& random, int days) {
+  std::vector<Subject> subjects(2 + random() % 5);
+  for (auto& s : subjects) {
+    for (int j = 0, count = 2 + static_cast<int>(random() % 6); j < count; ++j) {
+      s.dates.push_back(March(1) + static_cast<int>(random() % days));
+    }
+    s.prepDays = static_cast<int>(random() % 3);
+  }
+  return subjects;
+}
+
+inline std::vector<std::vector<DaySerial>> DatesOf(const std::vector<Subject>& subjects) {
+  std::vector<std::vector<DaySerial>> dates;
+  for (const auto& s : subjects) dates.push_back(s.dates);
+  return dates;
+}
 
 }  // namespace dorvena::testing

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -46,6 +45,7 @@
 #include "platform/widgets/text_grid.h"
 #include "search/memory_budget.h"
 #include "search/results_store.h"
+#include "tests/support/pdf_text.h"
 #include "tests/ui/modal_support.h"
 #include "tests/ui/window_controls.h"
 #include "ui/check_plan_window.h"
@@ -310,10 +310,7 @@ QList<QPushButton*> RemoveFixButtons(const ResultsWindow& results) {
 
 // pdftotext's text of a PDF file, empty when there is none.
 QString PdfText(const QString& path) {
-  QProcess reader;
-  reader.start(DORVENA_PDFTOTEXT, {"-enc", "UTF-8", path, "-"});
-  reader.waitForFinished();
-  return QString::fromUtf8(reader.readAllStandardOutput());
+  return QString::fromStdString(testing::PdfText(path.toStdString()));
 }
 
 QByteArray FileBytes(const QString& path) {
