@@ -118,7 +118,8 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
                      {results.prepDays(), arguments.crowdWindow}, &results.memoryBudget());
   steps.Reached("ordered");
   if (arguments.calendarRow > rows.size()) {
-    throw Exception("There is no schedule " + IntToStr(arguments.calendarRow));
+    throw Exception(FillIn(TranslatedText("GenerateChoices", "--ics: nincs %1. megoldás (%2 van)"),
+                           {IntToStr(arguments.calendarRow), std::to_string(rows.size())}));
   }
   if (arguments.printRow > rows.size()) {
     throw Exception(FillIn(TranslatedText("GenerateChoices", "--pdf: nincs %1. megoldás (%2 van)"),

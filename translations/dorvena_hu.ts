@@ -117,6 +117,10 @@
         <source>--pdf: nincs %1. megoldás (%2 van)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--ics: nincs %1. megoldás (%2 van)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>History</name>

@@ -427,7 +427,7 @@ TEST_F(CommandLine, IcsWritesTheChosenScheduleInTheChosenOrder) {
 
   const Finished past = Generate("--ics 5 " + Quoted(ics) + out);
   EXPECT_EQ(past.exitCode, 1);
-  EXPECT_EQ(past.err, "There is no schedule 5.\n");
+  EXPECT_EQ(past.err, "--ics: nincs 5. megoldás (4 van)\n");
   // No subjects: one empty schedule, and no event to write.
   const Finished empty =
       Generate("--ics 1 " + Quoted(ics) + " " + Quoted(Write("empty.txt", "0\r\n")) + " " +
