@@ -35,6 +35,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
+#include "platform/runtime/translation.h"
 #include "search/generate.h"
 #include "search/results_store.h"
 
@@ -205,7 +206,8 @@ int main(int argc, char** argv) {
     messages.Release();
     return 0;
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "Not enough memory.\n");
+    // Printed as written: a translation would need memory.
+    std::fputs(DORVENA_TRANSLATE_NOOP("GenerateCommand", "Nincs elég memória.") "\n", stderr);
   } catch (const std::exception& e) {
     const std::string text = dorvena::ErrorBoxText(dorvena::MessageOf(e)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -10,6 +10,7 @@
 #include "platform/locale/locale_settings.h"
 #include "platform/locale/system_time_zones.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/translation.h"
 
 namespace dorvena {
 
@@ -37,7 +38,8 @@ int RunImportCommand(const std::string& datesFile, const std::string& planFile) 
     }
     return 0;
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "Not enough memory.\n");
+    // Printed as written: a translation would need memory.
+    std::fputs(DORVENA_TRANSLATE_NOOP("GenerateCommand", "Nincs elég memória.") "\n", stderr);
   } catch (const std::exception& e) {
     const std::string text = ErrorBoxText(MessageOf(e)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
