@@ -245,7 +245,7 @@ void TimeFilter(benchmark::State& state, const Workload& w, int fixes) {
     fixed.push_back({k, results.Choice(k, results.ScheduleCount() / 2)});
   std::int64_t shown = 0;
   for (auto _ : state) {
-    const ShownRows rows = FilterSchedules(results, order, fixed, &results.memoryBudget());
+    const ShownRows rows = FilterSchedules(results, order, fixed, &results.memoryBudget(), &dates);
     shown = rows.size();
     benchmark::DoNotOptimize(shown);
   }

@@ -27,6 +27,14 @@ bool FixesConflict(std::span<const DateFix> fixes) {
   return false;
 }
 
+DateFix OnFirstListing(DateFix fix, const CandidateDates& dates) {
+  if (fix.column < 0 || static_cast<std::size_t>(fix.column) >= dates.size()) return fix;
+  const std::vector<DaySerial>& list = dates[fix.column];
+  if (fix.choice < 1 || static_cast<std::size_t>(fix.choice) > list.size()) return fix;
+  const auto first = std::find(list.begin(), list.end(), list[fix.choice - 1]);
+  return {fix.column, static_cast<int>(first - list.begin()) + 1};
+}
+
 std::string FilterOutOfMemoryMessage() {
   return TranslatedText("ScheduleFilter", "Nincs elég memória a megoldások szűréséhez.");
 }
@@ -40,27 +48,24 @@ MemoryShare TakeForFilter(MemoryBudget* budget, std::size_t bytes) {
   return std::move(*share);
 }
 
+// A fix's column and the stored positions it lets through.
+struct Wanted {
+  std::size_t column = 0;
+  std::vector<std::uint8_t> accepts;  // by position
+};
+
 // Sets bit r - 1 of `bits` for every row r of the chunk whose choices match
 // every fix; Choice is a stored position of BytesPerChoice bytes.
 template <class Choice>
 void MarkMatches(std::int64_t first, const std::uint8_t* bytes, std::int64_t count,
-                 std::size_t rowBytes, std::span<const DateFix> fixes, std::uint64_t* bits) {
-  struct Wanted {
-    std::size_t offset;
-    Choice choice;
-  };
-  std::vector<Wanted> wanted;
-  for (const DateFix& fix : fixes) {
-    wanted.push_back(
-        {static_cast<std::size_t>(fix.column) * sizeof(Choice), static_cast<Choice>(fix.choice)});
-  }
-  const std::size_t n = wanted.size();
+                 std::size_t rowBytes, std::span<const Wanted> wanted, std::uint64_t* bits) {
   for (std::int64_t i = 0; i < count; ++i, bytes += rowBytes) {
     bool match = true;
-    for (std::size_t f = 0; f < n; ++f) {
+    for (const Wanted& w : wanted) {
       Choice v;
-      std::memcpy(&v, bytes + wanted[f].offset, sizeof v);
-      match &= v == wanted[f].choice;
+      std::memcpy(&v, bytes + w.column * sizeof(Choice), sizeof v);
+      const auto at = static_cast<std::size_t>(v);
+      match &= at < w.accepts.size() && w.accepts[at] != 0;
     }
     const auto bit = static_cast<std::uint64_t>(first + i - 1);
     bits[bit >> 6] |= static_cast<std::uint64_t>(match) << (bit & 63);
@@ -104,19 +109,46 @@ class ShownRowsBuilder {
 };
 
 ShownRows FilterSchedules(const StoredSchedules& rows, const RowOrder& order,
-                          std::span<const DateFix> fixes, MemoryBudget* budget) {
+                          std::span<const DateFix> fixes, MemoryBudget* budget,
+                          const CandidateDates* dates) {
   const std::int64_t stored = rows.ScheduleCount();
-  std::vector<DateFix> unique;
+  // A subject the rows lack, or a position no row holds, matches nothing.
+  const std::int64_t lastPosition = rows.BytesPerChoice() == 1   ? 0xff
+                                    : rows.BytesPerChoice() == 2 ? 0xffff
+                                                                 : 0x7fffffff;
   for (const DateFix& fix : fixes) {
+    if (fix.column < 0 || fix.column >= rows.ColumnCount() || fix.choice < 1 ||
+        fix.choice > lastPosition) {
+      return {};
+    }
+    if (dates && (static_cast<std::size_t>(fix.column) >= dates->size() ||
+                  static_cast<std::size_t>(fix.choice) > (*dates)[fix.column].size())) {
+      return {};
+    }
+  }
+  std::vector<DateFix> unique;
+  for (DateFix fix : fixes) {
+    if (dates) fix = OnFirstListing(fix, *dates);
     if (std::find(unique.begin(), unique.end(), fix) == unique.end()) unique.push_back(fix);
   }
   if (unique.empty()) return ShownRows::Every(order.size());
-  // A subject the rows lack, or a position no row holds, matches nothing.
-  for (const DateFix& fix : unique) {
-    if (fix.column < 0 || fix.column >= rows.ColumnCount() || fix.choice < 1) return {};
-  }
   // Two dates of one subject: no schedule has both.
   if (FixesConflict(unique) || stored == 0) return {};
+  std::vector<Wanted> wanted;
+  for (const DateFix& fix : unique) {
+    Wanted w{static_cast<std::size_t>(fix.column), {}};
+    w.accepts.resize(static_cast<std::size_t>(fix.choice) + 1);
+    w.accepts[fix.choice] = 1;
+    if (dates) {
+      const std::vector<DaySerial>& list = (*dates)[fix.column];
+      for (std::size_t j = fix.choice; j < list.size(); ++j) {
+        if (list[j] != list[fix.choice - 1]) continue;
+        w.accepts.resize(j + 2);
+        w.accepts[j + 1] = 1;
+      }
+    }
+    wanted.push_back(std::move(w));
+  }
 
   const auto words = static_cast<std::size_t>((stored + 63) / 64);
   MemoryShare bitsShare = TakeForFilter(budget, words * 8);
@@ -126,13 +158,13 @@ ShownRows FilterSchedules(const StoredSchedules& rows, const RowOrder& order,
   rows.ForEachChunk([&](std::int64_t first, const std::uint8_t* bytes, std::int64_t count) {
     switch (bytesPerChoice) {
       case 1:
-        MarkMatches<std::uint8_t>(first, bytes, count, rowBytes, unique, bits.data());
+        MarkMatches<std::uint8_t>(first, bytes, count, rowBytes, wanted, bits.data());
         break;
       case 2:
-        MarkMatches<std::uint16_t>(first, bytes, count, rowBytes, unique, bits.data());
+        MarkMatches<std::uint16_t>(first, bytes, count, rowBytes, wanted, bits.data());
         break;
       default:
-        MarkMatches<std::int32_t>(first, bytes, count, rowBytes, unique, bits.data());
+        MarkMatches<std::int32_t>(first, bytes, count, rowBytes, wanted, bits.data());
     }
   });
   std::int64_t matches = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/dates.h"
 #include "search/memory_budget.h"
 
 namespace dorvena {
@@ -47,14 +48,24 @@ class ShownRows {
   std::vector<std::uint64_t> wide_;
 };
 
+using CandidateDates = std::vector<std::vector<DaySerial>>;
+
 // The order's rows (order[i] being a store row) whose choices match every
 // fix; a fix given twice counts once, and two fixes of one subject on
-// different candidates leave no row. One pass over the stored rows marks the
-// matching ones, a bit each, then the order is read once. The bits and the
-// table take their memory from the budget, when given, and throw
-// OutOfMemoryError with FilterOutOfMemoryMessage() when it has too little left.
+// different candidates leave no row. With the candidates' dates (dates[k]
+// subject k + 1's), a fix is on its date: every candidate of the subject
+// with that date matches, since a date listed twice gives schedules through
+// either listing. One pass over the stored rows marks the matching ones, a
+// bit each, then the order is read once. The bits and the table take their
+// memory from the budget, when given, and throw OutOfMemoryError with
+// FilterOutOfMemoryMessage() when it has too little left.
 ShownRows FilterSchedules(const StoredSchedules& rows, const RowOrder& order,
-                          std::span<const DateFix> fixes, MemoryBudget* budget = nullptr);
+                          std::span<const DateFix> fixes, MemoryBudget* budget = nullptr,
+                          const CandidateDates* dates = nullptr);
+
+// The fix on the first candidate of its subject with the same date, so that
+// fixes of one date compare equal.
+DateFix OnFirstListing(DateFix fix, const CandidateDates& dates);
 
 // Two fixes of one subject on different candidates: no schedule has both.
 bool FixesConflict(std::span<const DateFix> fixes);

@@ -51,9 +51,16 @@ void ResultsView::Clear() {
 
 ShownRows ResultsView::Filter(const std::vector<DateFix>& fixes) const {
   if (fixes.empty()) return {};
-  if (rows_.size() > 0) return FilterSchedules(store_, rows_, fixes, &store_.memoryBudget());
+  // A store Generate did not fill has positions only.
+  const CandidateDates* dates =
+      store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())
+          ? &store_.candidateDates()
+          : nullptr;
+  if (rows_.size() > 0) {
+    return FilterSchedules(store_, rows_, fixes, &store_.memoryBudget(), dates);
+  }
   return FilterSchedules(store_, RowOrder::Found(store_.ScheduleCount()), fixes,
-                         &store_.memoryBudget());
+                         &store_.memoryBudget(), dates);
 }
 
 void ResultsView::AddFix(DateFix fix) {
@@ -73,7 +80,7 @@ void ResultsView::RemoveFix(DateFix fix) {
 }
 
 DateFix ResultsView::FixOf(int column, std::int64_t row) const {
-  return {column, store_.Choice(column, StoreRow(row))};
+  return OnFirstListing({column, store_.Choice(column, StoreRow(row))}, store_.candidateDates());
 }
 
 std::int64_t ResultsView::shownSchedules() const {

@@ -77,6 +77,8 @@ TEST(ScheduleFilter, ShowsTheOrdersRowsThatMatchEveryFix) {
       if (std::count(c.found.begin(), c.found.end(), byGap[i])) ordered.push_back(byGap[i]);
     }
     EXPECT_EQ(Rows(FilterSchedules(store, byGap, c.fixes), byGap), ordered);
+    // Dates each listed once match as their positions do.
+    EXPECT_EQ(Rows(FilterSchedules(store, found, c.fixes, nullptr, &dates), found), c.found);
     EXPECT_EQ(FixesConflict(c.fixes), std::string(c.name) == "two dates of one subject");
   }
   // A fix every row matches shows them all without a table.
@@ -85,6 +87,37 @@ TEST(ScheduleFilter, ShowsTheOrdersRowsThatMatchEveryFix) {
   const ShownRows all = FilterSchedules(same, RowOrder::Found(3), std::vector<DateFix>{{0, 1}});
   EXPECT_TRUE(all.everyRow());
   EXPECT_EQ(all.size(), 3);
+}
+
+// Math lists 1 March twice: a fix on either listing is on the date and lets
+// the schedules through both; positions alone would split them.
+TEST(ScheduleFilter, AFixIsOnItsDateWhicheverListingGaveIt) {
+  const CandidateDates dates = {{March(1), March(5), March(1)}, {March(9)}};
+  ResultsStore store;
+  FillWith(store, {{1, 1}, {2, 1}, {3, 1}}, 2, 3);
+  store.SetCandidateDates(dates);
+  const RowOrder found = RowOrder::Found(3);
+  const struct {
+    const char* name;
+    std::vector<DateFix> fixes;
+    std::vector<std::int64_t> rows;
+  } cases[] = {
+      {"the first listing", {{0, 1}}, {1, 3}},
+      {"the second listing", {{0, 3}}, {1, 3}},
+      {"both listings: one date, no conflict", {{0, 1}, {0, 3}}, {1, 3}},
+      {"the other date", {{0, 2}}, {2}},
+      {"a position past the list", {{0, 4}}, {}},
+      // 257 would read as 1 in a byte.
+      {"a position past what a byte holds", {{0, 257}}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rows(FilterSchedules(store, found, c.fixes, nullptr, &dates), found), c.rows)
+        << c.name;
+  }
+  EXPECT_EQ(Rows(FilterSchedules(store, found, std::vector<DateFix>{{0, 3}}), found),
+            std::vector<std::int64_t>{3});
+  EXPECT_EQ(OnFirstListing({0, 3}, dates), (DateFix{0, 1}));
+  EXPECT_EQ(OnFirstListing({0, 2}, dates), (DateFix{0, 2}));
 }
 
 // Random plans against std::copy_if over the ordered rows, with one to three
