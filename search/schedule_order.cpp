@@ -123,7 +123,7 @@ class RowReader {
     for (int k = 0; k < n_; ++k) {
       // Position 0 never occurs; it keeps the stored positions as indices.
       offsets_[k].push_back(0);
-      const int prep = k < static_cast<int>(settings.prepDays.size()) ? settings.prepDays[k] : 0;
+      const int prep = settings.PrepDaysOf(k);
       const DaySerial last =
           dates[k].empty() ? low : *std::max_element(dates[k].begin(), dates[k].end());
       for (DaySerial d : dates[k]) {
@@ -308,7 +308,7 @@ RowOrder OrderSchedules(const StoredSchedules& results,
     RowMeasures m;
     for (int k = 0; k < n; ++k) {
       exams.push_back(dates[k][results.Choice(k, r) - 1]);
-      const int prep = k < static_cast<int>(settings.prepDays.size()) ? settings.prepDays[k] : 0;
+      const int prep = settings.PrepDaysOf(k);
       if (order == ScheduleOrder::MostRetakes)
         m.retakes += LeavesRetake(exams.back(), dates[k], prep);
     }

@@ -32,6 +32,11 @@ struct OrderSettings {
   // prepDays[k] is subject k + 1's; a subject past the end has none.
   std::vector<int> prepDays;
   int crowdWindow = kDefaultCrowdWindow;
+
+  int PrepDaysOf(int column) const { return PrepDaysIn(prepDays, column); }
+  static int PrepDaysIn(const std::vector<int>& prepDays, int column) {
+    return column < static_cast<int>(prepDays.size()) ? prepDays[column] : 0;
+  }
 };
 
 // A schedule's exams in date order: the smallest gap is the fewest days

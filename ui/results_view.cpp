@@ -113,7 +113,7 @@ std::string ResultsView::RetakeNote(std::int64_t row) const {
   const std::int64_t stored = StoreRow(row);
   std::string without;
   for (int k = 0; k < store_.ColumnCount(); ++k) {
-    const int prep = k < static_cast<int>(prepDays.size()) ? prepDays[k] : 0;
+    const int prep = OrderSettings::PrepDaysIn(prepDays, k);
     if (LeavesRetake(dates[k][store_.Choice(k, stored) - 1], dates[k], prep)) continue;
     if (!without.empty()) without += ", ";
     without += store_.Name(k);
