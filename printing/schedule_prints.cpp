@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "planfile/planfile.h"
+#include "platform/runtime/spelled_dates.h"
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
 #include "platform/runtime/utf8.h"
 #include "search/results_store.h"
-#include "ui/calendar.h"
 
 namespace dorvena {
 

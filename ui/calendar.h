@@ -6,6 +6,7 @@
 
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/spelled_dates.h"
 
 namespace dorvena {
 
@@ -55,8 +56,6 @@ std::string DayName(ShownMonth shown, int day, bool marked);
 // A day button's tooltip, its full date and weekday: "2027. június 24.,
 // csütörtök"; empty for a day the month does not have.
 std::string DayToolTip(ShownMonth shown, int day);
-// The same for any valid date, as printed schedules give it.
-std::string DateWithWeekday(int year, int month, int day);
 
 // A click on a day: a button showing its date text marks the day, one showing
 // "Vizsga" unmarks it. Returns the button's new caption; fails before any
