@@ -49,6 +49,7 @@
 #include "tests/ui/modal_support.h"
 #include "tests/ui/window_controls.h"
 #include "ui/check_plan_window.h"
+#include "ui/results_layout.h"
 #include "ui/results_window.h"
 #include "ui/settings_model.h"
 
@@ -1681,6 +1682,58 @@ class WindowsTest : public QObject {
     QCOMPARE(tabs, (QStringList{"orderSelector", "removeFixButton", "removeFixButton", "grid",
                                 "exportButton"}));
     QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
+  }
+
+  // Three fixes of long names wrap the bar to three lines at the designed
+  // size: the grid keeps its least height and the note under it stays clear
+  // of the Ok row, the window growing for them.
+  void tallFixBarKeepsTheRetakeNoteClearOfTheOkRow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    // Typed by keys, which carry no accents, and short of the names box's wrap.
+    const QStringList names = {"Hungarian language literature", "Mathematics and statistics",
+                               "History and social studies"};
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    MainWindow& mainWindow = run.mainWindow;
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k));
+      for (int day : {3 * k + 1, 3 * k + 2})
+        QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    ResultsWindow& results = run.program.resultsWindow();
+    QSize before;
+    QRect bar, grid, note, ok, csv;
+    int fixed = 0;
+    WhenShown(results, [&] {
+      before = results.size();
+      for (int column = 0; column < 3; ++column) {
+        RightClickCell(results, 1, column);
+        if (!FixFromMenu(results)) return;
+        ++fixed;
+      }
+      QTest::qWait(50);  // the window system's resize
+      bar = Control<QWidget>(results, "fixBar")->geometry();
+      grid = Control<TextGrid>(results, "grid")->geometry();
+      note = Control<QLabel>(results, "retakeNote")->geometry();
+      ok = Control<QPushButton>(results, "okButton")->geometry();
+      csv = Control<QPushButton>(results, "csvButton")->geometry();
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(before, QSize(kResultsClientWidth, kResultsClientHeight));
+    QCOMPARE(fixed, 3);
+    QVERIFY2(bar.height() >= 3 * 24 + 2 * kResultsBarGap, "three lines of fixes");
+    QVERIFY(grid.top() > bar.bottom());
+    QCOMPARE(grid.height(), kResultsLeastGridHeight);
+    QVERIFY(note.top() > grid.bottom());
+    QVERIFY(note.height() > 0);
+    QVERIFY2(!note.intersects(ok), "the note clears the Ok row");
+    QVERIFY(note.bottom() < ok.top());
+    QVERIFY2(csv.bottom() < results.height(), "the file buttons stay inside the window");
   }
 
   // CSV… writes the shown order; PDF… the picked row's schedule; Nyomtatás…
