@@ -302,6 +302,11 @@ std::int64_t ResultsWindow::SelectedRow() const {
 }
 
 std::optional<PrintTable> ResultsWindow::AskWhatToPrint() {
+  // Refused as Export refuses it, before the choice asks about nothing.
+  if (view_.shownSchedules() == 0) {
+    throw Exception(
+        QCoreApplication::translate("ResultsView", "Nincs exportálható megoldás").toStdString());
+  }
   if (!printChoice_->Execute(view_.shownSchedules())) return std::nullopt;
   if (!printChoice_->tableChosen()) {
     const std::int64_t row = SelectedRow();

@@ -1804,6 +1804,30 @@ class WindowsTest : public QObject {
     QVERIFY2(!table.contains("4."), "three rows only");
   }
 
+  // With no schedule shown Nyomtatás… and PDF… say so, as Export does,
+  // before any window opens.
+  void printAndPdfRefuseWithoutAShownSchedule() {
+    RecordedErrors errors;
+    const ResultsStore none;
+    ResultsWindow results(none);
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened.append(modal->objectName());
+        modal->close();
+      }
+    });
+    closer.start(10);
+    for (const char* name : {"printButton", "pdfButton"}) {
+      QTest::mouseClick(Control<QPushButton>(results, name), Qt::LeftButton);
+    }
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(errors.texts, QStringList(2, QString::fromUtf8("Nincs exportálható megoldás.")));
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
