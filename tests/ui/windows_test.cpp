@@ -1736,8 +1736,9 @@ class WindowsTest : public QObject {
     QVERIFY2(csv.bottom() < results.height(), "the file buttons stay inside the window");
   }
 
-  // CSV… writes the shown order; PDF… the picked row's schedule; Nyomtatás…
-  // the first rows as a table, here through the print dialog into a file.
+  // CSV… writes the shown order, and after a fix only what the fix leaves;
+  // PDF… the picked row's schedule; Nyomtatás… the first rows as a table,
+  // here through the print dialog into a file.
   void fileButtonsWriteWhatTheWindowShows() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -1754,11 +1755,15 @@ class WindowsTest : public QObject {
         names.append(Control<QPushButton>(results, name)->accessibleName());
       }
       ChooseOrder(results, 1);
-      TextGrid* grid = Control<TextGrid>(results, "grid");
-      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
       ChooseFileNoting(folder.filePath("table"), folders, filters);
       QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      RightClickCell(results, 1, 1);  // Physics on 20 January
+      if (!FixFromMenu(results)) return;
+      ChooseFileNoting(folder.filePath("fixed"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
       WhenModalActive([&](QWidget* choice) {
         ChooseFileNoting(folder.filePath("schedule"), folders, filters);
         QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
@@ -1785,23 +1790,29 @@ class WindowsTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList());
     QCOMPARE(names, (QStringList{"Nyomtatás…", "PDF…", "CSV…"}));
-    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "PDF-dokumentum (*.pdf)"}));
+    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "CSV-táblázat (*.csv)",
+                                   "PDF-dokumentum (*.pdf)"}));
     QCOMPARE(FileBytes(folder.filePath("table.csv")),
              QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
                         "2003-01-15,2003-01-05\r\n2003-01-10,2003-01-05\r\n"
                         "2003-01-15,2003-01-20\r\n2003-01-01,2003-01-05\r\n"));
+    QCOMPARE(FileBytes(folder.filePath("fixed.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-20\r\n"));
+    // The third shown row is the third of the fixed ones, not of them all.
     const QString schedule = PdfText(folder.filePath("schedule.pdf"));
-    for (const char* text : {"2. megoldás", "Math", "Physics", "2003. január 10., péntek",
-                             "2003. január 20., hétfő", "10"}) {
+    for (const char* text : {"3. megoldás", "Math", "Physics", "2003. január 15., szerda",
+                             "2003. január 20., hétfő", "15"}) {
       QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
     }
     QVERIFY(printDialogShown);
     const QString table = PdfText(printed);
     for (const char* text : {"Az első 3 megoldás", "Sorszám", "Math", "Physics", "1/1/03",
-                             "1/10/03", "1/15/03", "1/20/03", "1/5/03", "3."}) {
+                             "1/10/03", "1/15/03", "1/20/03", "3."}) {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
     }
     QVERIFY2(!table.contains("4."), "three rows only");
+    QVERIFY2(!table.contains("1/5/03"), "only the schedules the fix leaves");
   }
 
   // With no schedule shown Nyomtatás… and PDF… say so, as Export does,
