@@ -10,10 +10,15 @@ namespace dorvena {
 // stays centred as the window grows. The bar of fixed dates, when it has a
 // height, takes the grid's place as wide as the grid may grow, and moves the
 // grid down by its height and a gap, the grid's bottom staying where it was.
+// The note under the grid keeps clear of the Ok row: the grid gives up its
+// height for it down to its least, and beyond that the client area needs
+// leastClientHeight.
 struct ResultsLayout {
   int gridLeft, gridTop, gridWidth, gridHeight;
   int okLeft, okTop;
   int barLeft, barTop, barWidth;
+  int noteTop;
+  int leastClientHeight;
 };
 
 inline constexpr int kResultsClientWidth = 536;
@@ -23,6 +28,6 @@ inline constexpr int kResultsBarGap = 4;
 inline constexpr int kResultsLeastGridHeight = 3 * 24 + 2;
 
 ResultsLayout LayOutResults(int clientWidth, int clientHeight, int designedGridWidth,
-                            int neededGridWidth, int barHeight = 0);
+                            int neededGridWidth, int barHeight = 0, int noteHeight = 0);
 
 }  // namespace dorvena

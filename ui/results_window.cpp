@@ -302,6 +302,11 @@ std::int64_t ResultsWindow::SelectedRow() const {
 }
 
 std::optional<PrintTable> ResultsWindow::AskWhatToPrint() {
+  // Refused as Export refuses it, before the choice asks about nothing.
+  if (view_.shownSchedules() == 0) {
+    throw Exception(
+        QCoreApplication::translate("ResultsView", "Nincs exportálható megoldás").toStdString());
+  }
   if (!printChoice_->Execute(view_.shownSchedules())) return std::nullopt;
   if (!printChoice_->tableChosen()) {
     const std::int64_t row = SelectedRow();
@@ -374,13 +379,19 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ResultsWindow::LayOut() {
+  const int noteHeight = retakeNote_->fontMetrics().height();
   ResultsLayout layout = LayOutResults(width(), height(), results_.Width(), 0);
   const int barHeight = view_.fixes().empty() ? 0 : LayOutFixBar(layout.barWidth);
-  layout = LayOutResults(width(), height(), results_.Width(), 0, barHeight);
+  layout = LayOutResults(width(), height(), results_.Width(), 0, barHeight, noteHeight);
+  // A tall bar needs a taller window; laid out as that already, whenever the
+  // window system resizes it.
+  setMinimumHeight(layout.leastClientHeight);
+  const int clientHeight = std::max(height(), layout.leastClientHeight);
+  layout = LayOutResults(width(), clientHeight, results_.Width(), 0, barHeight, noteHeight);
   // Whether the rows need a vertical scroll bar depends on the grid's height.
   grid_->resize(grid_->width(), layout.gridHeight);
-  layout =
-      LayOutResults(width(), height(), results_.Width(), grid_->widthForAllColumns(), barHeight);
+  layout = LayOutResults(width(), clientHeight, results_.Width(), grid_->widthForAllColumns(),
+                         barHeight, noteHeight);
   fixBar_->setGeometry(layout.barLeft, layout.barTop, layout.barWidth, barHeight);
   grid_->setGeometry(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
   okButton_->move(layout.okLeft, layout.okTop);
@@ -390,9 +401,8 @@ void ResultsWindow::LayOut() {
   pdfButton_->move(layout.okLeft + 80, layout.okTop + 30);
   csvButton_->move(layout.okLeft + 160, layout.okTop + 30);
   // Under the grid, as wide as the window lets it be.
-  retakeNote_->setGeometry(layout.gridLeft, layout.gridTop + layout.gridHeight + 4,
-                           std::max(1, width() - layout.gridLeft - 8),
-                           retakeNote_->fontMetrics().height());
+  retakeNote_->setGeometry(layout.gridLeft, layout.noteTop,
+                           std::max(1, width() - layout.gridLeft - 8), noteHeight);
   ShowRetakeNote();
 }
 

@@ -49,6 +49,7 @@
 #include "tests/ui/modal_support.h"
 #include "tests/ui/window_controls.h"
 #include "ui/check_plan_window.h"
+#include "ui/results_layout.h"
 #include "ui/results_window.h"
 #include "ui/settings_model.h"
 
@@ -1683,8 +1684,61 @@ class WindowsTest : public QObject {
     QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
   }
 
-  // CSV… writes the shown order; PDF… the picked row's schedule; Nyomtatás…
-  // the first rows as a table, here through the print dialog into a file.
+  // Three fixes of long names wrap the bar to three lines at the designed
+  // size: the grid keeps its least height and the note under it stays clear
+  // of the Ok row, the window growing for them.
+  void tallFixBarKeepsTheRetakeNoteClearOfTheOkRow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    // Typed by keys, which carry no accents, and short of the names box's wrap.
+    const QStringList names = {"Hungarian language literature", "Mathematics and statistics",
+                               "History and social studies"};
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    MainWindow& mainWindow = run.mainWindow;
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k));
+      for (int day : {3 * k + 1, 3 * k + 2})
+        QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    ResultsWindow& results = run.program.resultsWindow();
+    QSize before;
+    QRect bar, grid, note, ok, csv;
+    int fixed = 0;
+    WhenShown(results, [&] {
+      before = results.size();
+      for (int column = 0; column < 3; ++column) {
+        RightClickCell(results, 1, column);
+        if (!FixFromMenu(results)) return;
+        ++fixed;
+      }
+      QTest::qWait(50);  // the window system's resize
+      bar = Control<QWidget>(results, "fixBar")->geometry();
+      grid = Control<TextGrid>(results, "grid")->geometry();
+      note = Control<QLabel>(results, "retakeNote")->geometry();
+      ok = Control<QPushButton>(results, "okButton")->geometry();
+      csv = Control<QPushButton>(results, "csvButton")->geometry();
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(before, QSize(kResultsClientWidth, kResultsClientHeight));
+    QCOMPARE(fixed, 3);
+    QVERIFY2(bar.height() >= 3 * 24 + 2 * kResultsBarGap, "three lines of fixes");
+    QVERIFY(grid.top() > bar.bottom());
+    QCOMPARE(grid.height(), kResultsLeastGridHeight);
+    QVERIFY(note.top() > grid.bottom());
+    QVERIFY(note.height() > 0);
+    QVERIFY2(!note.intersects(ok), "the note clears the Ok row");
+    QVERIFY(note.bottom() < ok.top());
+    QVERIFY2(csv.bottom() < results.height(), "the file buttons stay inside the window");
+  }
+
+  // CSV… writes the shown order, and after a fix only what the fix leaves;
+  // PDF… the picked row's schedule; Nyomtatás… the first rows as a table,
+  // here through the print dialog into a file.
   void fileButtonsWriteWhatTheWindowShows() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -1701,11 +1755,15 @@ class WindowsTest : public QObject {
         names.append(Control<QPushButton>(results, name)->accessibleName());
       }
       ChooseOrder(results, 1);
-      TextGrid* grid = Control<TextGrid>(results, "grid");
-      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
       ChooseFileNoting(folder.filePath("table"), folders, filters);
       QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      RightClickCell(results, 1, 1);  // Physics on 20 January
+      if (!FixFromMenu(results)) return;
+      ChooseFileNoting(folder.filePath("fixed"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
       WhenModalActive([&](QWidget* choice) {
         ChooseFileNoting(folder.filePath("schedule"), folders, filters);
         QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
@@ -1732,23 +1790,53 @@ class WindowsTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList());
     QCOMPARE(names, (QStringList{"Nyomtatás…", "PDF…", "CSV…"}));
-    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "PDF-dokumentum (*.pdf)"}));
+    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "CSV-táblázat (*.csv)",
+                                   "PDF-dokumentum (*.pdf)"}));
     QCOMPARE(FileBytes(folder.filePath("table.csv")),
              QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
                         "2003-01-15,2003-01-05\r\n2003-01-10,2003-01-05\r\n"
                         "2003-01-15,2003-01-20\r\n2003-01-01,2003-01-05\r\n"));
+    QCOMPARE(FileBytes(folder.filePath("fixed.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-20\r\n"));
+    // The third shown row is the third of the fixed ones, not of them all.
     const QString schedule = PdfText(folder.filePath("schedule.pdf"));
-    for (const char* text : {"2. megoldás", "Math", "Physics", "2003. január 10., péntek",
-                             "2003. január 20., hétfő", "10"}) {
+    for (const char* text : {"3. megoldás", "Math", "Physics", "2003. január 15., szerda",
+                             "2003. január 20., hétfő", "15"}) {
       QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
     }
     QVERIFY(printDialogShown);
     const QString table = PdfText(printed);
     for (const char* text : {"Az első 3 megoldás", "Sorszám", "Math", "Physics", "1/1/03",
-                             "1/10/03", "1/15/03", "1/20/03", "1/5/03", "3."}) {
+                             "1/10/03", "1/15/03", "1/20/03", "3."}) {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
     }
     QVERIFY2(!table.contains("4."), "three rows only");
+    QVERIFY2(!table.contains("1/5/03"), "only the schedules the fix leaves");
+  }
+
+  // With no schedule shown Nyomtatás… and PDF… say so, as Export does,
+  // before any window opens.
+  void printAndPdfRefuseWithoutAShownSchedule() {
+    RecordedErrors errors;
+    const ResultsStore none;
+    ResultsWindow results(none);
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened.append(modal->objectName());
+        modal->close();
+      }
+    });
+    closer.start(10);
+    for (const char* name : {"printButton", "pdfButton"}) {
+      QTest::mouseClick(Control<QPushButton>(results, name), Qt::LeftButton);
+    }
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(errors.texts, QStringList(2, QString::fromUtf8("Nincs exportálható megoldás.")));
   }
 
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
