@@ -14,6 +14,11 @@ namespace dorvena {
 
 namespace {
 
+[[noreturn]] void CannotLoad(const char* reason) {
+  throw Exception(
+      FillIn(TranslatedText("PdfWriter", "A PDF-író nem tölthető be: %1"), {reason ? reason : ""}));
+}
+
 std::string ModulePath() {
   char executable[PATH_MAX + 1];
   const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX);
@@ -22,24 +27,27 @@ std::string ModulePath() {
   return std::string(folder) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
 }
 
-[[noreturn]] void CannotLoad(const char* reason) {
-  throw Exception(
-      FillIn(TranslatedText("PdfWriter", "A PDF-író nem tölthető be: %1"), {reason ? reason : ""}));
+PdfModuleEntry& Entry() {
+  static PdfModuleEntry entry = nullptr;
+  return entry;
 }
 
 }  // namespace
 
+void LoadPdfWriter() {
+  PdfModuleEntry& entry = Entry();
+  if (entry != nullptr) return;
+  // Never unloaded: Qt's libraries do not expect to go away while running.
+  void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) CannotLoad(dlerror());
+  entry = reinterpret_cast<PdfModuleEntry>(dlsym(module, kPdfModuleEntryName));
+  if (entry == nullptr) CannotLoad(dlerror());
+}
+
 std::string PdfBytesThroughModule(const PrintTable& table) {
-  static PdfModuleEntry entry = nullptr;
-  if (entry == nullptr) {
-    // Never unloaded: Qt's libraries do not expect to go away while running.
-    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) CannotLoad(dlerror());
-    entry = reinterpret_cast<PdfModuleEntry>(dlsym(module, kPdfModuleEntryName));
-    if (entry == nullptr) CannotLoad(dlerror());
-  }
+  LoadPdfWriter();
   std::string bytes;
-  if (!entry(&table, &bytes)) throw Exception(bytes);
+  if (!Entry()(&table, &bytes)) throw Exception(bytes);
   return bytes;
 }
 
