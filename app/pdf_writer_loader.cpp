@@ -19,12 +19,17 @@ namespace {
       FillIn(TranslatedText("PdfWriter", "A PDF-író nem tölthető be: %1"), {reason ? reason : ""}));
 }
 
+// Without the executable's own folder the module would be looked for
+// relative to the current one, where anything may lie.
 std::string ModulePath() {
   char executable[PATH_MAX + 1];
   const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX);
-  std::string_view folder(executable, length > 0 ? static_cast<std::size_t>(length) : 0);
-  folder = folder.substr(0, folder.rfind('/') + 1);
-  return std::string(folder) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
+  const std::string_view folder(executable, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string_view::npos) {
+    CannotLoad(TranslatedText("PdfWriter", "a program saját mappája nem állapítható meg").c_str());
+  }
+  return std::string(folder.substr(0, slash + 1)) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
 }
 
 PdfModuleEntry& Entry() {

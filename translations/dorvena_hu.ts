@@ -253,6 +253,10 @@
         <source>A PDF-író nem tölthető be: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a program saját mappája nem állapítható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanFile</name>
