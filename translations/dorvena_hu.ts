@@ -364,6 +364,13 @@
     </message>
 </context>
 <context>
+    <name>TablePainter</name>
+    <message>
+        <source>A PDF lapjai nem rajzolhatók meg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>dorvena::AboutWindow</name>
     <message>
         <source>Dorvena csapat</source>
