@@ -26,6 +26,7 @@
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
 #include "app/import_command.h"
+#include "app/pdf_writer_loader.h"
 #include "app/terminal_progress.h"
 #include "app/version.h"
 #include "plan/plan.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
   const dorvena::GenerateArguments* arguments = &command.arguments;
   try {
     dorvena::RefuseSharedFiles(*arguments);
+    // A missing module fails before the search, not after it with other files written.
+    if (arguments->printRow != 0) dorvena::LoadPdfWriter();
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;

@@ -73,7 +73,9 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       windowed = true;
     } else if (arg == "--ics") {
       if (a.calendarRow != 0) return BadUsage("--ics: csak egyszer adható meg");
-      if (i + 2 >= argc) return BadUsage("--ics: megoldásszám és fájlnév kell utána");
+      if (i + 2 >= argc || argv[i + 2][0] == '\0') {
+        return BadUsage("--ics: megoldásszám és fájlnév kell utána");
+      }
       const std::string_view row = argv[++i];
       a.calendarRow = WholeNumber(row);
       if (a.calendarRow == 0) {
@@ -86,7 +88,9 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       a.tableFile = argv[++i];
     } else if (arg == "--pdf") {
       if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
-      if (i + 2 >= argc) return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
+      if (i + 2 >= argc || argv[i + 2][0] == '\0') {
+        return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
+      }
       const std::string_view row = argv[++i];
       a.printRow = WholeNumber(row);
       if (a.printRow == 0) {

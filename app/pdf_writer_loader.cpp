@@ -14,32 +14,45 @@ namespace dorvena {
 
 namespace {
 
-std::string ModulePath() {
-  char executable[PATH_MAX + 1];
-  const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX);
-  std::string_view folder(executable, length > 0 ? static_cast<std::size_t>(length) : 0);
-  folder = folder.substr(0, folder.rfind('/') + 1);
-  return std::string(folder) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
-}
-
 [[noreturn]] void CannotLoad(const char* reason) {
   throw Exception(
       FillIn(TranslatedText("PdfWriter", "A PDF-író nem tölthető be: %1"), {reason ? reason : ""}));
 }
 
+// Without the executable's own folder the module would be looked for
+// relative to the current one, where anything may lie.
+std::string ModulePath() {
+  char executable[PATH_MAX + 1];
+  const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX);
+  const std::string_view folder(executable, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string_view::npos) {
+    CannotLoad(TranslatedText("PdfWriter", "a program saját mappája nem állapítható meg").c_str());
+  }
+  return std::string(folder.substr(0, slash + 1)) + DORVENA_MODULE_FROM_BIN "/dorvena-pdf.so";
+}
+
+PdfModuleEntry& Entry() {
+  static PdfModuleEntry entry = nullptr;
+  return entry;
+}
+
 }  // namespace
 
+void LoadPdfWriter() {
+  PdfModuleEntry& entry = Entry();
+  if (entry != nullptr) return;
+  // Never unloaded: Qt's libraries do not expect to go away while running.
+  void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) CannotLoad(dlerror());
+  entry = reinterpret_cast<PdfModuleEntry>(dlsym(module, kPdfModuleEntryName));
+  if (entry == nullptr) CannotLoad(dlerror());
+}
+
 std::string PdfBytesThroughModule(const PrintTable& table) {
-  static PdfModuleEntry entry = nullptr;
-  if (entry == nullptr) {
-    // Never unloaded: Qt's libraries do not expect to go away while running.
-    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) CannotLoad(dlerror());
-    entry = reinterpret_cast<PdfModuleEntry>(dlsym(module, kPdfModuleEntryName));
-    if (entry == nullptr) CannotLoad(dlerror());
-  }
+  LoadPdfWriter();
   std::string bytes;
-  if (!entry(&table, &bytes)) throw Exception(bytes);
+  if (!Entry()(&table, &bytes)) throw Exception(bytes);
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/table_painter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
@@ -9,6 +10,8 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <vector>
+
+#include "platform/runtime/errors.h"
 
 namespace dorvena {
 
@@ -104,7 +107,12 @@ std::string PdfBytes(const PrintTable& table, const QPageSize& pageSize) {
         pageSize, QPageLayout::Portrait,
         QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
         QPageLayout::Millimeter));
-    PaintTable(writer, table);
+    // A failed drawing must not come out as a PDF of blank or missing pages.
+    if (!PaintTable(writer, table)) {
+      throw Exception(
+          QCoreApplication::translate("TablePainter", "A PDF lapjai nem rajzolhatók meg.")
+              .toStdString());
+    }
   }
   return buffer.data().toStdString();
 }

@@ -26,7 +26,8 @@ inline constexpr const char* kPrintFontFamily = "DejaVu Sans";
 // painted on.
 bool PaintTable(QPagedPaintDevice& device, const PrintTable& table);
 
-// The table as a PDF file's bytes, on pages of this size.
+// The table as a PDF file's bytes, on pages of this size. Throws Exception
+// when it cannot be drawn.
 std::string PdfBytes(const PrintTable& table, const QPageSize& pageSize);
 
 }  // namespace dorvena

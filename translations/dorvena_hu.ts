@@ -253,6 +253,10 @@
         <source>A PDF-író nem tölthető be: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a program saját mappája nem állapítható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanFile</name>
@@ -356,6 +360,13 @@
     </message>
     <message>
         <source>Sorszám</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TablePainter</name>
+    <message>
+        <source>A PDF lapjai nem rajzolhatók meg.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
@@ -27,19 +29,48 @@ std::string WrittenText(const ScratchFolder& folder, const PrintTable& table,
   return PdfText(path);
 }
 
+// pdftotext puts each cell on lines of its own, row after row, and ends each
+// page with a form feed.
+std::vector<std::string> CellsOf(const std::string& page) {
+  std::vector<std::string> cells;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line != "\f") cells.push_back(line);
+  }
+  return cells;
+}
+
+std::vector<std::string> PagesOf(const std::string& text) {
+  std::vector<std::string> pages;
+  for (std::size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos;
+       start = end + 1) {
+    pages.push_back(text.substr(start, end - start));
+  }
+  return pages;
+}
+
 TEST(Pdf, HoldsEveryAccentedNameAndDateOfASchedule) {
   ScratchFolder folder;
   const std::vector<CalendarExam> exams = {{"Ősi őrség és űrkutatás", EncodeDate(2027, 6, 7)},
                                            {"Árvíztűrő tükörfúrógép", EncodeDate(2027, 6, 24)},
                                            {"ÁÉÍÓÖŐÚÜŰ áéíóöőúüű", EncodeDate(2027, 7, 1)}};
   const std::string text = WrittenText(folder, SchedulePrint(exams, 2));
-  for (const char* expected :
-       {"2. megoldás", "Tantárgy", "Napok az előző vizsga óta", "Ősi őrség és űrkutatás",
-        "Árvíztűrő tükörfúrógép", "ÁÉÍÓÖŐÚÜŰ áéíóöőúüű", "2027. június 7., hétfő",
-        "2027. június 24., csütörtök", "2027. július 1., csütörtök", "17", "7"}) {
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-  }
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+  // In date order, each with the days since the one before.
+  const std::vector<std::string> expected = {"2. megoldás",
+                                             "Tantárgy",
+                                             "Dátum",
+                                             "Napok az előző vizsga óta",
+                                             "Ősi őrség és űrkutatás",
+                                             "2027. június 7., hétfő",
+                                             "–",
+                                             "Árvíztűrő tükörfúrógép",
+                                             "2027. június 24., csütörtök",
+                                             "17",
+                                             "ÁÉÍÓÖŐÚÜŰ áéíóöőúüű",
+                                             "2027. július 1., csütörtök",
+                                             "7"};
+  EXPECT_EQ(CellsOf(text), expected) << text;
+  EXPECT_EQ(PagesOf(text).size(), 1u) << "one page";
 }
 
 TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
@@ -53,8 +84,14 @@ TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
     table.rows.push_back(row);
   }
   const std::string text = WrittenText(folder, table);
-  const auto pages = std::count(text.begin(), text.end(), '\f');
-  EXPECT_GE(pages, 4) << "rows over pages, columns beside the first";
+  const std::vector<std::string> pages = PagesOf(text);
+  EXPECT_GE(pages.size(), 4u) << "rows over pages, columns beside the first";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<std::string> cells = CellsOf(pages[p]);
+    EXPECT_NE(std::find(cells.begin(), cells.end(), "Sorszám"), cells.end())
+        << "page " << p + 1 << " repeats the first column:\n"
+        << pages[p];
+  }
   for (int k = 1; k <= 12; ++k) {
     const std::string name = "Tantárgy " + std::to_string(k) + " ű";
     EXPECT_NE(text.find(name), std::string::npos) << name;

@@ -281,6 +281,7 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
        "--ics: 1-től kezdődő megoldásszám kell, ez nem az: 2147483648"},
       {"--ics 1 f.ics", "hiányzik a TERV és a KIMENET"},
       {"--ics 1", "--ics: megoldásszám és fájlnév kell utána"},
+      {"--ics 1 '' one two", "--ics: megoldásszám és fájlnév kell utána"},
       {"--ics 1 a.ics --ics 2 b.ics one two", "--ics: csak egyszer adható meg"},
       {"--explain", "--explain: hiányzik a TERV"},
       {"--explain one two", "fölösleges argumentum: two"},
@@ -288,6 +289,7 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--csv '' one two", "--csv: fájlnév kell utána"},
       {"--csv a.csv --csv b.csv one two", "--csv: csak egyszer adható meg"},
       {"--pdf 1", "--pdf: megoldásszám és fájlnév kell utána"},
+      {"--pdf 1 '' one two", "--pdf: megoldásszám és fájlnév kell utána"},
       {"--pdf 0 f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
       {"--pdf x f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: x"},
       {"--pdf 1 a.pdf --pdf 2 b.pdf one two", "--pdf: csak egyszer adható meg"},
@@ -508,7 +510,8 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
 }
 
 // The GUI libraries slow every start: the tool loads them, through its PDF
-// module, only for a PDF, and says so when the module is not where it belongs.
+// module, only for a PDF, and says so, before the search, when the module is
+// not where it belongs.
 TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
   const std::string needed = dir_.string() + "/needed";
   ASSERT_EQ(std::system(("readelf -d '" DORVENA_GENERATE "' >'" + needed + "'").c_str()), 0);
@@ -520,15 +523,18 @@ TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
   fs::create_directory(dir_ / "bin");
   fs::copy_file(DORVENA_GENERATE, dir_ / "bin" / "dorvena-generate");
   const fs::path plan = Write("plan.txt", kFourSchedules);
+  const fs::path output = Write("out.txt", "left alone");
   const std::string command = "LC_ALL=C '" + (dir_ / "bin" / "dorvena-generate").string() +
                               "' --csv " + Quoted(dir_ / "t.csv") + " --pdf 1 " +
-                              Quoted(dir_ / "s.pdf") + " " + Quoted(plan) + " " +
-                              Quoted(dir_ / "out.txt") + " >/dev/null 2>" + Quoted(dir_ / "err");
+                              Quoted(dir_ / "s.pdf") + " " + Quoted(plan) + " " + Quoted(output) +
+                              " >" + Quoted(dir_ / "out") + " 2>" + Quoted(dir_ / "err");
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
   EXPECT_EQ(Bytes(dir_ / "err").rfind("A PDF-író nem tölthető be: ", 0), 0u) << Bytes(dir_ / "err");
-  EXPECT_TRUE(fs::exists(dir_ / "t.csv")) << "what comes before the PDF is written";
+  EXPECT_FALSE(fs::exists(dir_ / "t.csv")) << "it fails before anything is written";
   EXPECT_FALSE(fs::exists(dir_ / "s.pdf"));
+  EXPECT_EQ(Bytes(output), "left alone") << "nor is the search run";
+  EXPECT_EQ(Bytes(dir_ / "out"), "");
 }
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
