@@ -718,7 +718,6 @@ class BitsetSearch {
         }
         const Word* far = &laterMask_[static_cast<std::size_t>(s->q) * dayCount_];
         const int* low = &low_[static_cast<std::size_t>(s->q) * dayCount_];
-        const int* high = &high_[static_cast<std::size_t>(s->q) * dayCount_];
         // Greedy picks from the left and from the right; those of the whole union are a
         // member's own whenever the others hold them all.
         auto fromLeft = [&](Word bits, int& count) {
@@ -754,14 +753,28 @@ class BitsetSearch {
             haveRight = true;
           }
           const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
-          for (Word bits = row[m]; bits != 0; bits &= bits - 1) {
-            const int x = std::countr_zero(bits);
-            const Word below = (Word{1} << low[x]) - 1;
-            const Word above = high[x] < 64 ? ~Word{0} << high[x] : 0;
-            if (std::popcount(left & below) + 1 + std::popcount(right & above) < need) {
-              row[m] &= ~(Word{1} << x);
-              on |= s->subjects;
+          // Both greedy ways pick count dates. x stays when the left picks before its range and
+          // the right ones after it make need - 1: for some a, the first a left picks lie before
+          // it and the right ones from the (a + count + 1 - need)-th on after it.
+          Word keep = 0;
+          if (count + 1 >= need) {
+            Word fromLeftPicks = left, fromRightPicks = right;
+            for (int skip = count + 1 - need; skip > 0; --skip)
+              fromRightPicks &= fromRightPicks - 1;
+            for (Word afterLeft = ~Word{0};;) {
+              if (fromRightPicks == 0) {
+                keep |= afterLeft;
+                break;
+              }
+              keep |= afterLeft & ((Word{1} << low[std::countr_zero(fromRightPicks)]) - 1);
+              fromRightPicks &= fromRightPicks - 1;
+              afterLeft = far[std::countr_zero(fromLeftPicks)];
+              fromLeftPicks &= fromLeftPicks - 1;
             }
+          }
+          if ((row[m] & ~keep) != 0) {
+            row[m] &= keep;
+            on |= s->subjects;
           }
           if (row[m] == 0) {
             on |= s->subjects;
