@@ -885,8 +885,8 @@ class BitsetSearch {
   // The pruning starts after this many nodes: a small search is over before it pays.
   std::int64_t pruneFrom_ = 16384;
   // The spacing groups of the most days that the pruning looks at: wider ones cost more than
-  // they took out on the plans measured.
-  static constexpr int kPrunedGroups = 2;
+  // they took out on the plans measured, narrower ones left more to search.
+  static constexpr int kPrunedGroups = 3;
   std::vector<int> byPrep_;  // the later subjects with days >= 1, most days first
   std::vector<PackStep> packSteps_;
   std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
