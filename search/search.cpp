@@ -222,7 +222,7 @@ class BitsetSearch {
     memberScratch_.assign(n_ + 1, 0);
     trialScratch_.assign(n_ + 1, 0);
     // Without tracked sets it never starts: its removals need them.
-    if (!learn_) pruneFrom_ = std::numeric_limits<std::int64_t>::max();
+    pruneFrom_ = learn_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -883,7 +883,7 @@ class BitsetSearch {
   // Per level on the path: the levels its pruning rests on, itself among them; 0 for none.
   std::vector<Levels> prunedLevels_;
   // The pruning starts after this many nodes: a small search is over before it pays.
-  std::int64_t pruneFrom_ = 16384;
+  std::int64_t pruneFrom_ = 0;
   // The spacing groups of the most days that the pruning looks at: wider ones cost more than
   // they took out on the plans measured, narrower ones left more to search.
   static constexpr int kPrunedGroups = 3;
