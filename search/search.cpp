@@ -88,6 +88,7 @@ class Reporter {
     choice_[k] = position;
     ++nodes_;
   }
+  std::int64_t nodes() const { return nodes_; }
   void CheckStop() const {
     if (stop_->load(std::memory_order_relaxed)) throw StopRequested{};
   }
@@ -168,7 +169,9 @@ struct PackStep {
 // suit all of them. A candidate is tried only when every later domain stays
 // non-empty, the later subjects still fit in their dates with the spacing
 // they need, and those that cannot share a date can each have one of their
-// own. None of the tests drops a schedule or reorders them.
+// own; in a long search the later domains also lose the dates that would
+// leave their spacing group short (PruneWherePays). None of the tests drops
+// a schedule or reorders them.
 //
 // Dead ends. When subjects i.. have no schedule below the choices so far,
 // Place(i) returns the levels whose choices alone rule them out: for each
@@ -176,7 +179,8 @@ struct PackStep {
 // failing (whoever narrowed those domains, i among them), the set its
 // subtree returned, or, for a candidate already gone from i's domain,
 // whoever narrowed that; i itself taken out. A dead end turns its subjects
-// into levels once, from the domains kept per depth. Each set fixes every
+// into levels once, from the domains kept per depth, a level whose pruning
+// took dates out counting with the levels that pruning rested on. Each set fixes every
 // domain its failure rests on, so no change of a level outside it brings a schedule back. Hence
 // when a candidate's subtree returns a set without i, every other candidate of i meets the same set
 // and has no schedule either: the search jumps back to the latest level in the set, dropping only
@@ -213,6 +217,12 @@ class BitsetSearch {
     if constexpr (HasTables) BuildRows();
     BuildPacking();
     BuildMatching();
+    prunedLevels_.assign(n_, 0);
+    pruneSampling_.assign(n_, {});
+    memberScratch_.assign(n_ + 1, 0);
+    trialScratch_.assign(n_ + 1, 0);
+    // Without tracked sets it never starts: its removals need them.
+    pruneFrom_ = learn_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -389,7 +399,10 @@ class BitsetSearch {
   // Both bounds at a depth; on failure `on` holds the subjects whose domains
   // it rests on (bit m for subject m; only while the sets are tracked).
   bool BoundsHold(int depth, Levels& on) {
-    if (!WhereItPays(sampling_[depth], [&] { return Packs(depth, on); })) return false;
+    // The pruning goes with the spacing test: where that rests, so does it.
+    if (!WhereItPays(sampling_[depth],
+                     [&] { return Packs(depth, on) && PruneWherePays(depth - 1, on); }))
+      return false;
     // Where every later subject is in the spacing test, its threshold 1 counts
     // the same subjects' dates; the matching's subsets did not pay for their
     // cost there on the plans measured, so past the root it runs only where a
@@ -407,26 +420,33 @@ class BitsetSearch {
   // >= q apart; taking dates in time order, each the first >= q after the
   // last taken, fits at least as many as any such choice, so fewer than s: none.
   bool Packs(int depth, Levels& on) {
-    const PackStep* step = packSteps_.data() + packFrom_[depth];
-    const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
     if constexpr (Words == 1) {
-      Word all = Domain(depth, depth)[0];
+      return PacksRow(depth, Domain(depth, 0), on);
+    } else {
+      const PackStep* step = packSteps_.data() + packFrom_[depth];
+      const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
+      Word* all = unionScratch_.data();
+      const Word* first = Domain(depth, depth);
+      for (int w = 0; w < W(); ++w) all[w] = first[w];
       for (; step != end; ++step) {
-        all |= Domain(depth, step->subject)[0];
-        if (step->q >= 0 && !FitsInWord(all, step->q, step->need)) {
+        const Word* dom = Domain(depth, step->subject);
+        for (int w = 0; w < W(); ++w) all[w] |= dom[w];
+        if (step->q >= 0 && !Fits(all, step->q, step->need)) {
           on = step->subjects;
           return false;
         }
       }
       return true;
     }
-    Word* all = unionScratch_.data();
-    const Word* first = Domain(depth, depth);
-    for (int w = 0; w < W(); ++w) all[w] = first[w];
+  }
+  // The same for at most 64 dates, row[m] holding subject m's.
+  bool PacksRow(int depth, const Word* row, Levels& on) const {
+    const PackStep* step = packSteps_.data() + packFrom_[depth];
+    const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
+    Word all = row[depth];
     for (; step != end; ++step) {
-      const Word* dom = Domain(depth, step->subject);
-      for (int w = 0; w < W(); ++w) all[w] |= dom[w];
-      if (step->q >= 0 && !Fits(all, step->q, step->need)) {
+      all |= row[step->subject];
+      if (step->q >= 0 && !FitsInWord(all, step->q, step->need)) {
         on = step->subjects;
         return false;
       }
@@ -591,7 +611,7 @@ class BitsetSearch {
         Word lost = 0;
         for (int w = 0; w < W(); ++w) lost |= before[w] ^ after[w];
         if (lost) {
-          levels |= Bit(k);
+          levels |= Bit(k) | prunedLevels_[k];
           break;
         }
       }
@@ -643,6 +663,128 @@ class BitsetSearch {
     if (jumped) return jump;
     // Level i's own narrowing drops out with i.
     return (why | NarrowedBy(i, on)) & ~Bit(i);
+  }
+
+  // After subject i's choice, takes out of the later domains each date that, taken, leaves its
+  // spacing group too few dates (see Packs); false when a domain empties, with `on` as in
+  // BoundsHold. Only the groups of the most days, where nearly all spacing failures are. A date x
+  // of a member stays while the others' dates at least q from x hold a date for each but the
+  // member: greedy picks from the left are the most that fit before any point, those from the
+  // right the most after it. A removal rests on the group's domains, hence on the levels that
+  // narrowed them, which prunedLevels_ keeps for the dead ends. For at most 64 dates, once the
+  // search has run a while, and where the spacing test pays at that depth.
+  bool PruneWherePays(int i, Levels& on) {
+    if constexpr (Words != 1) {
+      return true;
+    } else {
+      // A level that skips it keeps its last levels: more than its dead ends need, never fewer.
+      if (out_.nodes() < pruneFrom_) return true;
+      Sampling& s = pruneSampling_[i];
+      if (s.resting > 0) {
+        --s.resting;
+        return true;
+      }
+      prunedLevels_[i] = 0;
+      const bool holds = Prune(i, on);
+      if (!holds) ++s.failed;
+      if (++s.tested == s.sample) {
+        if (s.failed * kFailureShareThatPays < s.sample) s.resting = kRestTests;
+        s.tested = s.failed = 0;
+        s.sample = kSampleTests;
+      }
+      return holds;
+    }
+  }
+  bool Prune(int i, Levels& on) {
+    if constexpr (Words == 1) {
+      const int depth = i + 1;
+      Word* row = Domain(depth, 0);
+      const PackStep* const from = packSteps_.data() + packFrom_[depth];
+      const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
+      int* members = memberScratch_.data();
+      Word* before = trialScratch_.data();
+      int groups = 0;
+      for (const PackStep* s = from; s != end; ++s) {
+        if (s->q < 0) continue;
+        if (++groups > kPrunedGroups) break;
+        const int need = s->need;
+        members[0] = depth;
+        for (const PackStep* t = from; t != s + 1; ++t) members[t - from + 1] = t->subject;
+        // before[t]: the union of members before t; after, the union of those after.
+        Word acc = 0;
+        for (int t = 0; t < need; ++t) {
+          before[t] = acc;
+          acc |= row[members[t]];
+        }
+        const Word* far = &laterMask_[static_cast<std::size_t>(s->q) * dayCount_];
+        const int* low = &low_[static_cast<std::size_t>(s->q) * dayCount_];
+        // Greedy picks from the left and from the right; those of the whole union are a
+        // member's own whenever the others hold them all.
+        auto fromLeft = [&](Word bits, int& count) {
+          Word picks = 0;
+          for (count = 0; bits != 0; bits &= far[std::countr_zero(bits)], ++count)
+            picks |= bits & -bits;
+          return picks;
+        };
+        auto fromRight = [&](Word bits) {
+          Word picks = 0;
+          while (bits != 0) {
+            const int y = 63 - std::countl_zero(bits);
+            picks |= Word{1} << y;
+            bits &= (Word{1} << low[y]) - 1;
+          }
+          return picks;
+        };
+        int allCount = 0;
+        const Word allLeft = fromLeft(acc, allCount);
+        Word allRight = 0;
+        bool haveRight = false;
+        Word after = 0;
+        for (int t = need - 1; t >= 0; --t) {
+          const int m = members[t];
+          const Word others = before[t] | after;
+          after |= row[m];
+          int count = allCount;
+          const Word left = (allLeft & ~others) == 0 ? allLeft : fromLeft(others, count);
+          // A date takes at most two of a spaced choice's dates with it.
+          if (count - 1 >= need) continue;
+          if (!haveRight) {
+            allRight = fromRight(acc);
+            haveRight = true;
+          }
+          const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
+          // Both greedy ways pick count dates. x stays when the left picks before its range and
+          // the right ones after it make need - 1: for some a, the first a left picks lie before
+          // it and the right ones from the (a + count + 1 - need)-th on after it.
+          Word keep = 0;
+          if (count + 1 >= need) {
+            Word fromLeftPicks = left, fromRightPicks = right;
+            for (int skip = count + 1 - need; skip > 0; --skip)
+              fromRightPicks &= fromRightPicks - 1;
+            for (Word afterLeft = ~Word{0};;) {
+              if (fromRightPicks == 0) {
+                keep |= afterLeft;
+                break;
+              }
+              keep |= afterLeft & ((Word{1} << low[std::countr_zero(fromRightPicks)]) - 1);
+              fromRightPicks &= fromRightPicks - 1;
+              afterLeft = far[std::countr_zero(fromLeftPicks)];
+              fromLeftPicks &= fromLeftPicks - 1;
+            }
+          }
+          if ((row[m] & ~keep) != 0) {
+            row[m] &= keep;
+            on |= s->subjects;
+          }
+          if (row[m] == 0) {
+            on |= s->subjects;
+            return false;
+          }
+        }
+      }
+      if (on != 0) prunedLevels_[i] = Bit(i) | NarrowedBy(i, on);
+    }
+    return true;
   }
 
   // The last subject: each date left in its domain is a schedule.
@@ -731,11 +873,21 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> qs_;          // the positive preparation days, ascending
-  std::vector<int> qIndex_;      // per subject: its days in qs_, or -1 for days <= 0
-  std::vector<int> low_, high_;  // per qs_ and date: the range of dates too close
-  std::vector<Word> laterMask_;  // the same in one word: the dates from high_ on
-  std::vector<int> byPrep_;      // the later subjects with days >= 1, most days first
+  std::vector<int> qs_;             // the positive preparation days, ascending
+  std::vector<int> qIndex_;         // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;     // per qs_ and date: the range of dates too close
+  std::vector<Word> laterMask_;     // the same in one word: the dates from high_ on
+  std::vector<Word> trialScratch_;  // the pruning's unions of a group's first members
+  std::vector<int> memberScratch_;  // and the group
+  std::vector<Sampling> pruneSampling_;
+  // Per level on the path: the levels its pruning rests on, itself among them; 0 for none.
+  std::vector<Levels> prunedLevels_;
+  // The pruning starts after this many nodes: a small search is over before it pays.
+  std::int64_t pruneFrom_ = 0;
+  // The spacing groups of the most days that the pruning looks at: wider ones cost more than
+  // they took out on the plans measured, narrower ones left more to search.
+  static constexpr int kPrunedGroups = 3;
+  std::vector<int> byPrep_;  // the later subjects with days >= 1, most days first
   std::vector<PackStep> packSteps_;
   std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
   std::vector<bool> allLaterApart_;   // per depth: every later subject has days >= 1

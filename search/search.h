@@ -53,6 +53,10 @@ struct SearchOptions {
   // Only tests turn off the spacing and matching bounds, to have a search
   // that runs long enough to be stopped.
   bool bounds = true;
+  // The nodes a search goes through before it starts taking later subjects'
+  // dates out ahead of time, which a short search would pay more for than it
+  // saves. Tests start it at once.
+  std::int64_t pruneAfterNodes = 16384;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's

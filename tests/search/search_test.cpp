@@ -27,6 +27,20 @@ using testing::Report;
 using testing::Sched;
 using testing::Subject;
 
+// With and without the compatibility tables, each with the pruning of later
+// dates from the start (the property tests' plans are too small to reach it
+// otherwise) and from its usual node count.
+SearchOptions Options(std::size_t tableBudget, std::int64_t pruneAfterNodes) {
+  SearchOptions options;
+  options.tableBudgetBytes = tableBudget;
+  options.pruneAfterNodes = pruneAfterNodes;
+  return options;
+}
+const SearchOptions kBothPaths[] = {
+    Options(std::size_t{256} << 20, 0),
+    Options(std::size_t{256} << 20, SearchOptions{}.pruneAfterNodes), Options(0, 0),
+    Options(0, SearchOptions{}.pruneAfterNodes)};
+
 std::vector<Report> Search(const Plan& plan, int n, SearchState& state,
                            const SearchOptions& options = {}) {
   Recorder recorder;
@@ -208,10 +222,12 @@ TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
     Recorder expected;
     SearchState expectedState;
     reference::RunSearch(plan, n, expectedState, expected);
-    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+    for (const SearchOptions& options : kBothPaths) {
+      const std::size_t budget = options.tableBudgetBytes;
       SearchState state;
-      const std::vector<Report> reports = Search(plan, n, state, {budget});
-      ASSERT_EQ(reports, expected.reports) << "seed " << seed << ", table budget " << budget;
+      const std::vector<Report> reports = Search(plan, n, state, options);
+      ASSERT_EQ(reports, expected.reports) << "seed " << seed << ", table budget " << budget
+                                           << ", pruning from " << options.pruneAfterNodes;
       ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
       ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
       ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
@@ -245,10 +261,12 @@ TEST(Search, AgreesWithTheBaselineOnCrowdedPlansWithTies) {
     Recorder expected;
     SearchState expectedState;
     reference::RunSearch(plan, n, expectedState, expected);
-    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+    for (const SearchOptions& options : kBothPaths) {
+      const std::size_t budget = options.tableBudgetBytes;
       SearchState state;
-      ASSERT_EQ(Search(plan, n, state, {budget}), expected.reports)
-          << "seed " << seed << ", table budget " << budget;
+      ASSERT_EQ(Search(plan, n, state, options), expected.reports)
+          << "seed " << seed << ", table budget " << budget << ", pruning from "
+          << options.pruneAfterNodes;
       ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
       ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
     }
@@ -273,10 +291,12 @@ TEST(Search, AgreesWithTheBaselineWithDatesInDateOrder) {
     Recorder expected;
     SearchState expectedState;
     reference::RunSearch(plan, n, expectedState, expected);
-    for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
+    for (const SearchOptions& options : kBothPaths) {
+      const std::size_t budget = options.tableBudgetBytes;
       SearchState state;
-      ASSERT_EQ(Search(plan, n, state, {budget}), expected.reports)
-          << "seed " << seed << ", table budget " << budget;
+      ASSERT_EQ(Search(plan, n, state, options), expected.reports)
+          << "seed " << seed << ", table budget " << budget << ", pruning from "
+          << options.pruneAfterNodes;
       ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
       ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
     }
