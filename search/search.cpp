@@ -679,20 +679,10 @@ class BitsetSearch {
     } else {
       // A level that skips it keeps its last levels: more than its dead ends need, never fewer.
       if (out_.nodes() < pruneFrom_) return true;
-      Sampling& s = pruneSampling_[i];
-      if (s.resting > 0) {
-        --s.resting;
-        return true;
-      }
-      prunedLevels_[i] = 0;
-      const bool holds = Prune(i, on);
-      if (!holds) ++s.failed;
-      if (++s.tested == s.sample) {
-        if (s.failed * kFailureShareThatPays < s.sample) s.resting = kRestTests;
-        s.tested = s.failed = 0;
-        s.sample = kSampleTests;
-      }
-      return holds;
+      return WhereItPays(pruneSampling_[i], [&] {
+        prunedLevels_[i] = 0;
+        return Prune(i, on);
+      });
     }
   }
   bool Prune(int i, Levels& on) {
