@@ -215,23 +215,29 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
   return PlanOf(subjects);
 }
 
+// The fast search on every path gives the reference search's reports and
+// ends in its state.
+void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed) {
+  Recorder expected;
+  SearchState expectedState;
+  reference::RunSearch(plan, n, expectedState, expected);
+  for (const SearchOptions& options : kBothPaths) {
+    SearchState state;
+    ASSERT_EQ(Search(plan, n, state, options), expected.reports)
+        << "seed " << seed << ", table budget " << options.tableBudgetBytes << ", pruning from "
+        << options.pruneAfterNodes;
+    ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
+    ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
+    ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
+  }
+}
+
 TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
   for (std::uint64_t seed = 1; seed <= 900; ++seed) {
     int n = 0;
     const Plan plan = RandomPlan(seed, n);
-    Recorder expected;
-    SearchState expectedState;
-    reference::RunSearch(plan, n, expectedState, expected);
-    for (const SearchOptions& options : kBothPaths) {
-      const std::size_t budget = options.tableBudgetBytes;
-      SearchState state;
-      const std::vector<Report> reports = Search(plan, n, state, options);
-      ASSERT_EQ(reports, expected.reports) << "seed " << seed << ", table budget " << budget
-                                           << ", pruning from " << options.pruneAfterNodes;
-      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
-      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
-      ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
-    }
+    ExpectTheBaselinesReports(plan, n, seed);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -258,18 +264,8 @@ TEST(Search, AgreesWithTheBaselineOnCrowdedPlansWithTies) {
   for (std::uint64_t seed = 1; seed <= 1200; ++seed) {
     int n = 0;
     const Plan plan = CrowdedTiesPlan(seed, n);
-    Recorder expected;
-    SearchState expectedState;
-    reference::RunSearch(plan, n, expectedState, expected);
-    for (const SearchOptions& options : kBothPaths) {
-      const std::size_t budget = options.tableBudgetBytes;
-      SearchState state;
-      ASSERT_EQ(Search(plan, n, state, options), expected.reports)
-          << "seed " << seed << ", table budget " << budget << ", pruning from "
-          << options.pruneAfterNodes;
-      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
-      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
-    }
+    ExpectTheBaselinesReports(plan, n, seed);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -288,18 +284,8 @@ TEST(Search, AgreesWithTheBaselineWithDatesInDateOrder) {
       dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     }
     const Plan plan = PlanOf(subjects);
-    Recorder expected;
-    SearchState expectedState;
-    reference::RunSearch(plan, n, expectedState, expected);
-    for (const SearchOptions& options : kBothPaths) {
-      const std::size_t budget = options.tableBudgetBytes;
-      SearchState state;
-      ASSERT_EQ(Search(plan, n, state, options), expected.reports)
-          << "seed " << seed << ", table budget " << budget << ", pruning from "
-          << options.pruneAfterNodes;
-      ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
-      ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
-    }
+    ExpectTheBaselinesReports(plan, n, seed);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
