@@ -28,11 +28,11 @@
 #include "app/import_command.h"
 #include "app/pdf_writer_loader.h"
 #include "app/terminal_progress.h"
+#include "app/tool_locale.h"
 #include "app/version.h"
 #include "plan/plan.h"
 #include "planfile/commands.h"
 #include "planfile/planfile.h"
-#include "platform/locale/locale_settings.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     dorvena::RefuseSharedFiles(*arguments);
     // A missing module fails before the search, not after it with other files written.
     if (arguments->printRow != 0) dorvena::LoadPdfWriter();
-    const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
+    const dorvena::FormatSettings settings = dorvena::ToolFormatSettings();
     dorvena::Plan plan;
     std::vector<std::string> names;
     // The box's text at start; a file without subjects leaves it.

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/tool_locale.h"
 #include "import/date_import.h"
 #include "planfile/planfile.h"
-#include "platform/locale/locale_settings.h"
-#include "platform/locale/system_time_zones.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/translation.h"
 
@@ -22,10 +21,10 @@ constexpr int kLastYear = 2099;
 
 int RunImportCommand(const std::string& datesFile, const std::string& planFile) {
   try {
-    const FormatSettings settings = SystemFormatSettings();
+    const FormatSettings settings = ToolFormatSettings();
     // Read first: a refused file leaves PLAN as it was.
     const OfferedDates offered = ReadOfferedDatesFile(
-        datesFile, settings, {kFirstYear, kLastYear, &SystemTimeZones(), nullptr});
+        datesFile, settings, {kFirstYear, kLastYear, &ToolTimeZones(), nullptr});
     PlanFileContents contents;
     std::error_code unknown;
     if (std::filesystem::exists(planFile, unknown)) contents = ReadPlanFile(planFile, settings);

@@ -11,6 +11,7 @@ set(expected
     bin/dorvena
     bin/dorvena-generate
     ${MODULE_DIR}/dorvena-pdf.so
+    ${MODULE_DIR}/dorvena-locale.so
     share/man/man1/dorvena-generate.1.gz
     share/applications/org.example.dorvena.desktop
     share/metainfo/org.example.dorvena.metainfo.xml
@@ -26,7 +27,8 @@ foreach(path IN LISTS expected)
   endif()
 endforeach()
 
-# The installed tool finds its PDF module from where it is installed.
+# The installed tool finds its modules from where it is installed: it writes
+# a PDF through the PDF module,
 set(plan "${STAGE}/plan.txt")
 file(WRITE "${plan}" "1\r\nMath\r\n1\r\n3/3/03\r\n7\r\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
@@ -35,4 +37,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
                 RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE problem)
 if(failed OR NOT EXISTS "${STAGE}/exam.pdf")
   message(FATAL_ERROR "the installed dorvena-generate wrote no PDF: ${problem}")
+endif()
+
+# and reads a plan in the Hungarian date format through the locale module.
+file(WRITE "${STAGE}/terv.txt" "1\r\nMath\r\n1\r\n2003. 03. 03.\r\n7\r\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=hu_HU.UTF-8 XDG_CACHE_HOME=${STAGE}/cache
+                        "${STAGE}/usr/bin/dorvena-generate" --explain "${STAGE}/terv.txt"
+                RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE problem)
+if(failed)
+  message(FATAL_ERROR "the installed dorvena-generate read no Hungarian plan: ${problem}")
 endif()

@@ -248,13 +248,16 @@
     </message>
 </context>
 <context>
+    <name>Modules</name>
+    <message>
+        <source>a program saját mappája nem állapítható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PdfWriter</name>
     <message>
         <source>A PDF-író nem tölthető be: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a program saját mappája nem állapítható meg</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -367,6 +370,13 @@
     <name>TablePainter</name>
     <message>
         <source>A PDF lapjai nem rajzolhatók meg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolLocale</name>
+    <message>
+        <source>A területi beállításokat olvasó modul nem tölthető be: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

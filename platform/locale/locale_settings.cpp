@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/locale/settings_cache.h"
+
 namespace dorvena {
 
 namespace {
@@ -118,22 +120,6 @@ FormatSettings ConvertedSettings(const QLocale& locale) {
     settings.longDayNames[day] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
   }
   return settings;
-}
-
-// Dates follow LC_ALL, then LC_TIME, then LANG, whatever the locale's language says.
-bool SystemTimeLocaleIsC() {
-  QString name;
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    name = qEnvironmentVariable(variable);
-    if (!name.isEmpty()) break;
-  }
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    if (name[i] == u'.' || name[i] == u'@') {
-      name.truncate(i);
-      break;
-    }
-  }
-  return name.isEmpty() || name == u"C" || name == u"POSIX";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct FormatSettings {
   std::array<std::string, 12> longMonthNames;
   std::array<std::string, 7> shortDayNames;  // Sunday first
   std::array<std::string, 7> longDayNames;
+  friend bool operator==(const FormatSettings&, const FormatSettings&) = default;
 };
 
 // "m/d/yy", "/" and English names: what a system that gives no settings has.

@@ -221,6 +221,7 @@ TEST(SystemFormatSettings, FollowsTheLocaleThatDatesUse) {
       {"LC_ALL above LC_TIME", {"LC_ALL=nl_NL.UTF-8", "LC_TIME=hu_HU.UTF-8"}, nl},
       {"LC_ALL=C above LANG", {"LC_ALL=C", "LANG=hu_HU.UTF-8"}, c},
       {"modifier", {"LANG=hu_HU@euro"}, hu},
+      {"an empty LC_ALL is unset", {"LC_ALL=", "LANG=hu_HU.UTF-8"}, hu},
   };
   for (const Case& k : cases) EXPECT_EQ(ProbeOutput(k.environment), k.expected) << k.name;
 }

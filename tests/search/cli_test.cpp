@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/pdf_text.h"
 #include "tests/support/scratch_folder.h"
@@ -44,11 +45,13 @@ class CommandLine : public ::testing::Test {
     return dir_ / name;
   }
 
-  // environment: assignments put before the command, as "A=1 B=2 ".
-  Finished Generate(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + "LC_ALL=C '" DORVENA_GENERATE "' " + arguments +
-                                " >'" + (dir_ / "stdout").string() + "' 2>'" +
-                                (dir_ / "stderr").string() + "'";
+  // environment: assignments put before the command, as "A=1 B=2 "; one of
+  // LC_ALL takes the place of the C locale.
+  Finished Generate(const std::string& arguments, const std::string& environment = "",
+                    const std::string& tool = DORVENA_GENERATE) {
+    const std::string command = "LC_ALL=C " + environment + "'" + tool + "' " + arguments + " >'" +
+                                (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
+                                "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Bytes(dir_ / "stdout"),
             Bytes(dir_ / "stderr")};
@@ -509,14 +512,13 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
   }
 }
 
-// The GUI libraries slow every start: the tool loads them, through its PDF
+// Qt's libraries slow every start: the tool loads them, through its PDF
 // module, only for a PDF, and says so, before the search, when the module is
 // not where it belongs.
 TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
   const std::string needed = dir_.string() + "/needed";
   ASSERT_EQ(std::system(("readelf -d '" DORVENA_GENERATE "' >'" + needed + "'").c_str()), 0);
-  EXPECT_NE(Bytes(needed).find("libQt6Core"), std::string::npos);
-  EXPECT_EQ(Bytes(needed).find("libQt6Gui"), std::string::npos);
+  EXPECT_EQ(Bytes(needed).find("libQt6"), std::string::npos);
   EXPECT_EQ(fs::path(DORVENA_PDF_MODULE).parent_path(),
             fs::path(DORVENA_GENERATE).parent_path().parent_path() / "lib" / "dorvena");
 
@@ -535,6 +537,45 @@ TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
   EXPECT_FALSE(fs::exists(dir_ / "s.pdf"));
   EXPECT_EQ(Bytes(output), "left alone") << "nor is the search run";
   EXPECT_EQ(Bytes(dir_ / "out"), "");
+}
+
+// Outside the C locale the settings are read through the locale module
+// once, as the windows read them, and from then on from the cache.
+TEST_F(CommandLine, TheLocaleIsReadThroughItsModuleOnceThenFromTheCache) {
+  const fs::path cache = dir_ / "cache" / "dorvena";
+  const std::string hungarian = "XDG_CACHE_HOME=" + Quoted(dir_ / "cache") + " LC_ALL=hu_HU.UTF-8 ";
+  const fs::path plan = Write("plan.txt",
+                              "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n2003. 03. 03.\r\n"
+                              "2003. 03. 20.\r\n0\r\n7\r\n");
+  const std::string arguments = Quoted(plan) + " " + Quoted(dir_ / "out.txt");
+  const Finished first = Generate(arguments, hungarian);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\n2003. 03. 03. 2003. 03. 20. \r\n");
+  std::error_code none;
+  const std::vector<fs::path> entries(fs::directory_iterator(cache, none), {});
+  ASSERT_EQ(entries.size(), 1u);
+
+  // What the next run reads is the entry: changed by hand, it changes the dates.
+  std::string entry = Bytes(entries[0]);
+  const std::size_t format = entry.find("\nyyyy. mm. dd.\n.\n");
+  ASSERT_NE(format, std::string::npos) << entry;
+  entry.replace(format, 18, "\ndd/mm/yyyy\n/\n");
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << entry;
+  Write("plan.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n03/03/2003\r\n20/03/2003\r\n0\r\n7\r\n");
+  EXPECT_EQ(Generate(arguments, hungarian).exitCode, 0);
+  EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\n03/03/2003 20/03/2003 \r\n");
+
+  // Without its module and without an entry the tool says so; in the C
+  // locale it needs neither.
+  fs::create_directory(dir_ / "bin");
+  const fs::path alone = dir_ / "bin" / "dorvena-generate";
+  fs::copy_file(DORVENA_GENERATE, alone);
+  const Finished missing = Generate(arguments, hungarian, alone.string());
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err.rfind("A területi beállításokat olvasó modul nem tölthető be: ", 0), 0u)
+      << missing.err;
+  Write("plan.txt", kPlan);
+  EXPECT_EQ(Generate(arguments, "", alone.string()).out, "1 megoldást találtam!\n");
 }
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
