@@ -623,7 +623,9 @@ TEST(ChangedState, SetByChangesOfThePlanAndClearedBySaveLoadAndNew) {
     const std::uint64_t before = session.model.changeCount();
     c.command(session);
     EXPECT_EQ(session.model.changed(), c.changed);
-    if (c.changed) EXPECT_GT(session.model.changeCount(), before);
+    if (c.changed) {
+      EXPECT_GT(session.model.changeCount(), before);
+    }
   }
 }
 

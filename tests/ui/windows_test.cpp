@@ -1618,7 +1618,7 @@ class WindowsTest : public QObject {
       note();
       // The Menu key, as the platform sends it, on a date already fixed.
       grid->setCurrentIndex(grid->model()->index(1, 0));
-      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()));
       QApplication::sendEvent(grid, &menuKey);
       auto* menu = Control<QMenu>(results, "cellMenu");
       menuKeyOpened = QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
