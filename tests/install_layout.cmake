@@ -12,6 +12,7 @@ set(expected
     bin/dorvena-generate
     ${MODULE_DIR}/dorvena-pdf.so
     ${MODULE_DIR}/dorvena-locale.so
+    share/man/man1/dorvena.1.gz
     share/man/man1/dorvena-generate.1.gz
     share/applications/org.example.dorvena.desktop
     share/metainfo/org.example.dorvena.metainfo.xml
