@@ -156,7 +156,7 @@ class DirectSearch {
 using Levels = Word;
 constexpr Levels kAllLevels = ~Levels{0};
 
-// One later subject of the spacing test at a depth (see Packs).
+// One subject of the spacing test at a depth, the depth's own first (see Packs).
 struct PackStep {
   int subject;
   int q;            // the threshold tested after it, as an index of the days, or -1
@@ -219,8 +219,6 @@ class BitsetSearch {
     BuildMatching();
     prunedLevels_.assign(n_, 0);
     pruneSampling_.assign(n_, {});
-    memberScratch_.assign(n_ + 1, 0);
-    trialScratch_.assign(n_ + 1, 0);
     // Without tracked sets it never starts: its removals need them.
     pruneFrom_ = learn_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
   }
@@ -314,7 +312,10 @@ class BitsetSearch {
     }
     low_.resize(qs_.size() * dayCount_);
     high_.resize(qs_.size() * dayCount_);
-    if (Words == 1) laterMask_.resize(qs_.size() * dayCount_);
+    if (Words == 1) {
+      laterMask_.resize(qs_.size() * dayCount_);
+      earlierMask_.resize(qs_.size() * dayCount_);
+    }
     for (std::size_t q = 0; q < qs_.size(); ++q) {
       // Both ends move forward with x.
       for (int x = 0, low = 0, high = 0; x < dayCount_; ++x) {
@@ -323,7 +324,10 @@ class BitsetSearch {
         while (high < dayCount_ && distinct[high] < d + qs_[q]) ++high;
         low_[q * dayCount_ + x] = low;
         high_[q * dayCount_ + x] = high;
-        if (Words == 1) laterMask_[q * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
+        if (Words == 1) {
+          laterMask_[q * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
+          earlierMask_[q * dayCount_ + x] = (Word{1} << low) - 1;
+        }
       }
     }
   }
@@ -337,19 +341,20 @@ class BitsetSearch {
     }
     std::stable_sort(byPrep_.begin(), byPrep_.end(),
                      [&](int a, int b) { return p_.prepDays[a] > p_.prepDays[b]; });
-    // Per depth, the later ones among them, each with the test that follows it
-    // when it is the last of its days there.
+    // Per depth, the subject there, then the later ones among them, each with the test that
+    // follows it when it is the last of its days there.
     packFrom_.assign(n_ + 1, 0);
     for (int depth = 0; depth < n_; ++depth) {
       packFrom_[depth] = static_cast<int>(packSteps_.size());
       Levels subjects = learn_ ? Bit(depth) : 0;
       int need = 1;
+      packSteps_.push_back({depth, -1, need, subjects});
       for (const int m : byPrep_) {
         if (m <= depth) continue;
         if (learn_) subjects |= Bit(m);
         packSteps_.push_back({m, -1, ++need, subjects});
       }
-      for (std::size_t at = packFrom_[depth]; at < packSteps_.size(); ++at) {
+      for (std::size_t at = packFrom_[depth] + 1; at < packSteps_.size(); ++at) {
         const int m = packSteps_[at].subject;
         if (at + 1 == packSteps_.size() ||
             p_.prepDays[packSteps_[at + 1].subject] != p_.prepDays[m])
@@ -423,7 +428,7 @@ class BitsetSearch {
     if constexpr (Words == 1) {
       return PacksRow(depth, Domain(depth, 0), on);
     } else {
-      const PackStep* step = packSteps_.data() + packFrom_[depth];
+      const PackStep* step = packSteps_.data() + packFrom_[depth] + 1;
       const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
       Word* all = unionScratch_.data();
       const Word* first = Domain(depth, depth);
@@ -441,7 +446,7 @@ class BitsetSearch {
   }
   // The same for at most 64 dates, row[m] holding subject m's.
   bool PacksRow(int depth, const Word* row, Levels& on) const {
-    const PackStep* step = packSteps_.data() + packFrom_[depth];
+    const PackStep* step = packSteps_.data() + packFrom_[depth] + 1;
     const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
     Word all = row[depth];
     for (; step != end; ++step) {
@@ -685,29 +690,29 @@ class BitsetSearch {
       });
     }
   }
-  bool Prune(int i, Levels& on) {
+  // Out of line: inlined, it took registers from the tests every candidate runs.
+  [[gnu::noinline]] bool Prune(int i, Levels& on) {
     if constexpr (Words == 1) {
       const int depth = i + 1;
       Word* row = Domain(depth, 0);
+      // A group's members are the subjects of its steps from the depth's own on.
       const PackStep* const from = packSteps_.data() + packFrom_[depth];
       const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
-      int* members = memberScratch_.data();
-      Word* before = trialScratch_.data();
       int groups = 0;
       for (const PackStep* s = from; s != end; ++s) {
         if (s->q < 0) continue;
         if (++groups > kPrunedGroups) break;
         const int need = s->need;
-        members[0] = depth;
-        for (const PackStep* t = from; t != s + 1; ++t) members[t - from + 1] = t->subject;
-        // before[t]: the union of members before t; after, the union of those after.
-        Word acc = 0;
+        // The dates of the group, and those of two members or more: a member's others miss
+        // only the dates it alone has.
+        Word acc = 0, shared = 0;
         for (int t = 0; t < need; ++t) {
-          before[t] = acc;
-          acc |= row[members[t]];
+          const Word own = row[from[t].subject];
+          shared |= acc & own;
+          acc |= own;
         }
         const Word* far = &laterMask_[static_cast<std::size_t>(s->q) * dayCount_];
-        const int* low = &low_[static_cast<std::size_t>(s->q) * dayCount_];
+        const Word* near = &earlierMask_[static_cast<std::size_t>(s->q) * dayCount_];
         // Greedy picks from the left and from the right; those of the whole union are a
         // member's own whenever the others hold them all.
         auto fromLeft = [&](Word bits, int& count) {
@@ -721,7 +726,7 @@ class BitsetSearch {
           while (bits != 0) {
             const int y = 63 - std::countl_zero(bits);
             picks |= Word{1} << y;
-            bits &= (Word{1} << low[y]) - 1;
+            bits &= near[y];
           }
           return picks;
         };
@@ -729,23 +734,10 @@ class BitsetSearch {
         const Word allLeft = fromLeft(acc, allCount);
         Word allRight = 0;
         bool haveRight = false;
-        Word after = 0;
-        for (int t = need - 1; t >= 0; --t) {
-          const int m = members[t];
-          const Word others = before[t] | after;
-          after |= row[m];
-          int count = allCount;
-          const Word left = (allLeft & ~others) == 0 ? allLeft : fromLeft(others, count);
-          // A date takes at most two of a spaced choice's dates with it.
-          if (count - 1 >= need) continue;
-          if (!haveRight) {
-            allRight = fromRight(acc);
-            haveRight = true;
-          }
-          const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
-          // Both greedy ways pick count dates. x stays when the left picks before its range and
-          // the right ones after it make need - 1: for some a, the first a left picks lie before
-          // it and the right ones from the (a + count + 1 - need)-th on after it.
+        // Both greedy ways pick count dates. x stays when the left picks before its range and
+        // the right ones after it make need - 1: for some a, the first a left picks lie before
+        // it and the right ones from the (a + count + 1 - need)-th on after it.
+        auto keeping = [&](Word left, Word right, int count) {
           Word keep = 0;
           if (count + 1 >= need) {
             Word fromLeftPicks = left, fromRightPicks = right;
@@ -756,11 +748,38 @@ class BitsetSearch {
                 keep |= afterLeft;
                 break;
               }
-              keep |= afterLeft & ((Word{1} << low[std::countr_zero(fromRightPicks)]) - 1);
+              keep |= afterLeft & near[std::countr_zero(fromRightPicks)];
               fromRightPicks &= fromRightPicks - 1;
               afterLeft = far[std::countr_zero(fromLeftPicks)];
               fromLeftPicks &= fromLeftPicks - 1;
             }
+          }
+          return keep;
+        };
+        Word allKeep = 0;
+        bool haveAllKeep = false;
+        for (int t = need - 1; t >= 0; --t) {
+          const int m = from[t].subject;
+          const Word others = acc & ~(row[m] & ~shared);
+          int count = allCount;
+          const bool leftShared = (allLeft & ~others) == 0;
+          const Word left = leftShared ? allLeft : fromLeft(others, count);
+          // A date takes at most two of a spaced choice's dates with it.
+          if (count - 1 >= need) continue;
+          if (!haveRight) {
+            allRight = fromRight(acc);
+            haveRight = true;
+          }
+          Word keep;  // the union's serves every member whose others hold both its picks
+          if (leftShared && (allRight & ~others) == 0) {
+            if (!haveAllKeep) {
+              allKeep = keeping(allLeft, allRight, allCount);
+              haveAllKeep = true;
+            }
+            keep = allKeep;
+          } else {
+            const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
+            keep = keeping(left, right, count);
           }
           if ((row[m] & ~keep) != 0) {
             row[m] &= keep;
@@ -863,12 +882,11 @@ class BitsetSearch {
   std::vector<Word> domains_;
   std::vector<Word> rows_;
   std::vector<Word> unionScratch_;
-  std::vector<int> qs_;             // the positive preparation days, ascending
-  std::vector<int> qIndex_;         // per subject: its days in qs_, or -1 for days <= 0
-  std::vector<int> low_, high_;     // per qs_ and date: the range of dates too close
-  std::vector<Word> laterMask_;     // the same in one word: the dates from high_ on
-  std::vector<Word> trialScratch_;  // the pruning's unions of a group's first members
-  std::vector<int> memberScratch_;  // and the group
+  std::vector<int> qs_;            // the positive preparation days, ascending
+  std::vector<int> qIndex_;        // per subject: its days in qs_, or -1 for days <= 0
+  std::vector<int> low_, high_;    // per qs_ and date: the range of dates too close
+  std::vector<Word> laterMask_;    // the same in one word: the dates from high_ on
+  std::vector<Word> earlierMask_;  // and those before low_
   std::vector<Sampling> pruneSampling_;
   // Per level on the path: the levels its pruning rests on, itself among them; 0 for none.
   std::vector<Levels> prunedLevels_;
