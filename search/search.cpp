@@ -786,8 +786,20 @@ class BitsetSearch {
           }
           return keep;
         };
-        Word allKeep = 0;
-        bool haveAllKeep = false;
+        // A member's keep lies within the union's: where the union's leaves one no date, the
+        // group fails whatever the others lack.
+        Word allKeep = ~Word{0};
+        if (allCount - 1 < need) {
+          allRight = fromRight(acc);
+          haveRight = true;
+          allKeep = keeping(allLeft, allRight, allCount);
+          bool dead = false;
+          for (int t = 0; t < need; ++t) dead |= (row[from[t].subject] & allKeep) == 0;
+          if (dead) {
+            on |= s->subjects;
+            return false;
+          }
+        }
         for (int t = need - 1; t >= 0; --t) {
           const int m = from[t].subject;
           const Word others = acc & ~(row[m] & ~shared);
@@ -800,17 +812,11 @@ class BitsetSearch {
             allRight = fromRight(acc);
             haveRight = true;
           }
-          Word keep;  // the union's serves every member whose others hold both its picks
-          if (leftShared && (allRight & ~others) == 0) {
-            if (!haveAllKeep) {
-              allKeep = keeping(allLeft, allRight, allCount);
-              haveAllKeep = true;
-            }
-            keep = allKeep;
-          } else {
-            const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
-            keep = keeping(left, right, count);
-          }
+          // The union's keep serves every member whose others hold both its picks.
+          const Word keep =
+              leftShared && (allRight & ~others) == 0
+                  ? allKeep
+                  : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others), count);
           if ((row[m] & ~keep) != 0) {
             row[m] &= keep;
             on |= s->subjects;
