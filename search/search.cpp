@@ -161,6 +161,7 @@ struct PackStep {
   int subject;
   int q;            // the threshold tested after it, as an index of the days, or -1
   int need;         // the subjects so far, the depth's own among them
+  int shift;        // with q: its days where spacing is a shift of the bits by them, else 0
   Levels subjects;  // those subjects, while the sets are tracked
 };
 
@@ -315,6 +316,8 @@ class BitsetSearch {
     if (Words == 1) {
       laterMask_.resize(qs_.size() * dayCount_);
       earlierMask_.resize(qs_.size() * dayCount_);
+      // Where the dates are consecutive days, those from d + q on are the bits q above d's.
+      shifts_ = distinct.back() - distinct.front() + 1 == dayCount_;
     }
     for (std::size_t q = 0; q < qs_.size(); ++q) {
       // Both ends move forward with x.
@@ -348,17 +351,19 @@ class BitsetSearch {
       packFrom_[depth] = static_cast<int>(packSteps_.size());
       Levels subjects = learn_ ? Bit(depth) : 0;
       int need = 1;
-      packSteps_.push_back({depth, -1, need, subjects});
+      packSteps_.push_back({depth, -1, need, 0, subjects});
       for (const int m : byPrep_) {
         if (m <= depth) continue;
         if (learn_) subjects |= Bit(m);
-        packSteps_.push_back({m, -1, ++need, subjects});
+        packSteps_.push_back({m, -1, ++need, 0, subjects});
       }
       for (std::size_t at = packFrom_[depth] + 1; at < packSteps_.size(); ++at) {
         const int m = packSteps_[at].subject;
         if (at + 1 == packSteps_.size() ||
-            p_.prepDays[packSteps_[at + 1].subject] != p_.prepDays[m])
+            p_.prepDays[packSteps_[at + 1].subject] != p_.prepDays[m]) {
           packSteps_[at].q = qIndex_[m];
+          if (shifts_ && p_.prepDays[m] < 64) packSteps_[at].shift = p_.prepDays[m];
+        }
       }
     }
     packFrom_[n_] = static_cast<int>(packSteps_.size());
@@ -451,7 +456,7 @@ class BitsetSearch {
     Word all = row[depth];
     for (; step != end; ++step) {
       all |= row[step->subject];
-      if (step->q >= 0 && !FitsInWord(all, step->q, step->need)) {
+      if (step->q >= 0 && !FitsInWord(all, *step)) {
         on = step->subjects;
         return false;
       }
@@ -467,9 +472,17 @@ class BitsetSearch {
     }
     return false;
   }
-  // The same for at most 64 dates.
-  bool FitsInWord(Word bits, int q, int need) const {
-    const Word* later = &laterMask_[static_cast<std::size_t>(q) * dayCount_];
+  // The same for at most 64 dates, with the step's threshold and count.
+  bool FitsInWord(Word bits, const PackStep& step) const {
+    int need = step.need;
+    if (const int days = step.shift; days > 0) {
+      while (bits != 0) {
+        if (--need == 0) return true;
+        bits &= -((bits & -bits) << days);
+      }
+      return false;
+    }
+    const Word* later = &laterMask_[static_cast<std::size_t>(step.q) * dayCount_];
     while (bits != 0) {
       if (--need == 0) return true;
       bits &= later[std::countr_zero(bits)];
@@ -715,18 +728,35 @@ class BitsetSearch {
         const Word* near = &earlierMask_[static_cast<std::size_t>(s->q) * dayCount_];
         // Greedy picks from the left and from the right; those of the whole union are a
         // member's own whenever the others hold them all.
+        const int days = s->shift;
         auto fromLeft = [&](Word bits, int& count) {
           Word picks = 0;
-          for (count = 0; bits != 0; bits &= far[std::countr_zero(bits)], ++count)
-            picks |= bits & -bits;
+          count = 0;
+          if (days > 0) {
+            for (; bits != 0; ++count) {
+              const Word first = bits & -bits;
+              picks |= first;
+              bits &= -(first << days);
+            }
+          } else {
+            for (; bits != 0; bits &= far[std::countr_zero(bits)], ++count) picks |= bits & -bits;
+          }
           return picks;
         };
         auto fromRight = [&](Word bits) {
           Word picks = 0;
-          while (bits != 0) {
-            const int y = 63 - std::countl_zero(bits);
-            picks |= Word{1} << y;
-            bits &= near[y];
+          if (days > 0) {
+            while (bits != 0) {
+              const Word last = Word{1} << (63 - std::countl_zero(bits));
+              picks |= last;
+              bits &= ~static_cast<Word>(static_cast<std::int64_t>(-last) >> (days - 1));
+            }
+          } else {
+            while (bits != 0) {
+              const int y = 63 - std::countl_zero(bits);
+              picks |= Word{1} << y;
+              bits &= near[y];
+            }
           }
           return picks;
         };
@@ -756,8 +786,20 @@ class BitsetSearch {
           }
           return keep;
         };
-        Word allKeep = 0;
-        bool haveAllKeep = false;
+        // A member's keep lies within the union's: where the union's leaves one no date, the
+        // group fails whatever the others lack.
+        Word allKeep = ~Word{0};
+        if (allCount - 1 < need) {
+          allRight = fromRight(acc);
+          haveRight = true;
+          allKeep = keeping(allLeft, allRight, allCount);
+          bool dead = false;
+          for (int t = 0; t < need; ++t) dead |= (row[from[t].subject] & allKeep) == 0;
+          if (dead) {
+            on |= s->subjects;
+            return false;
+          }
+        }
         for (int t = need - 1; t >= 0; --t) {
           const int m = from[t].subject;
           const Word others = acc & ~(row[m] & ~shared);
@@ -770,17 +812,11 @@ class BitsetSearch {
             allRight = fromRight(acc);
             haveRight = true;
           }
-          Word keep;  // the union's serves every member whose others hold both its picks
-          if (leftShared && (allRight & ~others) == 0) {
-            if (!haveAllKeep) {
-              allKeep = keeping(allLeft, allRight, allCount);
-              haveAllKeep = true;
-            }
-            keep = allKeep;
-          } else {
-            const Word right = (allRight & ~others) == 0 ? allRight : fromRight(others);
-            keep = keeping(left, right, count);
-          }
+          // The union's keep serves every member whose others hold both its picks.
+          const Word keep =
+              leftShared && (allRight & ~others) == 0
+                  ? allKeep
+                  : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others), count);
           if ((row[m] & ~keep) != 0) {
             row[m] &= keep;
             on |= s->subjects;
@@ -887,6 +923,7 @@ class BitsetSearch {
   std::vector<int> low_, high_;    // per qs_ and date: the range of dates too close
   std::vector<Word> laterMask_;    // the same in one word: the dates from high_ on
   std::vector<Word> earlierMask_;  // and those before low_
+  bool shifts_ = false;            // whether the dates are consecutive days
   std::vector<Sampling> pruneSampling_;
   // Per level on the path: the levels its pruning rests on, itself among them; 0 for none.
   std::vector<Levels> prunedLevels_;

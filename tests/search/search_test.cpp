@@ -243,19 +243,22 @@ TEST(Search, AgreesWithTheBaselineOnRandomPlans) {
 
 // Plans where subjects that need days of their own crowd few dates, with
 // preparation days 0 to 5, dates shared between subjects and repeated within
-// one: where the search's dead ends lie deep and its jumps go far.
-Plan CrowdedTiesPlan(std::uint64_t seed, int& n) {
+// one: where the search's dead ends lie deep and its jumps go far. With a
+// stretch, the dates and days are that many times as far apart, less a little
+// off the days.
+Plan CrowdedTiesPlan(std::uint64_t seed, int& n, int stretch = 1) {
   std::mt19937_64 rng(seed);
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   n = pick(3, 10);
   const int pool = pick(2, 2 * n);
   std::vector<DaySerial> days;
-  for (int d = 0; d < pool; ++d) days.push_back(March(1) + pick(0, 3 * pool));
+  for (int d = 0; d < pool; ++d) days.push_back(March(1) + stretch * pick(0, 3 * pool));
   std::vector<Subject> subjects(n);
   for (Subject& s : subjects) {
     const int count = pick(1, 6);
     for (int j = 0; j < count; ++j) s.dates.push_back(days[pick(0, pool - 1)]);
-    s.prepDays = pick(0, 5);
+    s.prepDays = stretch * pick(0, 5);
+    if (stretch > 1) s.prepDays -= pick(0, stretch - 1);
   }
   return PlanOf(subjects);
 }
@@ -264,6 +267,17 @@ TEST(Search, AgreesWithTheBaselineOnCrowdedPlansWithTies) {
   for (std::uint64_t seed = 1; seed <= 1200; ++seed) {
     int n = 0;
     const Plan plan = CrowdedTiesPlan(seed, n);
+    ExpectTheBaselinesReports(plan, n, seed);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Over consecutive days the search spaces dates by shifting their bits; over
+// dates with gaps between, as here, by its tables of the dates far enough apart.
+TEST(Search, AgreesWithTheBaselineOnCrowdedPlansOverManyDays) {
+  for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+    int n = 0;
+    const Plan plan = CrowdedTiesPlan(seed, n, 5);
     ExpectTheBaselinesReports(plan, n, seed);
     if (::testing::Test::HasFatalFailure()) return;
   }
