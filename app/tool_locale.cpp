@@ -7,6 +7,7 @@
 #include "app/modules.h"
 #include "platform/locale/locale_module.h"
 #include "platform/locale/settings_cache.h"
+#include "platform/locale/time_locale.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/translation.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/locale/settings_cache.h"
+#include "platform/locale/time_locale.h"
 
 namespace dorvena {
 

@@ -117,17 +117,6 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
-bool TimeLocaleIsC(const char* lcAll, const char* lcTime, const char* lang) {
-  const char* chosen = IsSet(lcAll) ? lcAll : IsSet(lcTime) ? lcTime : lang;
-  std::string_view name = chosen != nullptr ? chosen : "";
-  name = name.substr(0, name.find_first_of(".@"));
-  return name.empty() || name == "C" || name == "POSIX";
-}
-
-bool SystemTimeLocaleIsC() {
-  return TimeLocaleIsC(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
-}
-
 std::vector<std::string> LocaleVariables(const char* const* environment) {
   std::vector<std::string> variables;
   for (; environment != nullptr && *environment != nullptr; ++environment) {

@@ -8,12 +8,6 @@
 
 namespace dorvena {
 
-// Whether dates follow the C or POSIX locale: the first of LC_ALL, LC_TIME
-// and LANG that is set (not null, not empty) decides, whatever the locale's
-// language says.
-bool TimeLocaleIsC(const char* lcAll, const char* lcTime, const char* lang);
-bool SystemTimeLocaleIsC();
-
 // dorvena-generate keeps the locale's settings in a small file for each
 // environment, so that a short run need not load QtCore and its libraries,
 // most of such a run's time, to read them again. An entry counts only while
