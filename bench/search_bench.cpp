@@ -119,6 +119,7 @@ void TimeSearch(benchmark::State& state, const Workload& w, SearchFn search) {
     search(w.plan, n, searchState, counter);
     if (counter.schedules != w.expectedSchedules) state.SkipWithError("wrong number of schedules");
     state.counters["nodes"] = static_cast<double>(searchState.nodes);
+    state.counters["scout nodes"] = static_cast<double>(searchState.scoutNodes);
   }
 }
 
@@ -153,6 +154,7 @@ void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
       options.stop = &stop;
       RunSearch(w.plan, n, searchState, reports, options);
       state.counters["nodes"] = static_cast<double>(searchState.nodes);
+      state.counters["scout nodes"] = static_cast<double>(searchState.scoutNodes);
       firstSchedules[w.name] = reports.first;
     } else {
       try {

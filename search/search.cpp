@@ -4,9 +4,12 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <type_traits>
 
 #include "plan/plan.h"
+#include "search/prefix_ledger.h"
 
 namespace dorvena {
 
@@ -102,13 +105,16 @@ class Reporter {
     state.solutionFound = choice_.empty() && !stopped;
     state.stopped = stopped;
     state.nodes = nodes_;
+    state.scoutNodes = scoutNodes_;
   }
+  void AddScoutNodes(std::int64_t nodes) { scoutNodes_ += nodes; }
 
  private:
   static constexpr std::atomic<bool> kNever{false};
   std::vector<int> choice_;
   std::int64_t counter_;
   std::int64_t nodes_ = 0;
+  std::int64_t scoutNodes_ = 0;
   SearchReports& reports_;
   const std::atomic<bool>* stop_;  // never null
 };
@@ -149,6 +155,14 @@ class DirectSearch {
   const Problem& p_;
   Reporter& out_;
   StopCheck stop_;
+};
+
+// A scout's search ends a subtree at its first schedule.
+struct ScheduleBelow {};
+class ScoutReports final : public SearchReports {
+ public:
+  void Schedule(std::int64_t, std::span<const int>) override { throw ScheduleBelow{}; }
+  void End(std::int64_t) override {}
 };
 
 // Earlier choices, as a set of levels: bit k stands for subject k's choice.
@@ -194,11 +208,20 @@ struct PackStep {
 // candidate's narrowing of each later domain is a row built beforehand; without, it is worked out
 // as the range of dates too close to the candidate's, which costs a little more per step and no
 // memory.
+//
+// Scouts. In a long search, threads of their own (scouts, each a BitsetSearch led by the search)
+// work out ahead of it the subtrees below the prefixes of one depth: one with no schedule yields
+// its set, as Place would return it there. Since a set rests only on the prefix's choices and on
+// dates ruled out for good, which hold on every path, the search takes it in place of the subtree
+// and jumps as it would have. A subtree with a schedule the search always goes through itself, so
+// the reports and their order stand.
 template <int Words, bool HasTables>
 class BitsetSearch {
  public:
+  // A scout has a leader: it shares the leader's tables and starts from what the leader has ruled
+  // out so far.
   BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
-               const SearchOptions& options)
+               const SearchOptions& options, const BitsetSearch* leader = nullptr)
       : p_(problem),
         n_(problem.n),
         out_(reporter),
@@ -207,7 +230,11 @@ class BitsetSearch {
         // A step is one candidate tried, whose cost grows with these.
         stop_(options, (long{1} << 19) / (static_cast<long>(n_) * words_ + dayCount_)),
         bounds_(options.bounds),
-        learn_(n_ <= 64) {
+        learn_(n_ <= 64),
+        distinct_(distinct),
+        scoutCount_(learn_ ? options.scouts : 0),
+        scoutFrom_(options.scoutAfterNodes),
+        scoutsFirst_(options.scoutsFirst) {
     for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
     unionScratch_.assign(W(), 0);
     usedScratch_.assign(W(), 0);
@@ -215,13 +242,30 @@ class BitsetSearch {
     owner_.assign(dayCount_, 0);
     BuildPositions(distinct);
     BuildRanges(distinct);
-    if constexpr (HasTables) BuildRows();
+    if constexpr (HasTables) {
+      if (leader != nullptr) {
+        rows_ = leader->rows_;
+      } else {
+        BuildRows();
+      }
+      rowData_ = rows_->data();
+    }
     BuildPacking();
     BuildMatching();
     prunedLevels_.assign(n_, 0);
     pruneSampling_.assign(n_, {});
     // Without tracked sets it never starts: its removals need them.
     pruneFrom_ = learn_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
+    if (leader != nullptr) {
+      std::copy_n(leader->domains_.begin(), static_cast<std::size_t>(n_) * W(), domains_.begin());
+      splitDepth_ = leader->splitDepth_;
+      keyBits_ = leader->keyBits_;
+      // Its subtrees lie deep in a long search.
+      pruneFrom_ = leader->pruneFrom_ == std::numeric_limits<std::int64_t>::max() ? pruneFrom_ : 0;
+      scoutCount_ = 0;
+    } else if (scoutCount_ > 0) {
+      ChooseSplit(options.scoutDepth);
+    }
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -231,13 +275,26 @@ class BitsetSearch {
     Place(0);
   }
 
+  // A scout's work: the prefixes of the split depth in the search's order, each that it claims
+  // worked out below. Until the leader's search ends it or scouting stops paying.
+  void RunScout(PrefixLedger& ledger) {
+    ledger_ = &ledger;
+    try {
+      Scout(0);
+    } catch (const StopRequested&) {
+    } catch (const std::exception&) {
+      // Out of memory, say: its claim will never be settled, so the search goes on alone.
+      ledger.Close();
+    }
+  }
+
  private:
   int W() const { return Words > 0 ? Words : words_; }
   Word* Domain(int depth, int m) {
     return &domains_[(static_cast<std::size_t>(depth) * n_ + m) * W()];
   }
   const Word* Row(int i, int j, int m) const {
-    return &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
+    return &rowData_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
   }
   static bool Test(const Word* bits, int x) { return (bits[x >> 6] >> (x & 63)) & 1; }
   static void Set(Word* bits, int x) { bits[x >> 6] |= Word{1} << (x & 63); }
@@ -281,12 +338,13 @@ class BitsetSearch {
   // Built after the ranges: a row is the later subject's dates without
   // those too close to the candidate's (see BuildRanges).
   void BuildRows() {
-    rows_.assign(static_cast<std::size_t>(n_) * maxC_ * n_ * W(), 0);
+    auto rows =
+        std::make_shared<std::vector<Word>>(static_cast<std::size_t>(n_) * maxC_ * n_ * W());
     for (int i = 0; i < n_; ++i) {
       for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
         const int x = position_[i][j];
         for (int m = i + 1; m < n_; ++m) {
-          Word* row = &rows_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
+          Word* row = &(*rows)[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
           const Word* own = Domain(0, m);
           for (int w = 0; w < W(); ++w) row[w] = own[w];
           if (const int q = qIndex_[m]; q >= 0)
@@ -294,6 +352,7 @@ class BitsetSearch {
         }
       }
     }
+    rows_ = std::move(rows);
   }
 
   // For each preparation days q > 0 of a subject, and each date x: the
@@ -663,7 +722,8 @@ class BitsetSearch {
         found = true;
         return true;
       }
-      const Levels below = Place(i + 1);
+      const Levels below =
+          i + 1 == splitDepth_ && out_.nodes() >= scoutFrom_ ? PlaceOrRecall(i + 1) : Place(i + 1);
       if (below == kAllLevels) {
         found = true;
       } else if (!(below & Bit(i))) {
@@ -916,7 +976,8 @@ class BitsetSearch {
   std::vector<Reading> reading_;  // per subject: how ForEachCandidate finds them
   std::vector<int> rank_;         // per subject and date index: its candidate there, or -1
   std::vector<Word> domains_;
-  std::vector<Word> rows_;
+  std::shared_ptr<const std::vector<Word>> rows_;  // shared with the scouts
+  const Word* rowData_ = nullptr;
   std::vector<Word> unionScratch_;
   std::vector<int> qs_;            // the positive preparation days, ascending
   std::vector<int> qIndex_;        // per subject: its days in qs_, or -1 for days <= 0
@@ -958,6 +1019,146 @@ class BitsetSearch {
   std::vector<Sampling> matchSampling_;
   bool bounds_;
   bool learn_;
+
+  // Scouting.
+  struct ScoutSearch {
+    ScoutSearch(const BitsetSearch& leader, const PrefixLedger& ledger)
+        : reporter(leader.n_, reports, &ledger.closedFlag(), 1),
+          search(leader.p_, leader.distinct_, reporter, ScoutOptions(leader, ledger), &leader) {}
+    static SearchOptions ScoutOptions(const BitsetSearch& leader, const PrefixLedger& ledger) {
+      SearchOptions options;
+      options.stop = &ledger.closedFlag();
+      options.bounds = leader.bounds_;
+      return options;
+    }
+    ScoutReports reports;
+    Reporter reporter;
+    BitsetSearch search;
+  };
+  // The scouts and their ledger. Ending it closes the ledger, waits for the scouts and counts
+  // their nodes with the search's.
+  struct Lookahead {
+    Lookahead(std::uint64_t first, int maxAhead, Reporter& out)
+        : ledger(first, maxAhead), out(out) {}
+    Lookahead(const Lookahead&) = delete;
+    Lookahead& operator=(const Lookahead&) = delete;
+    ~Lookahead() {
+      ledger.Close();
+      for (std::thread& thread : threads) {
+        if (thread.joinable()) thread.join();
+      }
+      for (const auto& scout : scouts) out.AddScoutNodes(scout->reporter.nodes());
+    }
+    PrefixLedger ledger;
+    Reporter& out;
+    std::vector<std::unique_ptr<ScoutSearch>> scouts;
+    std::vector<std::thread> threads;
+  };
+
+  // The split: a depth with prefixes enough to share out, yet shallow, since every scout walks
+  // the levels above it. Its keys pack each level's candidate, the first level highest, so that
+  // they come in the search's order.
+  void ChooseSplit(int given) {
+    keyBits_ = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(maxC_ - 1))));
+    double prefixes = 1;
+    for (int depth = 1; depth <= n_ - 2 && depth * keyBits_ <= 64; ++depth) {
+      prefixes *= static_cast<double>(p_.dates[depth - 1].size());
+      if (given > 0 ? depth == given : depth >= kMinSplitDepth && prefixes >= kMinPrefixes) {
+        splitDepth_ = depth;
+        return;
+      }
+    }
+  }
+  std::uint64_t KeyOf(int depth) {
+    std::uint64_t key = 0;
+    for (int level = 0; level < depth; ++level)
+      key = key << keyBits_ | static_cast<std::uint64_t>(out_.choice(level) - 1);
+    return key;
+  }
+  // The last key below the choices of levels up to this one.
+  std::uint64_t LastKeyBelow(int level) {
+    const int rest = keyBits_ * (splitDepth_ - 1 - level);
+    const std::uint64_t key = KeyOf(level + 1);
+    return rest == 0 ? key : key << rest | ((std::uint64_t{1} << rest) - 1);
+  }
+
+  // At a prefix of the split depth: what a scout found below it, else the subtree searched. The
+  // scouts start at the first such prefix.
+  Levels PlaceOrRecall(int depth) {
+    const std::uint64_t key = KeyOf(depth);
+    if (!lookahead_) StartScouts(key);
+    if (const auto ruledOutBy = lookahead_->ledger.Arrive(key, [this] { stop_.Now(); }))
+      return *ruledOutBy;
+    return Place(depth);
+  }
+  void StartScouts(std::uint64_t first) {
+    lookahead_ = std::make_unique<Lookahead>(
+        first, scoutsFirst_ ? std::numeric_limits<int>::max() : kMaxAhead, out_);
+    try {
+      for (int s = 0; s < scoutCount_; ++s) {
+        ScoutSearch& scout = *lookahead_->scouts.emplace_back(
+            std::make_unique<ScoutSearch>(*this, lookahead_->ledger));
+        lookahead_->threads.emplace_back(
+            [&search = scout.search, &ledger = lookahead_->ledger] { search.RunScout(ledger); });
+      }
+    } catch (const std::exception&) {
+      // No thread or no memory for one more: the search goes on with those it has.
+      if (lookahead_->scouts.size() > lookahead_->threads.size()) lookahead_->scouts.pop_back();
+    }
+    if (scoutsFirst_) {
+      for (std::thread& thread : lookahead_->threads) thread.join();
+    }
+  }
+
+  // Place's walk down to the split depth, each prefix there claimed is worked out by Place. It
+  // jumps back as Place does where a prefix's levels allow, since the search will too; anything
+  // else counts as all levels, for a walk that skips nothing it need not.
+  Levels Scout(int i) {
+    Levels jump = kAllLevels;
+    ForEachCandidate(i, [&](int j) {
+      stop_.Step();
+      out_.Choose(i, j + 1);
+      if (ledger_->Passed(LastKeyBelow(i))) return true;
+      Levels subjects = 0;
+      if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects)))
+        return true;
+      Levels below = kAllLevels;
+      if (i + 1 < splitDepth_) {
+        below = Scout(i + 1);
+      } else if (const std::uint64_t key = KeyOf(i + 1); ledger_->Claim(key)) {
+        try {
+          below = Place(i + 1);
+        } catch (const ScheduleBelow&) {
+        }
+        if (below == kAllLevels) {
+          ledger_->SettleWith(key);
+        } else {
+          ledger_->SettleWithout(key, below);
+        }
+      }
+      if (below != kAllLevels && !(below & Bit(i))) {
+        jump = below;
+        return false;
+      }
+      return !ledger_->closed();
+    });
+    return jump;
+  }
+
+  const std::vector<SearchDay>& distinct_;
+  int scoutCount_;
+  std::int64_t scoutFrom_;
+  bool scoutsFirst_;
+  // How far the scouts may run ahead: prefixes settled that the search has not reached.
+  static constexpr int kMaxAhead = 256;
+  // Shallower, on the plans measured, the subtree of the first schedule held nearly all the work,
+  // which the search does itself.
+  static constexpr int kMinSplitDepth = 3;
+  static constexpr double kMinPrefixes = 256;
+  int splitDepth_ = -1;  // none
+  int keyBits_ = 0;
+  std::unique_ptr<Lookahead> lookahead_;
+  PrefixLedger* ledger_ = nullptr;  // a scout's
 };
 
 // What a bitset search needs, in bytes: the rows of the tables, and the rest.
@@ -988,6 +1189,9 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
 // Above this even the domains are not built, and every pair is tested as the
 // search meets it.
 constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
+// Scouts by default, and what their own domains and the like may take in all.
+constexpr int kMaxScouts = 3;
+constexpr double kScoutBudgetBytes = double{std::size_t{64} << 20};
 
 template <bool HasTables>
 void SearchBitsets(const Problem& problem, const std::vector<SearchDay>& distinct,
@@ -1013,12 +1217,19 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   const Footprint need = FootprintOf(problem, distinct.size());
+  SearchOptions chosen = options;
+  if (chosen.scouts < 0) {
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    chosen.scouts = std::clamp(processors - 1, 0, kMaxScouts);
+  }
+  // Each scout has the rest of its own; the tables it shares.
+  if (need.rest * chosen.scouts > kScoutBudgetBytes) chosen.scouts = 0;
   if (need.rest > kBitsetBudgetBytes) {
-    DirectSearch(problem, reporter, options).Run();
-  } else if (need.rows + need.rest <= static_cast<double>(options.tableBudgetBytes)) {
-    SearchBitsets<true>(problem, distinct, reporter, options);
+    DirectSearch(problem, reporter, chosen).Run();
+  } else if (need.rows + need.rest <= static_cast<double>(chosen.tableBudgetBytes)) {
+    SearchBitsets<true>(problem, distinct, reporter, chosen);
   } else {
-    SearchBitsets<false>(problem, distinct, reporter, options);
+    SearchBitsets<false>(problem, distinct, reporter, chosen);
   }
 }
 

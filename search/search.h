@@ -35,6 +35,8 @@ struct SearchState {
   // The partial schedules the search went through, schedules among them: a
   // measure of its work for the benchmark.
   std::int64_t nodes = 0;
+  // Those the scouts went through (see SearchOptions::scouts).
+  std::int64_t scoutNodes = 0;
 };
 
 struct SearchOptions {
@@ -57,6 +59,17 @@ struct SearchOptions {
   // dates out ahead of time, which a short search would pay more for than it
   // saves. Tests start it at once.
   std::int64_t pruneAfterNodes = 16384;
+  // Threads that work out, ahead of the search, which subtrees have no schedule, so that the
+  // search skips them; it still finds every schedule itself, in order. Negative: one fewer than
+  // the processors, at most three. They start after scoutAfterNodes nodes and end once most of
+  // the subtrees they work out have a schedule.
+  int scouts = -1;
+  std::int64_t scoutAfterNodes = 2048;
+  // Only tests set these: the depth of the subtrees the scouts work out (0: the search chooses),
+  // and whether the search waits for the scouts to go through them all before it goes on, so
+  // that it meets everything they found.
+  int scoutDepth = 0;
+  bool scoutsFirst = false;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's

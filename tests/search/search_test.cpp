@@ -29,17 +29,32 @@ using testing::Subject;
 
 // With and without the compatibility tables, each with the pruning of later
 // dates from the start (the property tests' plans are too small to reach it
-// otherwise) and from its usual node count.
+// otherwise) and from its usual node count; then with two scouts from the
+// start, which the search either waits for, so that it meets everything they
+// found, or races as it does in use.
 SearchOptions Options(std::size_t tableBudget, std::int64_t pruneAfterNodes) {
   SearchOptions options;
   options.tableBudgetBytes = tableBudget;
   options.pruneAfterNodes = pruneAfterNodes;
+  options.scouts = 0;
+  return options;
+}
+SearchOptions Scouted(std::size_t tableBudget, int depth, bool first) {
+  SearchOptions options = Options(tableBudget, 0);
+  options.scouts = 2;
+  options.scoutAfterNodes = 0;
+  options.scoutDepth = depth;
+  options.scoutsFirst = first;
   return options;
 }
 const SearchOptions kBothPaths[] = {
     Options(std::size_t{256} << 20, 0),
-    Options(std::size_t{256} << 20, SearchOptions{}.pruneAfterNodes), Options(0, 0),
-    Options(0, SearchOptions{}.pruneAfterNodes)};
+    Options(std::size_t{256} << 20, SearchOptions{}.pruneAfterNodes),
+    Options(0, 0),
+    Options(0, SearchOptions{}.pruneAfterNodes),
+    Scouted(std::size_t{256} << 20, 2, true),
+    Scouted(0, 3, true),
+    Scouted(std::size_t{256} << 20, 3, false)};
 
 std::vector<Report> Search(const Plan& plan, int n, SearchState& state,
                            const SearchOptions& options = {}) {
@@ -225,7 +240,8 @@ void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed) {
     SearchState state;
     ASSERT_EQ(Search(plan, n, state, options), expected.reports)
         << "seed " << seed << ", table budget " << options.tableBudgetBytes << ", pruning from "
-        << options.pruneAfterNodes;
+        << options.pruneAfterNodes << ", scouts " << options.scouts << " at depth "
+        << options.scoutDepth << (options.scoutsFirst ? " first" : "");
     ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
     ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
     ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
