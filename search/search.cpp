@@ -227,8 +227,10 @@ class BitsetSearch {
         out_(reporter),
         dayCount_(static_cast<int>(distinct.size())),
         words_(Words > 0 ? Words : (dayCount_ + 63) / 64),
-        // A step is one candidate tried, whose cost grows with these.
-        stop_(options, (long{1} << 19) / (static_cast<long>(n_) * words_ + dayCount_)),
+        // A step is one candidate tried, whose cost grows with these. A scout looks more often:
+        // the search waits for it at its end.
+        stop_(options, (long{1} << (leader != nullptr ? 13 : 19)) /
+                           (static_cast<long>(n_) * words_ + dayCount_)),
         bounds_(options.bounds),
         learn_(n_ <= 64),
         distinct_(distinct),

@@ -64,7 +64,7 @@ struct SearchOptions {
   // the processors, at most three. They start after scoutAfterNodes nodes and end once most of
   // the subtrees they work out have a schedule.
   int scouts = -1;
-  std::int64_t scoutAfterNodes = 2048;
+  std::int64_t scoutAfterNodes = 8192;
   // Only tests set these: the depth of the subtrees the scouts work out (0: the search chooses),
   // and whether the search waits for the scouts to go through them all before it goes on, so
   // that it meets everything they found.
