@@ -1,10 +1,11 @@
 // dorvena_workload_plans FOLDER: the benchmark's workloads as plan files
-// (W1.txt ...) in the date format of the locale it runs in, for timing
+// (W1.txt ..., W8-1.txt ...) in the date format of the locale it runs in, for timing
 // dorvena-generate as a whole process in that locale.
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "planfile/planfile.h"
 #include "platform/locale/locale_settings.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
   }
   try {
     const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
-    for (const auto& w : dorvena::bench::AllWorkloads()) {
+    std::vector<dorvena::bench::Workload> all = dorvena::bench::AllWorkloads();
+    for (auto& w : dorvena::bench::FirstScheduleWorkloads()) all.push_back(std::move(w));
+    for (const auto& w : all) {
       dorvena::WritePlanFile(std::string(argv[1]) + "/" + w.name + ".txt", w.plan, w.names,
                              settings);
     }
