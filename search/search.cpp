@@ -165,6 +165,9 @@ class ScoutReports final : public SearchReports {
   void End(std::int64_t) override {}
 };
 
+// Scouts at most by default.
+constexpr int kMaxScouts = 3;
+
 // Earlier choices, as a set of levels: bit k stands for subject k's choice.
 // kAllLevels says "all of them", and also that a schedule was found.
 using Levels = Word;
@@ -265,7 +268,7 @@ class BitsetSearch {
       // Its subtrees lie deep in a long search.
       pruneFrom_ = leader->pruneFrom_ == std::numeric_limits<std::int64_t>::max() ? pruneFrom_ : 0;
       scoutCount_ = 0;
-    } else if (scoutCount_ > 0) {
+    } else if (scoutCount_ != 0) {
       ChooseSplit(options.scoutDepth);
     }
   }
@@ -453,7 +456,8 @@ class BitsetSearch {
     int sample = kFirstSampleTests;
   };
   template <class Test>
-  static bool WhereItPays(Sampling& s, Test&& test) {  // true: passes or rests
+  [[gnu::always_inline]] static bool WhereItPays(Sampling& s,
+                                                 Test&& test) {  // true: passes or rests
     if (s.resting > 0) {
       --s.resting;
       return true;
@@ -469,17 +473,22 @@ class BitsetSearch {
   }
   // Both bounds at a depth; on failure `on` holds the subjects whose domains
   // it rests on (bit m for subject m; only while the sets are tracked).
-  bool BoundsHold(int depth, Levels& on) {
+  // Inlined, lambdas and all, into the scouts' walk as well as Place's loop: out of line, it cost
+  // the short searches 3 to 7%.
+  [[gnu::always_inline]] bool BoundsHold(int depth, Levels& on) {
     // The pruning goes with the spacing test: where that rests, so does it.
-    if (!WhereItPays(sampling_[depth],
-                     [&] { return Packs(depth, on) && PruneWherePays(depth - 1, on); }))
+    if (!WhereItPays(
+            sampling_[depth], [&]() __attribute__((always_inline)) {
+              return Packs(depth, on) && PruneWherePays(depth - 1, on);
+            }))
       return false;
     // Where every later subject is in the spacing test, its threshold 1 counts
     // the same subjects' dates; the matching's subsets did not pay for their
     // cost there on the plans measured, so past the root it runs only where a
     // later subject with days <= 0 is left out of it.
     if (allLaterApart_[depth]) return true;
-    return WhereItPays(matchSampling_[depth], [&] { return Matches(depth, on); });
+    return WhereItPays(
+        matchSampling_[depth], [&]() __attribute__((always_inline)) { return Matches(depth, on); });
   }
 
   // Spacing. For a threshold q, subject depth and the later subjects with
@@ -1097,7 +1106,12 @@ class BitsetSearch {
     lookahead_ = std::make_unique<Lookahead>(
         first, scoutsFirst_ ? std::numeric_limits<int>::max() : kMaxAhead, out_);
     try {
-      for (int s = 0; s < scoutCount_; ++s) {
+      // Asked of the system only here: it costs about as much as a short search.
+      const int count = scoutCount_ >= 0
+                            ? scoutCount_
+                            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1,
+                                         0, kMaxScouts);
+      for (int s = 0; s < count; ++s) {
         ScoutSearch& scout = *lookahead_->scouts.emplace_back(
             std::make_unique<ScoutSearch>(*this, lookahead_->ledger));
         lookahead_->threads.emplace_back(
@@ -1148,7 +1162,7 @@ class BitsetSearch {
   }
 
   const std::vector<SearchDay>& distinct_;
-  int scoutCount_;
+  int scoutCount_;  // negative: as many as the processors allow
   std::int64_t scoutFrom_;
   bool scoutsFirst_;
   // How far the scouts may run ahead: prefixes settled that the search has not reached.
@@ -1191,8 +1205,7 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
 // Above this even the domains are not built, and every pair is tested as the
 // search meets it.
 constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
-// Scouts by default, and what their own domains and the like may take in all.
-constexpr int kMaxScouts = 3;
+// What the scouts' own domains and the like may take in all.
 constexpr double kScoutBudgetBytes = double{std::size_t{64} << 20};
 
 template <bool HasTables>
@@ -1220,12 +1233,9 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   const Footprint need = FootprintOf(problem, distinct.size());
   SearchOptions chosen = options;
-  if (chosen.scouts < 0) {
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    chosen.scouts = std::clamp(processors - 1, 0, kMaxScouts);
-  }
   // Each scout has the rest of its own; the tables it shares.
-  if (need.rest * chosen.scouts > kScoutBudgetBytes) chosen.scouts = 0;
+  if (need.rest * (chosen.scouts < 0 ? kMaxScouts : chosen.scouts) > kScoutBudgetBytes)
+    chosen.scouts = 0;
   if (need.rest > kBitsetBudgetBytes) {
     DirectSearch(problem, reporter, chosen).Run();
   } else if (need.rows + need.rest <= static_cast<double>(chosen.tableBudgetBytes)) {
