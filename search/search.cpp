@@ -814,16 +814,17 @@ class BitsetSearch {
           }
           return picks;
         };
+        // Only the last need - 1 right picks meet the left ones; bits holds that many.
         auto fromRight = [&](Word bits) {
           Word picks = 0;
           if (days > 0) {
-            while (bits != 0) {
+            for (int left = need - 1; left > 0; --left) {
               const Word last = Word{1} << (63 - std::countl_zero(bits));
               picks |= last;
               bits &= ~static_cast<Word>(static_cast<std::int64_t>(-last) >> (days - 1));
             }
           } else {
-            while (bits != 0) {
+            for (int left = need - 1; left > 0; --left) {
               const int y = 63 - std::countl_zero(bits);
               picks |= Word{1} << y;
               bits &= near[y];
@@ -835,25 +836,20 @@ class BitsetSearch {
         const Word allLeft = fromLeft(acc, allCount);
         Word allRight = 0;
         bool haveRight = false;
-        // Both greedy ways pick count dates. x stays when the left picks before its range and
-        // the right ones after it make need - 1: for some a, the first a left picks lie before
-        // it and the right ones from the (a + count + 1 - need)-th on after it.
-        auto keeping = [&](Word left, Word right, int count) {
+        // Both greedy ways pick count dates, need - 1 <= count <= need here. x stays when the
+        // left picks before its range and the right ones after it make need - 1: for some a, the
+        // first a left picks lie before it and the last need - 1 - a right ones after it.
+        auto keeping = [&](Word fromLeftPicks, Word fromRightPicks) {
           Word keep = 0;
-          if (count + 1 >= need) {
-            Word fromLeftPicks = left, fromRightPicks = right;
-            for (int skip = count + 1 - need; skip > 0; --skip)
-              fromRightPicks &= fromRightPicks - 1;
-            for (Word afterLeft = ~Word{0};;) {
-              if (fromRightPicks == 0) {
-                keep |= afterLeft;
-                break;
-              }
-              keep |= afterLeft & near[std::countr_zero(fromRightPicks)];
-              fromRightPicks &= fromRightPicks - 1;
-              afterLeft = far[std::countr_zero(fromLeftPicks)];
-              fromLeftPicks &= fromLeftPicks - 1;
+          for (Word afterLeft = ~Word{0};;) {
+            if (fromRightPicks == 0) {
+              keep |= afterLeft;
+              break;
             }
+            keep |= afterLeft & near[std::countr_zero(fromRightPicks)];
+            fromRightPicks &= fromRightPicks - 1;
+            afterLeft = far[std::countr_zero(fromLeftPicks)];
+            fromLeftPicks &= fromLeftPicks - 1;
           }
           return keep;
         };
@@ -861,9 +857,14 @@ class BitsetSearch {
         // group fails whatever the others lack.
         Word allKeep = ~Word{0};
         if (allCount - 1 < need) {
+          // Fewer than need - 1 leave every date too few.
+          if (allCount + 1 < need) {
+            on |= s->subjects;
+            return false;
+          }
           allRight = fromRight(acc);
           haveRight = true;
-          allKeep = keeping(allLeft, allRight, allCount);
+          allKeep = keeping(allLeft, allRight);
           bool dead = false;
           for (int t = 0; t < need; ++t) dead |= (row[from[t].subject] & allKeep) == 0;
           if (dead) {
@@ -885,9 +886,10 @@ class BitsetSearch {
           }
           // The union's keep serves every member whose others hold both its picks.
           const Word keep =
-              leftShared && (allRight & ~others) == 0
+              count + 1 < need ? 0
+              : leftShared && (allRight & ~others) == 0
                   ? allKeep
-                  : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others), count);
+                  : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others));
           if ((row[m] & ~keep) != 0) {
             row[m] &= keep;
             on |= s->subjects;
