@@ -821,7 +821,9 @@ class BitsetSearch {
             for (int left = need - 1; left > 0; --left) {
               const Word last = Word{1} << (63 - std::countl_zero(bits));
               picks |= last;
-              bits &= ~static_cast<Word>(static_cast<std::int64_t>(-last) >> (days - 1));
+              // The dates at least days below it; for a pick below days - 1 this keeps all, but
+              // such a pick leaves no date for another, so it is the last taken.
+              bits &= (last >> (days - 1)) - 1;
             }
           } else {
             for (int left = need - 1; left > 0; --left) {
