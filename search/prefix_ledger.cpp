@@ -1,6 +1,7 @@
 #include "search/prefix_ledger.h"
 
 #include <chrono>
+#include <limits>
 
 namespace dorvena {
 
@@ -35,23 +36,26 @@ void PrefixLedger::Settle(std::uint64_t key, Entry entry) {
 std::optional<PrefixLedger::Levels> PrefixLedger::Arrive(
     std::uint64_t key, const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
-  next_ = key + 1;
-  // Keys the search skipped are of no more use.
+  next_ = key == std::numeric_limits<std::uint64_t>::max() ? key : key + 1;
+  // Keys the search skipped are of no more use, and scouts held back by them may go on.
+  const int aheadBefore = settledAhead_;
   for (auto it = entries_.begin(); it != entries_.end() && it->first < key;) {
     if (it->second.state != State::Working) --settledAhead_;
     it = entries_.erase(it);
   }
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return std::nullopt;
-  while (it->second.state == State::Working && !closed()) {
-    changed_.wait_for(lock, std::chrono::milliseconds(1));
-    whileWaiting();
+  Entry entry{State::With, 0};
+  if (const auto it = entries_.find(key); it != entries_.end()) {
+    while (it->second.state == State::Working && !closed()) {
+      changed_.wait_for(lock, std::chrono::milliseconds(1));
+      whileWaiting();
+    }
+    entry = it->second;
+    if (entry.state != State::Working) --settledAhead_;
+    entries_.erase(it);
   }
-  const Entry entry = it->second;
-  if (entry.state != State::Working) --settledAhead_;
-  entries_.erase(it);
+  const bool freed = settledAhead_ < aheadBefore;
   lock.unlock();
-  changed_.notify_all();
+  if (freed) changed_.notify_all();
   if (entry.state == State::Without) return entry.ruledOutBy;
   return std::nullopt;
 }

@@ -51,8 +51,8 @@ class PrefixLedger {
   };
   void Settle(std::uint64_t key, Entry entry);
 
-  // Scouting pays while most of the subtrees it works out have no schedule; these many settled
-  // with one show it does not.
+  // Scouting pays while most of the subtrees it works out have no schedule: it stops once a
+  // third have one, counted from these many on.
   static constexpr int kSettledWithBeforeClosing = 16;
 
   const int maxAhead_;

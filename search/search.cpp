@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -168,6 +170,14 @@ class ScoutReports final : public SearchReports {
 // Scouts at most by default.
 constexpr int kMaxScouts = 3;
 
+// The processors this process may run on: under an affinity mask, fewer than the machine has.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Earlier choices, as a set of levels: bit k stands for subject k's choice.
 // kAllLevels says "all of them", and also that a schedule was found.
 using Levels = Word;
@@ -265,8 +275,8 @@ class BitsetSearch {
       std::copy_n(leader->domains_.begin(), static_cast<std::size_t>(n_) * W(), domains_.begin());
       splitDepth_ = leader->splitDepth_;
       keyBits_ = leader->keyBits_;
-      // Its subtrees lie deep in a long search.
-      pruneFrom_ = leader->pruneFrom_ == std::numeric_limits<std::int64_t>::max() ? pruneFrom_ : 0;
+      // Its subtrees lie deep in a long search; a leader has the sets its removals need.
+      pruneFrom_ = 0;
       scoutCount_ = 0;
     } else if (scoutCount_ != 0) {
       ChooseSplit(options.scoutDepth);
@@ -1101,20 +1111,23 @@ class BitsetSearch {
   // scouts start at the first such prefix.
   Levels PlaceOrRecall(int depth) {
     const std::uint64_t key = KeyOf(depth);
-    if (!lookahead_) StartScouts(key);
+    if (!lookahead_ && !StartScouts(key)) return Place(depth);
     if (const auto ruledOutBy = lookahead_->ledger.Arrive(key, [this] { stop_.Now(); }))
       return *ruledOutBy;
     return Place(depth);
   }
-  void StartScouts(std::uint64_t first) {
+  // False when there is no processor to spare: the search goes on without the split.
+  bool StartScouts(std::uint64_t first) {
+    // Asked of the system only here: it costs about as much as a short search.
+    const int count =
+        scoutCount_ >= 0 ? scoutCount_ : std::clamp(UsableProcessors() - 1, 0, kMaxScouts);
+    if (count == 0) {
+      splitDepth_ = -1;
+      return false;
+    }
     lookahead_ = std::make_unique<Lookahead>(
         first, scoutsFirst_ ? std::numeric_limits<int>::max() : kMaxAhead, out_);
     try {
-      // Asked of the system only here: it costs about as much as a short search.
-      const int count = scoutCount_ >= 0
-                            ? scoutCount_
-                            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1,
-                                         0, kMaxScouts);
       for (int s = 0; s < count; ++s) {
         ScoutSearch& scout = *lookahead_->scouts.emplace_back(
             std::make_unique<ScoutSearch>(*this, lookahead_->ledger));
@@ -1128,6 +1141,7 @@ class BitsetSearch {
     if (scoutsFirst_) {
       for (std::thread& thread : lookahead_->threads) thread.join();
     }
+    return true;
   }
 
   // Place's walk down to the split depth, each prefix there claimed is worked out by Place. It

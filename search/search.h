@@ -61,8 +61,8 @@ struct SearchOptions {
   std::int64_t pruneAfterNodes = 16384;
   // Threads that work out, ahead of the search, which subtrees have no schedule, so that the
   // search skips them; it still finds every schedule itself, in order. Negative: one fewer than
-  // the processors, at most three. They start after scoutAfterNodes nodes and end once most of
-  // the subtrees they work out have a schedule.
+  // the processors, at most three. They start after scoutAfterNodes nodes and end once a third
+  // of the subtrees they work out have a schedule.
   int scouts = -1;
   std::int64_t scoutAfterNodes = 8192;
   // Only tests set these: the depth of the subtrees the scouts work out (0: the search chooses),

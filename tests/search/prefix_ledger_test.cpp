@@ -29,35 +29,66 @@ TEST(PrefixLedger, AKeyGoesToOneScoutAndOnlyAheadOfTheSearch) {
 TEST(PrefixLedger, TheSearchWaitsForTheScoutWorkingOnItsKey) {
   PrefixLedger ledger(0, 256);
   ASSERT_TRUE(ledger.Claim(3));
+  std::atomic<bool> waiting = false;
   std::thread scout([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Settles once the search waits, or late enough to show that it never did.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!waiting && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
     ledger.SettleWith(3);
   });
-  int waits = 0;
-  EXPECT_EQ(ledger.Arrive(3, [&] { ++waits; }), std::nullopt) << "a schedule below: searched";
+  EXPECT_EQ(ledger.Arrive(3, [&] { waiting = true; }), std::nullopt)
+      << "a schedule below: searched";
   scout.join();
-  EXPECT_GT(waits, 0);
+  EXPECT_TRUE(waiting);
 }
 
-// A scout that a claim would hold back is let go by the ledger's closing, so
-// that a claim that should have gone through shows as refused, not as a hang.
-bool ClaimsAtOnce(PrefixLedger& ledger, std::uint64_t key) {
+// Whether a scout's claim goes through within the patience given; one still
+// held back then is let go by the ledger's closing and counts as refused.
+bool ClaimsWithin(PrefixLedger& ledger, std::uint64_t key, std::chrono::milliseconds patience) {
+  std::atomic<bool> done = false;
   bool claimed = false;
-  std::thread scout([&] { claimed = ledger.Claim(key); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::thread scout([&] {
+    claimed = ledger.Claim(key);
+    done = true;
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + patience;
+  while (!done && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   ledger.Close();
   scout.join();
   return claimed;
 }
+constexpr std::chrono::milliseconds kAtOnce{2000};
+constexpr std::chrono::milliseconds kAWhile{20};
 
-TEST(PrefixLedger, KeysPassedWhileWorkedOutAreDroppedAndNoLongerHoldTheScoutsBack) {
+TEST(PrefixLedger, KeysTheSearchJumpedPastNoLongerHoldTheScoutsBack) {
+  struct Case {
+    const char* name;
+    std::uint64_t arrival;
+  } cases[] = {{"at a key nobody claimed", 5}, {"past them all", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefixLedger ledger(0, 1);
+    ASSERT_TRUE(ledger.Claim(1));
+    ASSERT_TRUE(ledger.Claim(2));
+    ledger.SettleWithout(2, 1);
+    std::atomic<bool> claimed = false;
+    std::thread scout([&] { claimed = ledger.Claim(12); });
+    std::this_thread::sleep_for(kAWhile);  // to have it held back
+    EXPECT_EQ(ledger.Arrive(c.arrival, Nothing), std::nullopt);
+    const auto giveUp = std::chrono::steady_clock::now() + kAtOnce;
+    while (!claimed && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    ledger.Close();
+    scout.join();
+    EXPECT_TRUE(claimed) << "the claim held back by key 2";
+  }
+}
+
+TEST(PrefixLedger, AKeySettledAfterTheSearchPassedItIsDropped) {
   PrefixLedger ledger(0, 1);
   ASSERT_TRUE(ledger.Claim(1));
-  ASSERT_TRUE(ledger.Claim(2));
-  ledger.SettleWithout(2, 1);
-  EXPECT_EQ(ledger.Arrive(5, Nothing), std::nullopt) << "a jump past both";
+  EXPECT_EQ(ledger.Arrive(5, Nothing), std::nullopt);
   ledger.SettleWithout(1, 1);
-  EXPECT_TRUE(ClaimsAtOnce(ledger, 7));
+  EXPECT_TRUE(ClaimsWithin(ledger, 7, kAtOnce)) << "no lead taken by it";
 }
 
 TEST(PrefixLedger, ScoutsWaitWhenFarAheadUntilTheSearchTakesOne) {
@@ -68,14 +99,17 @@ TEST(PrefixLedger, ScoutsWaitWhenFarAheadUntilTheSearchTakesOne) {
   }
   std::atomic<bool> claimed = false;
   std::thread scout([&] { claimed = ledger.Claim(3); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(kAWhile);
   EXPECT_FALSE(claimed);
   EXPECT_EQ(ledger.Arrive(1, Nothing), PrefixLedger::Levels{1});
-  scout.join();
+  const auto giveUp = std::chrono::steady_clock::now() + kAtOnce;
+  while (!claimed && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   EXPECT_TRUE(claimed);
+  if (!claimed) ledger.Close();
+  scout.join();
 
   ledger.SettleWithout(3, 0b11);
-  EXPECT_FALSE(ClaimsAtOnce(ledger, 4)) << "two ahead again, then closed";
+  EXPECT_FALSE(ClaimsWithin(ledger, 4, kAWhile)) << "two ahead again, then closed";
   EXPECT_EQ(ledger.Arrive(3, Nothing), PrefixLedger::Levels{0b11}) << "settled before it closed";
 }
 

@@ -428,6 +428,38 @@ TEST(Search, StopsAfterTheScheduleWhoseReportAskedForIt) {
   }
 }
 
+// Scouts as the program has them start thousands of nodes in, where the
+// property tests' plans have long ended: on a long search every report and
+// the state left behind are as without them, and a stop while they run ends
+// it as it would have.
+TEST(Search, ScoutsAsInUseChangeNothingAboutALongSearch) {
+  const bench::Workload w = bench::W8(3);  // 3264 schedules, the first after 31,000 nodes
+  const int n = static_cast<int>(w.names.size());
+  SearchOptions alone;
+  alone.scouts = 0;
+  SearchOptions scouted;
+  scouted.scouts = 3;
+  SearchState expectedState;
+  const std::vector<Report> all = Search(w.plan, n, expectedState, alone);
+  SearchState state;
+  EXPECT_EQ(Search(w.plan, n, state, scouted), all);
+  EXPECT_EQ(state.solutionCounter, expectedState.solutionCounter);
+  EXPECT_EQ(state.choice, expectedState.choice);
+  EXPECT_GT(state.scoutNodes, 0);
+
+  for (int after : {1, 1000}) {
+    std::atomic<bool> stop{false};
+    StopAfter reports(after, stop);
+    SearchOptions options = scouted;
+    options.stop = &stop;
+    SearchState stopped;
+    RunSearch(w.plan, n, stopped, reports, options);
+    EXPECT_EQ(reports.recorder.reports, std::vector<Report>(all.begin(), all.begin() + after));
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.solutionCounter, after + 1);
+  }
+}
+
 TEST(Search, AStopAfterTheLastScheduleStillEndsWithoutTheEnd) {
   const Plan plan = PlanOf({{{March(1), March(2)}, 0}});
   std::atomic<bool> stop{false};
