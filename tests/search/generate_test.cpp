@@ -302,6 +302,11 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsAnErrorNotACrash) {
 }
 
 TEST_F(GenerateTest, WithoutAnObserverMemoryStaysFlat) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "A sanitizer's own stacks for the search's scouts do not fit under a data limit";
+#endif
+#endif
   // The same limit as above: writing the file alone keeps no schedule.
   const std::string message = dorvena::testing::MessageThrownUnprivileged([] {
     bench::Workload w = bench::W1();
