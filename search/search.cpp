@@ -466,8 +466,8 @@ class BitsetSearch {
     int sample = kFirstSampleTests;
   };
   template <class Test>
-  [[gnu::always_inline]] static bool WhereItPays(Sampling& s,
-                                                 Test&& test) {  // true: passes or rests
+  // True: passes or rests.
+  [[gnu::always_inline]] static bool WhereItPays(Sampling& s, Test&& test) {
     if (s.resting > 0) {
       --s.resting;
       return true;
@@ -481,10 +481,15 @@ class BitsetSearch {
     }
     return passes;
   }
+  // Whether subject i may take candidate j: the later domains narrowed, and the bounds on them,
+  // with `on` as in BoundsHold. With two subjects left the bounds see no more than placing them
+  // does. Inlined, the bounds' lambdas and all, into the scouts' walk as well as Place's loop: out
+  // of line, the bounds cost the short searches 3 to 7%.
+  [[gnu::always_inline]] bool Admits(int i, int j, Levels& on) {
+    return Narrow(i, j, on) && (!bounds_ || n_ - i < 4 || BoundsHold(i + 1, on));
+  }
   // Both bounds at a depth; on failure `on` holds the subjects whose domains
   // it rests on (bit m for subject m; only while the sets are tracked).
-  // Inlined, lambdas and all, into the scouts' walk as well as Place's loop: out of line, it cost
-  // the short searches 3 to 7%.
   [[gnu::always_inline]] bool BoundsHold(int depth, Levels& on) {
     // The pruning goes with the spacing test: where that rests, so does it.
     if (!WhereItPays(
@@ -732,8 +737,7 @@ class BitsetSearch {
     ForEachCandidate(i, [&](int j) {
       stop_.Step();
       Levels subjects = 0;
-      // With two subjects left the bounds see no more than placing them does.
-      if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects))) {
+      if (!Admits(i, j, subjects)) {
         on |= subjects;
         return true;
       }
@@ -1154,8 +1158,7 @@ class BitsetSearch {
       out_.Choose(i, j + 1);
       if (ledger_->Passed(LastKeyBelow(i))) return true;
       Levels subjects = 0;
-      if (!Narrow(i, j, subjects) || (bounds_ && n_ - i >= 4 && !BoundsHold(i + 1, subjects)))
-        return true;
+      if (!Admits(i, j, subjects)) return true;
       Levels below = kAllLevels;
       if (i + 1 < splitDepth_) {
         below = Scout(i + 1);
