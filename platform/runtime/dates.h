@@ -62,6 +62,10 @@ CivilDate DecodeDate(DaySerial serial);
 
 std::string DateToStr(DaySerial serial, const FormatSettings& settings);
 
+// The pattern with each year field of one or two letters made four, so that
+// its text names the century; quoted text is left alone.
+std::string FourDigitYearPattern(std::string_view pattern);
+
 // Throws EConvertError("'<text>' is not a valid date").
 DaySerial StrToDate(std::string_view text, const FormatSettings& settings,
                     const Clock& clock = SystemClock());
