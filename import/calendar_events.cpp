@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 
 #include "platform/runtime/translation.h"
@@ -163,6 +164,16 @@ CivilDate LocalDay(const TimeValue& value, std::string_view zone, const TimeZone
   else if (zone.empty())
     return value.date;  // floating: already local
   return zones.LocalDate(zone, value.date, value.seconds).value_or(value.date);
+}
+
+// Seconds since 1970 in UTC; a floating time as if it were UTC, which only
+// another floating time is compared with.
+std::optional<std::int64_t> InstantOf(const TimeValue& value, std::string_view zone,
+                                      const TimeZones& zones) {
+  if (value.utc || zone.empty()) {
+    return std::int64_t{ToDays(value.date).time_since_epoch().count()} * 86400 + value.seconds;
+  }
+  return zones.UtcSeconds(zone, value.date, value.seconds);
 }
 
 struct Rule {
@@ -399,14 +410,26 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
       } else {
         wall.push_back(start->date);
       }
-      std::set<long> excluded;  // wall days, as the occurrences are
+      // An exception in UTC or another zone names the occurrence by its
+      // instant, which may fall on another wall day than the occurrence's;
+      // a DATE, or a time whose zone is unknown, names the wall day.
+      std::set<long> excludedDays;
+      std::set<std::int64_t> excludedInstants;
+      const bool timed = start->seconds >= 0 && InstantOf(*start, zone, zones).has_value();
       for (const ContentLine& exdate : e.exceptions) {
+        const std::string exdateZone = exdate.Parameter("TZID");
         std::size_t i = 0;
         while (i <= exdate.value.size()) {
           std::size_t comma = exdate.value.find(',', i);
           if (comma == std::string::npos) comma = exdate.value.size();
           if (const auto t = ParseTimeValue(std::string_view(exdate.value).substr(i, comma - i))) {
-            excluded.insert(ToDays(t->date).time_since_epoch().count());
+            const auto instant = timed && t->seconds >= 0
+                                     ? InstantOf(*t, exdateZone.empty() ? zone : exdateZone, zones)
+                                     : std::nullopt;
+            if (instant)
+              excludedInstants.insert(*instant);
+            else
+              excludedDays.insert(ToDays(t->date).time_since_epoch().count());
           }
           i = comma + 1;
         }
@@ -414,9 +437,13 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
       CalendarEvent offered{e.line, subject, {}};
       bool outside = false;
       for (const CivilDate& day : wall) {
-        if (excluded.count(ToDays(day).time_since_epoch().count()) != 0) continue;
+        if (excludedDays.count(ToDays(day).time_since_epoch().count()) != 0) continue;
         TimeValue occurrence = *start;
         occurrence.date = day;
+        if (!excludedInstants.empty()) {
+          const auto instant = InstantOf(occurrence, zone, zones);
+          if (instant && excludedInstants.count(*instant) != 0) continue;
+        }
         const CivilDate local = LocalDay(occurrence, zone, zones);
         const sys_days localDay = ToDays(local);
         if (localDay < firstDay || localDay > lastDay) {

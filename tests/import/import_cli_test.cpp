@@ -20,7 +20,7 @@ struct Finished {
 class ImportCommand : public ::testing::Test {
  protected:
   Finished Run(const std::string& arguments) {
-    const std::string command = "LC_ALL=C TZ=Europe/Budapest '" DORVENA_GENERATE "' " + arguments +
+    const std::string command = "LC_ALL=C TZ=" + zone + " '" DORVENA_GENERATE "' " + arguments +
                                 " >'" + folder.File("stdout") + "' 2>'" + folder.File("stderr") +
                                 "'";
     const int status = std::system(command.c_str());
@@ -35,6 +35,7 @@ class ImportCommand : public ::testing::Test {
   }
 
   dorvena::testing::ScratchFolder folder;
+  std::string zone = "Europe/Budapest";
 };
 
 // New York's 20:00 on 14 June is 02:00 on 15 June in Budapest; Tokyo's 05:00
@@ -78,6 +79,23 @@ TEST_F(ImportCommand, ARefusedFileLeavesThePlanAsItWas) {
   EXPECT_EQ(run.err, "A fájl nem szöveg: nulla bájtot tartalmaz.\n");
   EXPECT_EQ(Read("plan.txt"), plan);
   EXPECT_EQ(Run("--import " + File("photo.png")).exitCode, 2);
+}
+
+// An exception names its occurrence by the instant, in whatever zone: New
+// York's 23:00 on 1 June is 03:00 on 2 June in UTC.
+TEST_F(ImportCommand, ExceptionsInAnotherZoneDropTheOccurrenceAtTheirInstant) {
+  zone = "America/New_York";
+  Write("dates.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Fizika\r\n"
+        "DTSTART;TZID=America/New_York:20270601T230000\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+        "EXDATE:20270602T030000Z\r\n"
+        "EXDATE;TZID=Europe/Budapest:20270604T050000\r\n"
+        "EXDATE;TZID=America/New_York:20270605T220000\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  const Finished run = Run("--import " + File("dates.ics") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // 5 June at 22:00 is no occurrence: it drops nothing.
+  EXPECT_EQ(run.out, "Fizika (új tantárgy): 3 dátum\n  6/2/27\n  6/4/27\n  6/5/27\n");
 }
 
 }  // namespace

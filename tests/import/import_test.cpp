@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class SummerZones final : public TimeZones {
     const int local = seconds - offsetHours * 3600 + 2 * 3600;
     const int shift = local >= 86400 ? 1 : (local < 0 ? -1 : 0);
     return DecodeDate(EncodeDate(date.year, date.month, date.day) + shift);
+  }
+  std::optional<std::int64_t> UtcSeconds(std::string_view zone, CivilDate date,
+                                         int seconds) const override {
+    if (zone != "America/New_York" && !zone.empty()) return std::nullopt;
+    const std::int64_t day = EncodeDate(date.year, date.month, date.day) - EncodeDate(1970, 1, 1);
+    return day * 86400 + seconds + (zone.empty() ? 0 : 4 * 3600);
   }
 };
 
