@@ -167,10 +167,38 @@ bool NameLike(std::string_view text) {
   });
 }
 
+// A name is one line of the plan file, whose reader ends a line at CR and
+// the whole file at Ctrl-Z: every control character (C0, DEL and C1) becomes
+// a blank.
 std::string OneLine(std::string_view text) {
-  std::string out(Trim(text));
-  std::replace(out.begin(), out.end(), '\r', ' ');
-  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c1) ++i;
+    out += c < 0x20 || c == 0x7F || c1 ? ' ' : text[i];
+  }
+  return std::string(Trim(out));
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Files put one after another leave a byte-order mark at a line's start,
+// which would make an invisible second subject of the same name.
+std::string WithoutLineStartMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const bool lineStart = i == 0 || text[i - 1] == '\n' || text[i - 1] == '\r';
+    if (lineStart && text.substr(i).starts_with(kByteOrderMark)) {
+      i += kByteOrderMark.size();
+      continue;
+    }
+    out += text[i++];
+  }
   return out;
 }
 
@@ -355,9 +383,14 @@ OfferedDates ReadOfferedDates(std::string_view bytes, const FormatSettings& sett
   if (!ValidUtf8(bytes)) {
     throw ImportRefusedError(TranslatedText("Import", "A fájl nem UTF-8 kódolású szöveg."));
   }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   const Clock& clock = options.clock != nullptr ? *options.clock : SystemClock();
   if (!LooksLikeCalendar(bytes)) {
+    std::string unmarked;
+    if (bytes.find(kByteOrderMark) != std::string_view::npos) {
+      unmarked = WithoutLineStartMarks(bytes);
+      bytes = unmarked;
+    }
     OfferedDates offered = ReadTable(bytes, settings, options, clock);
     if (offered.dates.empty()) RefuseNoUsableRow(offered.skipped);
     return offered;

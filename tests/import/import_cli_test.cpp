@@ -98,4 +98,27 @@ TEST_F(ImportCommand, ExceptionsInAnotherZoneDropTheOccurrenceAtTheirInstant) {
   EXPECT_EQ(run.out, "Fizika (új tantárgy): 3 dátum\n  6/2/27\n  6/4/27\n  6/5/27\n");
 }
 
+// "m/d/yy" reads a year back within 50 years before and 49 after this one; the
+// years the plan offers reach past that.
+TEST_F(ImportCommand, DatesPastTheTwoDigitWindowKeepTheirYearInThePlan) {
+  Write("dates.csv", "Tantárgy,Dátum\r\nA,2003-01-02\r\nB,2099-12-31\r\n");
+  const Finished first = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  const std::string plan = Read("plan.txt");
+  EXPECT_NE(plan.find("\r\n12/31/2099\r\n"), std::string::npos) << plan;
+  const Finished again = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(again.out, "Nincs új dátum.\n");
+  EXPECT_EQ(Read("plan.txt"), plan);
+}
+
+// Ctrl-Z ends a plan file, so a name holding it would cut the plan short.
+TEST_F(ImportCommand, AControlCharacterInANameIsNotWrittenIntoThePlan) {
+  Write("dates.csv", "Tantárgy,Dátum\r\nMa\x1Atek,2027-06-14\r\nFizika,2027-06-15\r\n");
+  const Finished run = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Read("plan.txt"),
+            "2\r\nMa tek\r\nFizika\r\n1\r\n1\r\n6/14/27\r\n6/15/27\r\n0\r\n0\r\n");
+  EXPECT_EQ(Run("--import " + File("dates.csv") + " " + File("plan.txt")).out, "Nincs új dátum.\n");
+}
+
 }  // namespace

@@ -156,6 +156,23 @@ const ImportCase kCases[] = {
      "3\r\nAnalízis\r\nLineáris algebra\r\nStatisztika\r\n1\r\n3\r\n3\r\n2027.06.15.\r\n"
      "2027.06.15.\r\n2027.06.22.\r\n2027.06.29.\r\n2027.06.17.\r\n2027.06.23.\r\n"
      "2027.06.27.\r\n7\r\n0\r\n0\r\n"},
+    // Ctrl-Z would end the plan file inside the name; a mark at a line's start
+    // would make a second, invisible Matek.
+    {"ControlCharactersAndMarksInNames",
+     "Tantárgy,Dátum\r\n"
+     "Ma\x1Atek,2027-06-14\r\n"
+     "\xEF\xBB\xBFMatek,2027-06-15\r\n"
+     "Matek,2027-06-16\r\n"
+     "\"\tFiz\x7Fika\xC2\x85\",2027-06-17\r\n",
+     "Ma tek (új tantárgy): 1 dátum\n"
+     "  2027.06.14.\n"
+     "Matek (új tantárgy): 2 dátum\n"
+     "  2027.06.15.\n"
+     "  2027.06.16.\n"
+     "Fiz ika (új tantárgy): 1 dátum\n"
+     "  2027.06.17.\n",
+     "4\r\nAnalízis\r\nMa tek\r\nMatek\r\nFiz ika\r\n1\r\n1\r\n2\r\n1\r\n2027.06.15.\r\n"
+     "2027.06.14.\r\n2027.06.15.\r\n2027.06.16.\r\n2027.06.17.\r\n7\r\n0\r\n0\r\n0\r\n"},
 };
 
 class ImportFile : public ::testing::TestWithParam<ImportCase> {};
