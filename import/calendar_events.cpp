@@ -341,8 +341,8 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   const sys_days firstDay = ToDays({options.firstYear, 1, 1});
   const sys_days lastDay = ToDays({options.lastYear, 12, 31});
   CalendarContents contents;
-  const auto skip = [&](int line, std::string reason) {
-    contents.skipped.push_back({line, std::move(reason)});
+  const auto skip = [&](int line, const std::string& reason) {
+    AddSkipped(contents.skipped, contents.moreSkipped, line, [&] { return reason; });
   };
 
   struct Event {
@@ -352,7 +352,11 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   };
   std::optional<Event> event;
   int nested = 0;  // components inside the event (VALARM): not the event's own
+  std::size_t visited = 0;
   for (const auto& [number, lineText] : UnfoldedLines(text)) {
+    if (options.stop != nullptr && ++visited % 4096 == 0 && options.stop->load()) {
+      throw ImportStoppedError();
+    }
     const ContentLine line = ParseContentLine(number, lineText);
     const std::string value = Upper(line.value);
     if (line.name == "BEGIN") {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +28,18 @@ class ImportRefusedError : public Exception {
   using Exception::Exception;
 };
 
+// What a reader running elsewhere shares with whoever waits for it.
+struct ImportProgress {
+  std::atomic<bool> stop{false};      // set: the reader throws ImportStoppedError soon
+  std::atomic<std::int64_t> rows{0};  // rows or lines read so far, roughly
+};
+
 struct ImportOptions {
   int firstYear = 1;  // dates outside these years are skipped
   int lastYear = 9999;
   const TimeZones* zones = nullptr;  // UtcOnlyTimeZones when not set
   const Clock* clock = nullptr;      // SystemClock when not set
+  ImportProgress* progress = nullptr;
 };
 
 struct OfferedDate {
@@ -42,7 +51,8 @@ struct OfferedDate {
 // What a file offers, before it meets a plan.
 struct OfferedDates {
   std::vector<OfferedDate> dates;
-  std::vector<SkippedLine> skipped;
+  std::vector<SkippedLine> skipped;  // the first kListedSkippedLines, by line
+  std::int64_t moreSkipped = 0;
 };
 
 // A text of a table's cell as a date: ISO yyyy-mm-dd, "yyyy. mm. dd." or the
@@ -66,10 +76,14 @@ struct SubjectImport {
 
 struct ImportProposal {
   std::vector<SubjectImport> subjects;
-  std::vector<std::string> skipped;  // "3. sor: …", by line
+  std::vector<std::string> skipped;  // "3. sor: …", the first kListedSkippedLines by line
+  std::int64_t moreSkipped = 0;      // skipped lines past those
 
   int newSubjectCount() const;
   int dateCount() const;
+  std::int64_t skippedCount() const {
+    return static_cast<std::int64_t>(skipped.size()) + moreSkipped;
+  }
   bool empty() const { return subjects.empty(); }
 };
 

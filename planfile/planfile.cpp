@@ -31,11 +31,7 @@ std::string LimitMessage(int line, int count, const char* what, int limit) {
 
 bool ReadsBackAs(const std::string& text, DaySerial date, const FormatSettings& settings,
                  const Clock& clock) {
-  try {
-    return StrToDate(text, settings, clock) == date;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  return TryStrToDate(text, settings, clock) == date;
 }
 
 // A pattern that does not read back at all is written as it always was.

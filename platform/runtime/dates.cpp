@@ -275,6 +275,11 @@ std::string FourDigitYearPattern(std::string_view pattern) {
   return out;
 }
 
+std::optional<DaySerial> TryStrToDate(std::string_view text, const FormatSettings& settings,
+                                      const Clock& clock) {
+  return ParseDate(text, settings, clock);
+}
+
 DaySerial StrToDate(std::string_view text, const FormatSettings& settings, const Clock& clock) {
   if (const auto serial = ParseDate(text, settings, clock)) return *serial;
   throw EConvertError("'" + std::string(text) + "' is not a valid date");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,8 @@ std::string FourDigitYearPattern(std::string_view pattern);
 // Throws EConvertError("'<text>' is not a valid date").
 DaySerial StrToDate(std::string_view text, const FormatSettings& settings,
                     const Clock& clock = SystemClock());
+// The same without the exception, for a reader that tries many texts.
+std::optional<DaySerial> TryStrToDate(std::string_view text, const FormatSettings& settings,
+                                      const Clock& clock = SystemClock());
 
 }  // namespace dorvena

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -119,6 +120,24 @@ TEST_F(ImportCommand, AControlCharacterInANameIsNotWrittenIntoThePlan) {
   EXPECT_EQ(Read("plan.txt"),
             "2\r\nMa tek\r\nFizika\r\n1\r\n1\r\n6/14/27\r\n6/15/27\r\n0\r\n0\r\n");
   EXPECT_EQ(Run("--import " + File("dates.csv") + " " + File("plan.txt")).out, "Nincs új dátum.\n");
+}
+
+// Four million broken rows printed one a line made 196 MB of output.
+TEST_F(ImportCommand, PrintsTheFirstThousandSkippedLinesAndCountsTheRest) {
+  std::string file = "Tantárgy,Dátum\nMath,2027-06-14\n";
+  for (int i = 0; i < 4000000; ++i) file += "a,1\n";
+  Write("dates.csv", file);
+  const Finished run = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(run.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 2u + 1u + 1000u + 1u);
+  EXPECT_EQ(lines[2], "Kihagyott sorok: 4000000");
+  EXPECT_EQ(lines[3], "  3. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(lines[1002], "  1002. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(lines.back(), "  … és még 3999000 kihagyott sor");
 }
 
 }  // namespace

@@ -386,5 +386,46 @@ TEST(ImportFile, NameOverSeveralLinesBecomesOneName) {
   EXPECT_EQ(offered.dates[1].line, 4);
 }
 
+// Millions of broken rows must not take a string each: the first are listed,
+// the rest counted, and a stop asked for ends the read.
+TEST(ImportFile, ListsTheFirstSkippedLinesAndCountsTheRest) {
+  std::string file = "Tantárgy,Dátum\nMath,2027-06-14\n";
+  for (int i = 0; i < 300000; ++i) file += "a,1\n";
+  file += "Math,2027-06-15\n";
+  const OfferedDates offered = ReadOfferedDates(file, DottedSettings(), PlanYears());
+  ASSERT_EQ(offered.dates.size(), 2u);
+  EXPECT_EQ(offered.dates[1].line, 300003);
+  ASSERT_EQ(offered.skipped.size(), kListedSkippedLines);
+  EXPECT_EQ(offered.skipped.front().line, 3);
+  EXPECT_EQ(offered.skipped.back().line, 1002);
+  EXPECT_EQ(offered.moreSkipped, 299000);
+
+  // A plan whose subject has no room left skips lines of its own, among the
+  // file's in line order.
+  std::string few = "Tantárgy,Dátum\n";
+  for (int i = 0; i < 1500; ++i) few += i % 2 == 0 ? "a,1\n" : "Math,2040-06-16\n";
+  Plan full;
+  full.SetCandidateCount(1, kMaxSubjectDates);
+  for (int j = 1; j <= kMaxSubjectDates; ++j)
+    full.SetCandidateDate(1, j, EncodeDate(2003, 1, 1) + j);
+  const ImportProposal proposal =
+      ProposeImport(ReadOfferedDates(few, DottedSettings(), PlanYears()), full, {"Math"});
+  ASSERT_EQ(proposal.skipped.size(), kListedSkippedLines);
+  EXPECT_EQ(proposal.skipped[0], "2. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(proposal.skipped[1], "3. sor: a tantárgynak már 10000 dátuma van");
+  EXPECT_EQ(proposal.skipped.back(), "1001. sor: a tantárgynak már 10000 dátuma van");
+  EXPECT_EQ(proposal.skippedCount(), 1500);
+  const std::vector<std::string> lines = DescribeImport(proposal, DottedSettings());
+  EXPECT_EQ(lines[1], "Kihagyott sorok: 1500");
+  EXPECT_EQ(lines.back(), "  … és még 500 kihagyott sor");
+
+  ImportProgress progress;
+  progress.stop = true;
+  ImportOptions stopping = PlanYears();
+  stopping.progress = &progress;
+  EXPECT_THROW(ReadOfferedDates(file, DottedSettings(), stopping), ImportStoppedError);
+  EXPECT_LE(progress.rows.load(), 1024);
+}
+
 }  // namespace
 }  // namespace dorvena
