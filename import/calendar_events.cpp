@@ -352,10 +352,11 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   };
   std::optional<Event> event;
   int nested = 0;  // components inside the event (VALARM): not the event's own
-  std::size_t visited = 0;
+  std::int64_t visited = 0;
   for (const auto& [number, lineText] : UnfoldedLines(text)) {
-    if (options.stop != nullptr && ++visited % 4096 == 0 && options.stop->load()) {
-      throw ImportStoppedError();
+    if (options.progress != nullptr && ++visited % 4096 == 0) {
+      options.progress->rows.store(visited, std::memory_order_relaxed);
+      if (options.progress->stop.load(std::memory_order_relaxed)) throw ImportStoppedError();
     }
     const ContentLine line = ParseContentLine(number, lineText);
     const std::string value = Upper(line.value);

@@ -21,18 +21,23 @@ struct CalendarEvent {
   std::vector<CivilDate> dates;
 };
 
-struct CalendarReadOptions {
-  int firstYear = 1;
-  int lastYear = 9999;
-  int maxRecurrences = 1000;
-  const TimeZones* zones = nullptr;  // UtcOnlyTimeZones when not set
-  // When set and true, the reader throws ImportStoppedError soon.
-  const std::atomic<bool>* stop = nullptr;
+// What a reader running elsewhere shares with whoever waits for it.
+struct ImportProgress {
+  std::atomic<bool> stop{false};      // set: the reader throws ImportStoppedError soon
+  std::atomic<std::int64_t> rows{0};  // rows or lines read so far, roughly
 };
 
 class ImportStoppedError : public std::exception {
  public:
   const char* what() const noexcept override { return "import stopped"; }
+};
+
+struct CalendarReadOptions {
+  int firstYear = 1;
+  int lastYear = 9999;
+  int maxRecurrences = 1000;
+  const TimeZones* zones = nullptr;  // UtcOnlyTimeZones when not set
+  ImportProgress* progress = nullptr;
 };
 
 struct SkippedLine {

@@ -424,9 +424,9 @@ OfferedDates ReadOfferedDates(std::string_view bytes, const FormatSettings& sett
     if (offered.dates.empty()) RefuseNoUsableRow(offered.skipped);
     return offered;
   }
-  const CalendarContents calendar = ReadCalendarEvents(
-      bytes, {options.firstYear, options.lastYear, kMaxImportRecurrences, options.zones,
-              options.progress != nullptr ? &options.progress->stop : nullptr});
+  const CalendarContents calendar =
+      ReadCalendarEvents(bytes, {options.firstYear, options.lastYear, kMaxImportRecurrences,
+                                 options.zones, options.progress});
   OfferedDates offered;
   offered.skipped = calendar.skipped;
   offered.moreSkipped = calendar.moreSkipped;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,12 +25,6 @@ inline constexpr int kMaxImportRecurrences = 1000;
 class ImportRefusedError : public Exception {
  public:
   using Exception::Exception;
-};
-
-// What a reader running elsewhere shares with whoever waits for it.
-struct ImportProgress {
-  std::atomic<bool> stop{false};      // set: the reader throws ImportStoppedError soon
-  std::atomic<std::int64_t> rows{0};  // rows or lines read so far, roughly
 };
 
 struct ImportOptions {

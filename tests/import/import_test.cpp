@@ -425,6 +425,15 @@ TEST(ImportFile, ListsTheFirstSkippedLinesAndCountsTheRest) {
   stopping.progress = &progress;
   EXPECT_THROW(ReadOfferedDates(file, DottedSettings(), stopping), ImportStoppedError);
   EXPECT_LE(progress.rows.load(), 1024);
+  std::string calendar = "BEGIN:VCALENDAR\n";
+  for (int i = 0; i < 5000; ++i)
+    calendar += "BEGIN:VEVENT\nSUMMARY:a\nDTSTART:20270601\nEND:VEVENT\n";
+  calendar += "END:VCALENDAR\n";
+  EXPECT_THROW(ReadOfferedDates(calendar, DottedSettings(), stopping), ImportStoppedError);
+  progress.stop = false;
+  progress.rows = 0;
+  EXPECT_EQ(ReadOfferedDates(calendar, DottedSettings(), stopping).dates.size(), 5000u);
+  EXPECT_GT(progress.rows.load(), 16000);
 }
 
 }  // namespace
