@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 
 #include "platform/runtime/translation.h"
@@ -163,6 +164,16 @@ CivilDate LocalDay(const TimeValue& value, std::string_view zone, const TimeZone
   else if (zone.empty())
     return value.date;  // floating: already local
   return zones.LocalDate(zone, value.date, value.seconds).value_or(value.date);
+}
+
+// Seconds since 1970 in UTC; a floating time as if it were UTC, which only
+// another floating time is compared with.
+std::optional<std::int64_t> InstantOf(const TimeValue& value, std::string_view zone,
+                                      const TimeZones& zones) {
+  if (value.utc || zone.empty()) {
+    return std::int64_t{ToDays(value.date).time_since_epoch().count()} * 86400 + value.seconds;
+  }
+  return zones.UtcSeconds(zone, value.date, value.seconds);
 }
 
 struct Rule {
@@ -330,8 +341,8 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   const sys_days firstDay = ToDays({options.firstYear, 1, 1});
   const sys_days lastDay = ToDays({options.lastYear, 12, 31});
   CalendarContents contents;
-  const auto skip = [&](int line, std::string reason) {
-    contents.skipped.push_back({line, std::move(reason)});
+  const auto skip = [&](int line, const std::string& reason) {
+    AddSkipped(contents.skipped, contents.moreSkipped, line, [&] { return reason; });
   };
 
   struct Event {
@@ -341,7 +352,12 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
   };
   std::optional<Event> event;
   int nested = 0;  // components inside the event (VALARM): not the event's own
+  std::int64_t visited = 0;
   for (const auto& [number, lineText] : UnfoldedLines(text)) {
+    if (options.progress != nullptr && ++visited % 4096 == 0) {
+      options.progress->rows.store(visited, std::memory_order_relaxed);
+      if (options.progress->stop.load(std::memory_order_relaxed)) throw ImportStoppedError();
+    }
     const ContentLine line = ParseContentLine(number, lineText);
     const std::string value = Upper(line.value);
     if (line.name == "BEGIN") {
@@ -399,14 +415,26 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
       } else {
         wall.push_back(start->date);
       }
-      std::set<long> excluded;  // wall days, as the occurrences are
+      // An exception in UTC or another zone names the occurrence by its
+      // instant, which may fall on another wall day than the occurrence's;
+      // a DATE, or a time whose zone is unknown, names the wall day.
+      std::set<long> excludedDays;
+      std::set<std::int64_t> excludedInstants;
+      const bool timed = start->seconds >= 0 && InstantOf(*start, zone, zones).has_value();
       for (const ContentLine& exdate : e.exceptions) {
+        const std::string exdateZone = exdate.Parameter("TZID");
         std::size_t i = 0;
         while (i <= exdate.value.size()) {
           std::size_t comma = exdate.value.find(',', i);
           if (comma == std::string::npos) comma = exdate.value.size();
           if (const auto t = ParseTimeValue(std::string_view(exdate.value).substr(i, comma - i))) {
-            excluded.insert(ToDays(t->date).time_since_epoch().count());
+            const auto instant = timed && t->seconds >= 0
+                                     ? InstantOf(*t, exdateZone.empty() ? zone : exdateZone, zones)
+                                     : std::nullopt;
+            if (instant)
+              excludedInstants.insert(*instant);
+            else
+              excludedDays.insert(ToDays(t->date).time_since_epoch().count());
           }
           i = comma + 1;
         }
@@ -414,9 +442,13 @@ CalendarContents ReadCalendarEvents(std::string_view text, const CalendarReadOpt
       CalendarEvent offered{e.line, subject, {}};
       bool outside = false;
       for (const CivilDate& day : wall) {
-        if (excluded.count(ToDays(day).time_since_epoch().count()) != 0) continue;
+        if (excludedDays.count(ToDays(day).time_since_epoch().count()) != 0) continue;
         TimeValue occurrence = *start;
         occurrence.date = day;
+        if (!excludedInstants.empty()) {
+          const auto instant = InstantOf(occurrence, zone, zones);
+          if (instant && excludedInstants.count(*instant) != 0) continue;
+        }
         const CivilDate local = LocalDay(occurrence, zone, zones);
         const sys_days localDay = ToDays(local);
         if (localDay < firstDay || localDay > lastDay) {

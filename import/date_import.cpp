@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,11 +83,7 @@ std::optional<std::optional<DaySerial>> DottedDate(std::string_view text) {
 
 std::optional<DaySerial> UserDate(std::string_view text, const FormatSettings& settings,
                                   const Clock& clock) {
-  try {
-    return StrToDate(text, settings, clock);
-  } catch (const EConvertError&) {
-    return std::nullopt;
-  }
+  return TryStrToDate(text, settings, clock);
 }
 
 // Ascii and the Hungarian capitals in lower case, for the header's names.
@@ -167,10 +165,38 @@ bool NameLike(std::string_view text) {
   });
 }
 
+// A name is one line of the plan file, whose reader ends a line at CR and
+// the whole file at Ctrl-Z: every control character (C0, DEL and C1) becomes
+// a blank.
 std::string OneLine(std::string_view text) {
-  std::string out(Trim(text));
-  std::replace(out.begin(), out.end(), '\r', ' ');
-  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c1) ++i;
+    out += c < 0x20 || c == 0x7F || c1 ? ' ' : text[i];
+  }
+  return std::string(Trim(out));
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Files put one after another leave a byte-order mark at a line's start,
+// which would make an invisible second subject of the same name.
+std::string WithoutLineStartMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const bool lineStart = i == 0 || text[i - 1] == '\n' || text[i - 1] == '\r';
+    if (lineStart && text.substr(i).starts_with(kByteOrderMark)) {
+      i += kByteOrderMark.size();
+      continue;
+    }
+    out += text[i++];
+  }
   return out;
 }
 
@@ -190,10 +216,33 @@ bool InYears(DaySerial date, const ImportOptions& options) {
   return year >= options.firstYear && year <= options.lastYear;
 }
 
+// Counts the rows for the progress shown and ends the read when asked to.
+class RowTicker {
+ public:
+  explicit RowTicker(ImportProgress* progress) : progress_(progress) {}
+  void Tick() {
+    if (progress_ == nullptr || ++rows_ % 1024 != 0) return;
+    progress_->rows.store(rows_, std::memory_order_relaxed);
+    if (progress_->stop.load(std::memory_order_relaxed)) throw ImportStoppedError();
+  }
+
+ private:
+  ImportProgress* progress_;
+  std::int64_t rows_ = 0;
+};
+
 OfferedDates ReadTable(std::string_view text, const FormatSettings& settings,
                        const ImportOptions& options, const Clock& clock) {
-  std::vector<DelimitedRecord> records = SplitRecords(text, GuessSeparator(text));
-  std::erase_if(records, Blank);
+  DelimitedRecords reader(text, GuessSeparator(text));
+  RowTicker ticker(options.progress);
+  // Columns the header does not name are found from the first rows' cells.
+  constexpr std::size_t kSampleRows = 20;
+  // The header and the sample; the rows after them are read one at a time.
+  std::vector<DelimitedRecord> records;
+  for (DelimitedRecord record; records.size() < 1 + kSampleRows && reader.Next(record);) {
+    ticker.Tick();
+    if (!Blank(record)) records.push_back(std::move(record));
+  }
   if (records.empty()) RefuseNoUsableRow({});
   const auto isDate = [&](const std::string& field) {
     return ParseOfferedDate(field, settings, clock).has_value();
@@ -208,9 +257,8 @@ OfferedDates ReadTable(std::string_view text, const FormatSettings& settings,
     subjectColumn = BestColumn(first, SubjectHeaderScore, dateColumn);
   }
   const bool named = dateColumn >= 0 || subjectColumn >= 0;
-  // Columns the header does not name are found from the first rows' cells.
-  constexpr std::size_t kSampleRows = 20;
   const std::size_t sampleEnd = std::min(records.size(), firstData + kSampleRows);
+  // Wider rows further down have nothing in the sample's columns past these.
   std::size_t columns = 0;
   for (const auto& r : records) columns = std::max(columns, r.fields.size());
   if (dateColumn < 0) {
@@ -250,39 +298,48 @@ OfferedDates ReadTable(std::string_view text, const FormatSettings& settings,
     if (std::any_of(cell.begin(), cell.end(), IsDigit)) firstData = 0;
   }
   OfferedDates offered;
-  const auto skip = [&](int line, std::string reason) {
-    offered.skipped.push_back({line, std::move(reason)});
+  const auto skip = [&](int line, const auto& reason) {
+    AddSkipped(offered.skipped, offered.moreSkipped, line, reason);
   };
   if (dateColumn < 0 || subjectColumn < 0) {
     skip(records.front().line,
-         TranslatedText("Import", "nem találom a tantárgy és a dátum oszlopát"));
+         [] { return TranslatedText("Import", "nem találom a tantárgy és a dátum oszlopát"); });
     RefuseNoUsableRow(offered.skipped);
   }
-  for (std::size_t r = firstData; r < records.size(); ++r) {
-    const DelimitedRecord& record = records[r];
+  const auto take = [&](const DelimitedRecord& record) {
     const std::string subject = OneLine(Field(record, subjectColumn));
     const std::string_view dateText = Trim(Field(record, dateColumn));
     if (subject.empty()) {
-      skip(record.line, TranslatedText("Import", "hiányzik a tantárgy neve"));
-      continue;
+      skip(record.line, [] { return TranslatedText("Import", "hiányzik a tantárgy neve"); });
+      return;
     }
     if (dateText.empty()) {
-      skip(record.line, TranslatedText("Import", "hiányzik a dátum"));
-      continue;
+      skip(record.line, [] { return TranslatedText("Import", "hiányzik a dátum"); });
+      return;
     }
     const auto date = ParseOfferedDate(dateText, settings, clock);
     if (!date) {
-      skip(record.line,
-           FillIn(TranslatedText("Import", "a dátum nem értelmezhető: %1"), {OneLine(dateText)}));
-      continue;
+      skip(record.line, [&] {
+        return FillIn(TranslatedText("Import", "a dátum nem értelmezhető: %1"),
+                      {OneLine(dateText)});
+      });
+      return;
     }
     if (!InYears(*date, options)) {
-      skip(record.line, FillIn(TranslatedText("Import", "a dátum nincs a terv éveiben (%1–%2): %3"),
-                               {std::to_string(options.firstYear), std::to_string(options.lastYear),
-                                OneLine(dateText)}));
-      continue;
+      skip(record.line, [&] {
+        return FillIn(TranslatedText("Import", "a dátum nincs a terv éveiben (%1–%2): %3"),
+                      {std::to_string(options.firstYear), std::to_string(options.lastYear),
+                       OneLine(dateText)});
+      });
+      return;
     }
     offered.dates.push_back({record.line, subject, *date});
+  };
+  for (std::size_t r = firstData; r < records.size(); ++r) take(records[r]);
+  records = {};
+  for (DelimitedRecord record; reader.Next(record);) {
+    ticker.Tick();
+    if (!Blank(record)) take(record);
   }
   return offered;
 }
@@ -355,17 +412,24 @@ OfferedDates ReadOfferedDates(std::string_view bytes, const FormatSettings& sett
   if (!ValidUtf8(bytes)) {
     throw ImportRefusedError(TranslatedText("Import", "A fájl nem UTF-8 kódolású szöveg."));
   }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   const Clock& clock = options.clock != nullptr ? *options.clock : SystemClock();
   if (!LooksLikeCalendar(bytes)) {
+    std::string unmarked;
+    if (bytes.find(kByteOrderMark) != std::string_view::npos) {
+      unmarked = WithoutLineStartMarks(bytes);
+      bytes = unmarked;
+    }
     OfferedDates offered = ReadTable(bytes, settings, options, clock);
     if (offered.dates.empty()) RefuseNoUsableRow(offered.skipped);
     return offered;
   }
-  const CalendarContents calendar = ReadCalendarEvents(
-      bytes, {options.firstYear, options.lastYear, kMaxImportRecurrences, options.zones});
+  const CalendarContents calendar =
+      ReadCalendarEvents(bytes, {options.firstYear, options.lastYear, kMaxImportRecurrences,
+                                 options.zones, options.progress});
   OfferedDates offered;
   offered.skipped = calendar.skipped;
+  offered.moreSkipped = calendar.moreSkipped;
   for (const CalendarEvent& event : calendar.events) {
     for (const CivilDate& day : event.dates) {
       offered.dates.push_back(
@@ -415,7 +479,9 @@ ImportProposal ProposeImport(const OfferedDates& offered, const Plan& plan,
     planDates += std::max(plan.candidateCount(static_cast<int>(i)), 0);
   }
   ImportProposal proposal;
-  std::vector<SkippedLine> skipped = offered.skipped;
+  // The plan's limits skip lines of their own, listed beside the file's.
+  std::vector<SkippedLine> skipped;
+  std::int64_t moreSkipped = 0;
   std::map<std::string, std::size_t> index;
   std::vector<std::set<DaySerial>> has;
   int subjectCount = static_cast<int>(names.size());
@@ -424,9 +490,10 @@ ImportProposal ProposeImport(const OfferedDates& offered, const Plan& plan,
     if (found == index.end()) {
       const auto slot = slots.find(date.subject);
       if (slot == slots.end() && subjectCount >= kMaxPlanSubjects) {
-        skipped.push_back(
-            {date.line, FillIn(TranslatedText("Import", "a terv már %1 tantárgyat tartalmaz"),
-                               {std::to_string(kMaxPlanSubjects)})});
+        AddSkipped(skipped, moreSkipped, date.line, [] {
+          return FillIn(TranslatedText("Import", "a terv már %1 tantárgyat tartalmaz"),
+                        {std::to_string(kMaxPlanSubjects)});
+        });
         continue;
       }
       const int k = slot == slots.end() ? 0 : slot->second;
@@ -440,15 +507,17 @@ ImportProposal ProposeImport(const OfferedDates& offered, const Plan& plan,
     std::set<DaySerial>& dates = has[found->second];
     if (dates.count(date.date) != 0) continue;
     if (static_cast<int>(dates.size()) >= kMaxSubjectDates) {
-      skipped.push_back(
-          {date.line, FillIn(TranslatedText("Import", "a tantárgynak már %1 dátuma van"),
-                             {std::to_string(kMaxSubjectDates)})});
+      AddSkipped(skipped, moreSkipped, date.line, [] {
+        return FillIn(TranslatedText("Import", "a tantárgynak már %1 dátuma van"),
+                      {std::to_string(kMaxSubjectDates)});
+      });
       continue;
     }
     if (planDates >= kMaxPlanDates) {
-      skipped.push_back(
-          {date.line, FillIn(TranslatedText("Import", "a terv már %1 dátumot tartalmaz"),
-                             {std::to_string(kMaxPlanDates)})});
+      AddSkipped(skipped, moreSkipped, date.line, [] {
+        return FillIn(TranslatedText("Import", "a terv már %1 dátumot tartalmaz"),
+                      {std::to_string(kMaxPlanDates)});
+      });
       continue;
     }
     dates.insert(date.date);
@@ -457,12 +526,20 @@ ImportProposal ProposeImport(const OfferedDates& offered, const Plan& plan,
   }
   std::erase_if(proposal.subjects,
                 [](const SubjectImport& s) { return s.slot != 0 && s.dates.empty(); });
-  std::stable_sort(skipped.begin(), skipped.end(),
+  // Each list is in line order and holds the first lines of its own, so the
+  // first of both together are among them.
+  std::vector<SkippedLine> all = offered.skipped;
+  all.insert(all.end(), std::make_move_iterator(skipped.begin()),
+             std::make_move_iterator(skipped.end()));
+  std::stable_sort(all.begin(), all.end(),
                    [](const SkippedLine& a, const SkippedLine& b) { return a.line < b.line; });
-  for (const SkippedLine& line : skipped) {
-    proposal.skipped.push_back(
-        FillIn(TranslatedText("Import", "%1. sor: %2"), {std::to_string(line.line), line.reason}));
+  const std::size_t listed = std::min(all.size(), kListedSkippedLines);
+  for (std::size_t i = 0; i < listed; ++i) {
+    proposal.skipped.push_back(FillIn(TranslatedText("Import", "%1. sor: %2"),
+                                      {std::to_string(all[i].line), all[i].reason}));
   }
+  proposal.moreSkipped =
+      offered.moreSkipped + moreSkipped + static_cast<std::int64_t>(all.size() - listed);
   return proposal;
 }
 
@@ -493,10 +570,14 @@ std::vector<std::string> DescribeImport(const ImportProposal& proposal,
             : FillIn(TranslatedText("Import", "%1: %2 dátum"), {subject.name, count}));
     for (const DaySerial date : subject.dates) lines.push_back("  " + DateToStr(date, settings));
   }
-  if (!proposal.skipped.empty()) {
+  if (proposal.skippedCount() != 0) {
     lines.push_back(FillIn(TranslatedText("Import", "Kihagyott sorok: %1"),
-                           {std::to_string(proposal.skipped.size())}));
+                           {std::to_string(proposal.skippedCount())}));
     for (const std::string& line : proposal.skipped) lines.push_back("  " + line);
+    if (proposal.moreSkipped != 0) {
+      lines.push_back("  " + FillIn(TranslatedText("Import", "… és még %1 kihagyott sor"),
+                                    {std::to_string(proposal.moreSkipped)}));
+    }
   }
   return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ struct ImportOptions {
   int lastYear = 9999;
   const TimeZones* zones = nullptr;  // UtcOnlyTimeZones when not set
   const Clock* clock = nullptr;      // SystemClock when not set
+  ImportProgress* progress = nullptr;
 };
 
 struct OfferedDate {
@@ -42,7 +44,8 @@ struct OfferedDate {
 // What a file offers, before it meets a plan.
 struct OfferedDates {
   std::vector<OfferedDate> dates;
-  std::vector<SkippedLine> skipped;
+  std::vector<SkippedLine> skipped;  // the first kListedSkippedLines, by line
+  std::int64_t moreSkipped = 0;
 };
 
 // A text of a table's cell as a date: ISO yyyy-mm-dd, "yyyy. mm. dd." or the
@@ -66,10 +69,14 @@ struct SubjectImport {
 
 struct ImportProposal {
   std::vector<SubjectImport> subjects;
-  std::vector<std::string> skipped;  // "3. sor: …", by line
+  std::vector<std::string> skipped;  // "3. sor: …", the first kListedSkippedLines by line
+  std::int64_t moreSkipped = 0;      // skipped lines past those
 
   int newSubjectCount() const;
   int dateCount() const;
+  std::int64_t skippedCount() const {
+    return static_cast<std::int64_t>(skipped.size()) + moreSkipped;
+  }
   bool empty() const { return subjects.empty(); }
 };
 

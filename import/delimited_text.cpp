@@ -31,45 +31,44 @@ char GuessSeparator(std::string_view text) {
 
 std::vector<DelimitedRecord> SplitRecords(std::string_view text, char separator) {
   std::vector<DelimitedRecord> records;
-  DelimitedRecord record{1, {}};
+  DelimitedRecords reader(text, separator);
+  for (DelimitedRecord record; reader.Next(record);) records.push_back(std::move(record));
+  return records;
+}
+
+bool DelimitedRecords::Next(DelimitedRecord& record) {
+  if (finished_) return false;
+  DelimitedRecord next{line_, {}};
   std::string field;
-  int line = 1;
   bool quoted = false;
   bool atFieldStart = true;
   bool anything = false;
-  const auto endRecord = [&] {
-    record.fields.push_back(std::move(field));
-    field.clear();
-    records.push_back(std::move(record));
-    record = {line, {}};
-    atFieldStart = true;
-    anything = false;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_++];
     if (quoted) {
       if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
           field += '"';
-          ++i;
+          ++pos_;
         } else {
           quoted = false;
         }
         continue;
       }
-      if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+      if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
       field += c;
       continue;
     }
     if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      ++line;
-      endRecord();
-      continue;
+      if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+      ++line_;
+      next.fields.push_back(std::move(field));
+      record = std::move(next);
+      return true;
     }
     anything = true;
-    if (c == separator) {
-      record.fields.push_back(std::move(field));
+    if (c == separator_) {
+      next.fields.push_back(std::move(field));
       field.clear();
       atFieldStart = true;
       continue;
@@ -82,8 +81,11 @@ std::vector<DelimitedRecord> SplitRecords(std::string_view text, char separator)
     atFieldStart = false;
     field += c;
   }
-  if (anything || !atFieldStart || !record.fields.empty()) endRecord();
-  return records;
+  finished_ = true;
+  if (!anything && atFieldStart && next.fields.empty()) return false;
+  next.fields.push_back(std::move(field));
+  record = std::move(next);
+  return true;
 }
 
 }  // namespace dorvena

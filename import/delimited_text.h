@@ -21,4 +21,19 @@ char GuessSeparator(std::string_view text);
 // quote breaks the rules, the text is kept as it stands rather than refused.
 std::vector<DelimitedRecord> SplitRecords(std::string_view text, char separator);
 
+// The same records one at a time, so that a large table is never held whole.
+class DelimitedRecords {
+ public:
+  DelimitedRecords(std::string_view text, char separator) : text_(text), separator_(separator) {}
+  // False, leaving record alone, once the text has no more.
+  bool Next(DelimitedRecord& record);
+
+ private:
+  std::string_view text_;
+  char separator_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  bool finished_ = false;
+};
+
 }  // namespace dorvena

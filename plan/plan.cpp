@@ -106,13 +106,6 @@ void Plan::Restore(int k) {
   workDates_ = candidateDates(k);
 }
 
-void Plan::ClearCounts(int n) {
-  workDates_.clear();
-  for (int k = std::min(n, static_cast<int>(candidateCount_.size()) - 1); k >= 1; --k) {
-    candidateCount_[k] = 0;
-  }
-}
-
 void Plan::Reset() { *this = Plan(); }
 
 void StorePrepDaysFromBox(Plan& plan, std::string_view boxText, MessageSink& messages) {

@@ -54,8 +54,6 @@ class Plan {
   void CommitDates();
   void CommitCount();
   void Restore(int k);
-  // Empties the working list and sets the counts of slots n down to 1 to 0.
-  void ClearCounts(int n);
 
   // New: everything back to the state at program start.
   void Reset();

@@ -29,8 +29,23 @@ std::string LimitMessage(int line, int count, const char* what, int limit) {
          " is more than the limit of " + IntToStr(limit);
 }
 
+bool ReadsBackAs(const std::string& text, DaySerial date, const FormatSettings& settings,
+                 const Clock& clock) {
+  return TryStrToDate(text, settings, clock) == date;
+}
+
+// A pattern that does not read back at all is written as it always was.
+std::string StoredDateText(DaySerial date, const FormatSettings& settings, const Clock& clock) {
+  std::string text = DateToStr(date, settings);
+  if (ReadsBackAs(text, date, settings, clock)) return text;
+  FormatSettings fourDigits = settings;
+  fourDigits.shortDateFormat = FourDigitYearPattern(settings.shortDateFormat);
+  std::string full = DateToStr(date, fourDigits);
+  return ReadsBackAs(full, date, settings, clock) ? full : text;
+}
+
 void WriteSections(TextWriter& out, const Plan& plan, const std::vector<std::string>& names,
-                   const FormatSettings& settings) {
+                   const FormatSettings& settings, const Clock& clock) {
   const int n = static_cast<int>(names.size());
   out.WriteLine(IntToStr(n));
   for (const auto& name : names) out.WriteLine(name);
@@ -38,7 +53,9 @@ void WriteSections(TextWriter& out, const Plan& plan, const std::vector<std::str
   for (int k = 1; k <= n; ++k) {
     const int count = plan.candidateCount(k);
     if (count == 0) out.WriteLine("0");
-    for (int j = 1; j <= count; ++j) out.WriteLine(DateToStr(plan.candidateDate(k, j), settings));
+    for (int j = 1; j <= count; ++j) {
+      out.WriteLine(StoredDateText(plan.candidateDate(k, j), settings, clock));
+    }
   }
   for (int k = 1; k <= n; ++k) out.WriteLine(IntToStr(plan.prepDays(k)));
 }
@@ -138,9 +155,9 @@ bool OnlyWritableInPlace(const std::string& target, const struct stat& file) {
 }
 
 void WriteInPlace(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
-                  const FormatSettings& settings) {
+                  const FormatSettings& settings, const Clock& clock) {
   TextWriter out(path);
-  WriteSections(out, plan, names, settings);
+  WriteSections(out, plan, names, settings, clock);
   out.Close();
 }
 
@@ -196,18 +213,18 @@ PlanFileContents ReadPlanFile(const std::string& path, const FormatSettings& set
 }
 
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
-                   const FormatSettings& settings) {
+                   const FormatSettings& settings, const Clock& clock) {
   if (path.empty()) throw EInOutError(kFileNotOpenForOutput);
   const std::string target = ResolvedTarget(path);
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
   // Only a regular file can be replaced whole; a device or a pipe is written
   // to as it is, and a folder fails there as it should.
-  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, plan, names, settings);
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, plan, names, settings, clock);
   // The rename would not ask the old file's own protection.
   if (exists && access(target.c_str(), W_OK) != 0) throw EInOutError::FromErrno(errno);
   if (exists && OnlyWritableInPlace(target, old)) {
-    return WriteInPlace(target, plan, names, settings);
+    return WriteInPlace(target, plan, names, settings, clock);
   }
 
   Temporary temporary = CreateTemporaryBeside(
@@ -217,7 +234,7 @@ void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<
     if (writerFd < 0) throw EInOutError::FromErrno(errno);
     {
       TextWriter out(writerFd);
-      WriteSections(out, plan, names, settings);
+      WriteSections(out, plan, names, settings, clock);
       out.Close(/*durable=*/true);
     }
     if (temporary.name.empty()) NameTemporary(temporary, target);

@@ -48,8 +48,11 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings,
 // renamed over the old one once complete, so a failure leaves an existing file
 // as it was. A file that may be written but not replaced (its folder is not
 // writable, or sticky and the file another's) is written in place.
+// A date whose short date text would read back as another date (a two-digit
+// year outside the reader's window around the clock's year) is written with
+// its four-digit year, which the reader takes as it stands.
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
-                   const FormatSettings& settings);
+                   const FormatSettings& settings, const Clock& clock = SystemClock());
 
 namespace detail {
 // For tests: write under a hidden name as where the filesystem has no unnamed files.

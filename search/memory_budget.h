@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,11 @@ class MemoryBudget {
   static std::size_t DefaultCeiling();
   // The ceiling for these figures, each 0 when unknown.
   static std::size_t CeilingFor(std::size_t physicalBytes, std::size_t groupLimitBytes);
+  // The lowest memory limit of the process's control groups, version 1 or 2,
+  // from its own group up to its hierarchy's root: /proc/self/cgroup and
+  // /proc/self/mountinfo are read below root ("/" for the system's own), as
+  // are the groups' files. 0 when no limit is known.
+  static std::size_t GroupLimit(const std::string& root);
   // A control group's memory.max (version 2) or memory.limit_in_bytes
   // (version 1): 0 for "max", for no number and for a number too large.
   static std::size_t ParseGroupLimit(std::string_view text);

@@ -246,6 +246,10 @@
         <source>Kihagyott sorok: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>… és még %1 kihagyott sor</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Modules</name>
@@ -446,6 +450,14 @@
     </message>
     <message>
         <source>Kihagyott sorok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>… és még %1 kihagyott sor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beolvasott sorok: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

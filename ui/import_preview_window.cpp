@@ -1,5 +1,6 @@
 #include "ui/import_preview_window.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,6 +8,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
+
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/progress_window.h"
 
 namespace dorvena {
 
@@ -45,11 +50,14 @@ ImportPreviewWindow::ImportPreviewWindow(const ImportProposal& proposal,
   }
   addedTree_->expandAll();
 
-  skippedLabel_->setText(tr("Kihagyott sorok: %1").arg(proposal.skipped.size()));
+  skippedLabel_->setText(tr("Kihagyott sorok: %1").arg(proposal.skippedCount()));
   skippedList_->setAccessibleName(tr("Kihagyott sorok"));
   for (const std::string& line : proposal.skipped) skippedList_->addItem(Text(line));
-  skippedLabel_->setVisible(!proposal.skipped.empty());
-  skippedList_->setVisible(!proposal.skipped.empty());
+  if (proposal.moreSkipped != 0) {
+    skippedList_->addItem(tr("… és még %1 kihagyott sor").arg(proposal.moreSkipped));
+  }
+  skippedLabel_->setVisible(proposal.skippedCount() != 0);
+  skippedList_->setVisible(proposal.skippedCount() != 0);
 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(okButton_, QDialogButtonBox::AcceptRole);
@@ -71,6 +79,36 @@ ImportPreviewWindow::ImportPreviewWindow(const ImportProposal& proposal,
       {skippedList_, "skippedList"},   {okButton_, "okButton"},   {cancelButton_, "cancelButton"}};
   for (const auto& [control, name] : named) control->setObjectName(name);
   resize(460, 420);
+}
+
+std::optional<ImportProposal> ReadImportBeside(
+    QWidget* parent, const std::function<ImportProposal(ImportProgress& progress)>& read) {
+  ImportProgress progress;
+  std::optional<ImportProposal> proposal;
+  std::exception_ptr failure;
+  RunWithProgress(
+      parent, QString::fromUtf8(kApplicationTitle),
+      [&] {
+        try {
+          proposal = read(progress);
+        } catch (const ImportStoppedError&) {
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      [&progress](double seconds) -> ProgressLines {
+        const auto whole = static_cast<long long>(seconds);
+        return {ImportPreviewWindow::tr("Beolvasott sorok: %1")
+                    .arg(progress.rows.load(std::memory_order_relaxed)),
+                QCoreApplication::translate("dorvena::MainWindow", "Eltelt idő: %1:%2")
+                    .arg(whole / 60)
+                    .arg(whole % 60, 2, 10, QLatin1Char('0'))};
+      },
+      [&progress] { progress.stop.store(true); });
+  // A stop that came after the end still stops: the user asked for nothing.
+  if (progress.stop.load()) return std::nullopt;
+  if (failure) std::rethrow_exception(failure);
+  return proposal;
 }
 
 }  // namespace dorvena

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "import/date_import.h"
 #include "platform/runtime/dates.h"
@@ -30,5 +32,11 @@ class ImportPreviewWindow : public QDialog {
   QPushButton* okButton_;
   QPushButton* cancelButton_;
 };
+
+// Runs read beside the event loop, under the progress window whose Stop ends
+// it at once: the proposal, or nothing once stopped, all it read given back.
+// A failure of read is thrown here, on the caller's thread.
+std::optional<ImportProposal> ReadImportBeside(
+    QWidget* parent, const std::function<ImportProposal(ImportProgress& progress)>& read);
 
 }  // namespace dorvena

@@ -525,11 +525,19 @@ void MainWindow::ImportDates() {
   if (!importDialog_.Execute()) return;
   const std::string fileName = Text(importDialog_.fileName());
   // A refused file ends the command in the error box before anything changes.
-  ImportProposal proposal;
-  Run([&] { proposal = model_.ProposeImport(model_.ReadImport(fileName, SystemTimeZones())); });
-  ImportPreviewWindow preview(proposal, settings_, this);
-  if (preview.exec() != QDialog::Accepted) return;
-  Run([&] { model_.Import(proposal); });
+  std::optional<ImportProposal> proposal;
+  // The reader uses the plan and the date settings until its end, as a search does.
+  RunSearching([&] {
+    proposal = ReadImportBeside(this, [&](ImportProgress& progress) {
+      return model_.ProposeImport(model_.ReadImport(fileName, SystemTimeZones(), &progress));
+    });
+  });
+  if (!proposal) return;
+  {
+    ImportPreviewWindow preview(*proposal, settings_, this);
+    if (preview.exec() != QDialog::Accepted) return;
+  }
+  Run([&] { model_.Import(*proposal); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -350,9 +350,10 @@ void MainWindowModel::Load(const std::string& fileName) {
   Refresh();
 }
 
-OfferedDates MainWindowModel::ReadImport(const std::string& fileName,
-                                         const TimeZones& zones) const {
-  return ReadOfferedDatesFile(fileName, settings_, {kFirstYear, kLastYear, &zones, nullptr});
+OfferedDates MainWindowModel::ReadImport(const std::string& fileName, const TimeZones& zones,
+                                         ImportProgress* progress) const {
+  return ReadOfferedDatesFile(fileName, settings_,
+                              {kFirstYear, kLastYear, &zones, nullptr, progress});
 }
 
 ImportProposal MainWindowModel::ProposeImport(const OfferedDates& offered) const {

@@ -101,7 +101,9 @@ class MainWindowModel {
   void New();
   // File -> Import dates: the file's offered dates within the year selector's
   // years; throws ImportRefusedError or EInOutError.
-  OfferedDates ReadImport(const std::string& fileName, const TimeZones& zones) const;
+  // progress, when given, is what a window waiting for it shows and stops.
+  OfferedDates ReadImport(const std::string& fileName, const TimeZones& zones,
+                          ImportProgress* progress = nullptr) const;
   // What they add to the plan as it stands, the current subject's marks counted.
   ImportProposal ProposeImport(const OfferedDates& offered) const;
   // The proposal as one change: the current subject is committed as a

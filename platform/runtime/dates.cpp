@@ -252,6 +252,34 @@ std::string DateToStr(DaySerial serial, const FormatSettings& settings) {
   return out;
 }
 
+std::string FourDigitYearPattern(std::string_view pattern) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = pattern.find(c, i + 1);
+      const std::size_t end = close == std::string_view::npos ? pattern.size() : close + 1;
+      out += pattern.substr(i, end - i);
+      i = end;
+    } else if (Lower(c) == 'y') {
+      std::size_t run = 1;
+      while (i + run < pattern.size() && Lower(pattern[i + run]) == 'y') ++run;
+      out.append(run <= 2 ? 4 : run, c);
+      i += run;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::optional<DaySerial> TryStrToDate(std::string_view text, const FormatSettings& settings,
+                                      const Clock& clock) {
+  return ParseDate(text, settings, clock);
+}
+
 DaySerial StrToDate(std::string_view text, const FormatSettings& settings, const Clock& clock) {
   if (const auto serial = ParseDate(text, settings, clock)) return *serial;
   throw EConvertError("'" + std::string(text) + "' is not a valid date");

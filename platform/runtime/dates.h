@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,15 @@ CivilDate DecodeDate(DaySerial serial);
 
 std::string DateToStr(DaySerial serial, const FormatSettings& settings);
 
+// The pattern with each year field of one or two letters made four, so that
+// its text names the century; quoted text is left alone.
+std::string FourDigitYearPattern(std::string_view pattern);
+
 // Throws EConvertError("'<text>' is not a valid date").
 DaySerial StrToDate(std::string_view text, const FormatSettings& settings,
                     const Clock& clock = SystemClock());
+// The same without the exception, for a reader that tries many texts.
+std::optional<DaySerial> TryStrToDate(std::string_view text, const FormatSettings& settings,
+                                      const Clock& clock = SystemClock());
 
 }  // namespace dorvena

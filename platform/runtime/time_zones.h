@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,10 @@ class TimeZones {
   // nothing for a zone it does not know.
   virtual std::optional<CivilDate> LocalDate(std::string_view zone, CivilDate date,
                                              int seconds) const = 0;
+  // The same time as seconds since 1 January 1970 00:00 UTC, the instant an
+  // event's occurrences and exceptions are compared by.
+  virtual std::optional<std::int64_t> UtcSeconds(std::string_view zone, CivilDate date,
+                                                 int seconds) const = 0;
 };
 
 // Without a zone database (the C++ library of GCC 12 has no

@@ -306,8 +306,9 @@ TEST(Diagnosis, PastTheTimeLimitItSaysSo) {
             Diagnosis::Verdict::Blocked);
 
   // Twenty subjects of 20 days drawn from 60, with 2 to 5 days each and no
-  // schedule: the search takes about a second to see it, so only the time
-  // limit ends the first check, and soon after it.
+  // schedule: the whole plan's check sees that in some 50 ms, but narrowing
+  // it down to a smallest set that cannot be placed takes over a second, so
+  // the time limit ends the diagnosis, and soon after it.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Diagnose(bench::W8(5).plan, 20, {std::chrono::milliseconds(200)}).verdict,
             Diagnosis::Verdict::Undecided);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -20,7 +21,7 @@ struct Finished {
 class ImportCommand : public ::testing::Test {
  protected:
   Finished Run(const std::string& arguments) {
-    const std::string command = "LC_ALL=C TZ=Europe/Budapest '" DORVENA_GENERATE "' " + arguments +
+    const std::string command = "LC_ALL=C TZ=" + zone + " '" DORVENA_GENERATE "' " + arguments +
                                 " >'" + folder.File("stdout") + "' 2>'" + folder.File("stderr") +
                                 "'";
     const int status = std::system(command.c_str());
@@ -35,6 +36,7 @@ class ImportCommand : public ::testing::Test {
   }
 
   dorvena::testing::ScratchFolder folder;
+  std::string zone = "Europe/Budapest";
 };
 
 // New York's 20:00 on 14 June is 02:00 on 15 June in Budapest; Tokyo's 05:00
@@ -78,6 +80,64 @@ TEST_F(ImportCommand, ARefusedFileLeavesThePlanAsItWas) {
   EXPECT_EQ(run.err, "A fájl nem szöveg: nulla bájtot tartalmaz.\n");
   EXPECT_EQ(Read("plan.txt"), plan);
   EXPECT_EQ(Run("--import " + File("photo.png")).exitCode, 2);
+}
+
+// An exception names its occurrence by the instant, in whatever zone: New
+// York's 23:00 on 1 June is 03:00 on 2 June in UTC.
+TEST_F(ImportCommand, ExceptionsInAnotherZoneDropTheOccurrenceAtTheirInstant) {
+  zone = "America/New_York";
+  Write("dates.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Fizika\r\n"
+        "DTSTART;TZID=America/New_York:20270601T230000\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+        "EXDATE:20270602T030000Z\r\n"
+        "EXDATE;TZID=Europe/Budapest:20270604T050000\r\n"
+        "EXDATE;TZID=America/New_York:20270605T220000\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  const Finished run = Run("--import " + File("dates.ics") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // 5 June at 22:00 is no occurrence: it drops nothing.
+  EXPECT_EQ(run.out, "Fizika (új tantárgy): 3 dátum\n  6/2/27\n  6/4/27\n  6/5/27\n");
+}
+
+// "m/d/yy" reads a year back within 50 years before and 49 after this one; the
+// years the plan offers reach past that.
+TEST_F(ImportCommand, DatesPastTheTwoDigitWindowKeepTheirYearInThePlan) {
+  Write("dates.csv", "Tantárgy,Dátum\r\nA,2003-01-02\r\nB,2099-12-31\r\n");
+  const Finished first = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  const std::string plan = Read("plan.txt");
+  EXPECT_NE(plan.find("\r\n12/31/2099\r\n"), std::string::npos) << plan;
+  const Finished again = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(again.out, "Nincs új dátum.\n");
+  EXPECT_EQ(Read("plan.txt"), plan);
+}
+
+// Ctrl-Z ends a plan file, so a name holding it would cut the plan short.
+TEST_F(ImportCommand, AControlCharacterInANameIsNotWrittenIntoThePlan) {
+  Write("dates.csv", "Tantárgy,Dátum\r\nMa\x1Atek,2027-06-14\r\nFizika,2027-06-15\r\n");
+  const Finished run = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Read("plan.txt"),
+            "2\r\nMa tek\r\nFizika\r\n1\r\n1\r\n6/14/27\r\n6/15/27\r\n0\r\n0\r\n");
+  EXPECT_EQ(Run("--import " + File("dates.csv") + " " + File("plan.txt")).out, "Nincs új dátum.\n");
+}
+
+// Four million broken rows printed one a line made 196 MB of output.
+TEST_F(ImportCommand, PrintsTheFirstThousandSkippedLinesAndCountsTheRest) {
+  std::string file = "Tantárgy,Dátum\nMath,2027-06-14\n";
+  for (int i = 0; i < 4000000; ++i) file += "a,1\n";
+  Write("dates.csv", file);
+  const Finished run = Run("--import " + File("dates.csv") + " " + File("plan.txt"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(run.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 2u + 1u + 1000u + 1u);
+  EXPECT_EQ(lines[2], "Kihagyott sorok: 4000000");
+  EXPECT_EQ(lines[3], "  3. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(lines[1002], "  1002. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(lines.back(), "  … és még 3999000 kihagyott sor");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class SummerZones final : public TimeZones {
     const int local = seconds - offsetHours * 3600 + 2 * 3600;
     const int shift = local >= 86400 ? 1 : (local < 0 ? -1 : 0);
     return DecodeDate(EncodeDate(date.year, date.month, date.day) + shift);
+  }
+  std::optional<std::int64_t> UtcSeconds(std::string_view zone, CivilDate date,
+                                         int seconds) const override {
+    if (zone != "America/New_York" && !zone.empty()) return std::nullopt;
+    const std::int64_t day = EncodeDate(date.year, date.month, date.day) - EncodeDate(1970, 1, 1);
+    return day * 86400 + seconds + (zone.empty() ? 0 : 4 * 3600);
   }
 };
 
@@ -149,6 +156,23 @@ const ImportCase kCases[] = {
      "3\r\nAnalízis\r\nLineáris algebra\r\nStatisztika\r\n1\r\n3\r\n3\r\n2027.06.15.\r\n"
      "2027.06.15.\r\n2027.06.22.\r\n2027.06.29.\r\n2027.06.17.\r\n2027.06.23.\r\n"
      "2027.06.27.\r\n7\r\n0\r\n0\r\n"},
+    // Ctrl-Z would end the plan file inside the name; a mark at a line's start
+    // would make a second, invisible Matek.
+    {"ControlCharactersAndMarksInNames",
+     "Tantárgy,Dátum\r\n"
+     "Ma\x1Atek,2027-06-14\r\n"
+     "\xEF\xBB\xBFMatek,2027-06-15\r\n"
+     "Matek,2027-06-16\r\n"
+     "\"\tFiz\x7Fika\xC2\x85\",2027-06-17\r\n",
+     "Ma tek (új tantárgy): 1 dátum\n"
+     "  2027.06.14.\n"
+     "Matek (új tantárgy): 2 dátum\n"
+     "  2027.06.15.\n"
+     "  2027.06.16.\n"
+     "Fiz ika (új tantárgy): 1 dátum\n"
+     "  2027.06.17.\n",
+     "4\r\nAnalízis\r\nMa tek\r\nMatek\r\nFiz ika\r\n1\r\n1\r\n2\r\n1\r\n2027.06.15.\r\n"
+     "2027.06.14.\r\n2027.06.15.\r\n2027.06.16.\r\n2027.06.17.\r\n7\r\n0\r\n0\r\n0\r\n"},
 };
 
 class ImportFile : public ::testing::TestWithParam<ImportCase> {};
@@ -360,6 +384,56 @@ TEST(ImportFile, NameOverSeveralLinesBecomesOneName) {
   ASSERT_EQ(offered.dates.size(), 2u);
   EXPECT_EQ(offered.dates[0].subject, "Lineáris algebra");
   EXPECT_EQ(offered.dates[1].line, 4);
+}
+
+// Millions of broken rows must not take a string each: the first are listed,
+// the rest counted, and a stop asked for ends the read.
+TEST(ImportFile, ListsTheFirstSkippedLinesAndCountsTheRest) {
+  std::string file = "Tantárgy,Dátum\nMath,2027-06-14\n";
+  for (int i = 0; i < 300000; ++i) file += "a,1\n";
+  file += "Math,2027-06-15\n";
+  const OfferedDates offered = ReadOfferedDates(file, DottedSettings(), PlanYears());
+  ASSERT_EQ(offered.dates.size(), 2u);
+  EXPECT_EQ(offered.dates[1].line, 300003);
+  ASSERT_EQ(offered.skipped.size(), kListedSkippedLines);
+  EXPECT_EQ(offered.skipped.front().line, 3);
+  EXPECT_EQ(offered.skipped.back().line, 1002);
+  EXPECT_EQ(offered.moreSkipped, 299000);
+
+  // A plan whose subject has no room left skips lines of its own, among the
+  // file's in line order.
+  std::string few = "Tantárgy,Dátum\n";
+  for (int i = 0; i < 1500; ++i) few += i % 2 == 0 ? "a,1\n" : "Math,2040-06-16\n";
+  Plan full;
+  full.SetCandidateCount(1, kMaxSubjectDates);
+  for (int j = 1; j <= kMaxSubjectDates; ++j)
+    full.SetCandidateDate(1, j, EncodeDate(2003, 1, 1) + j);
+  const ImportProposal proposal =
+      ProposeImport(ReadOfferedDates(few, DottedSettings(), PlanYears()), full, {"Math"});
+  ASSERT_EQ(proposal.skipped.size(), kListedSkippedLines);
+  EXPECT_EQ(proposal.skipped[0], "2. sor: a dátum nem értelmezhető: 1");
+  EXPECT_EQ(proposal.skipped[1], "3. sor: a tantárgynak már 10000 dátuma van");
+  EXPECT_EQ(proposal.skipped.back(), "1001. sor: a tantárgynak már 10000 dátuma van");
+  EXPECT_EQ(proposal.skippedCount(), 1500);
+  const std::vector<std::string> lines = DescribeImport(proposal, DottedSettings());
+  EXPECT_EQ(lines[1], "Kihagyott sorok: 1500");
+  EXPECT_EQ(lines.back(), "  … és még 500 kihagyott sor");
+
+  ImportProgress progress;
+  progress.stop = true;
+  ImportOptions stopping = PlanYears();
+  stopping.progress = &progress;
+  EXPECT_THROW(ReadOfferedDates(file, DottedSettings(), stopping), ImportStoppedError);
+  EXPECT_LE(progress.rows.load(), 1024);
+  std::string calendar = "BEGIN:VCALENDAR\n";
+  for (int i = 0; i < 5000; ++i)
+    calendar += "BEGIN:VEVENT\nSUMMARY:a\nDTSTART:20270601\nEND:VEVENT\n";
+  calendar += "END:VCALENDAR\n";
+  EXPECT_THROW(ReadOfferedDates(calendar, DottedSettings(), stopping), ImportStoppedError);
+  progress.stop = false;
+  progress.rows = 0;
+  EXPECT_EQ(ReadOfferedDates(calendar, DottedSettings(), stopping).dates.size(), 5000u);
+  EXPECT_GT(progress.rows.load(), 16000);
 }
 
 }  // namespace

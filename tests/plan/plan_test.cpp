@@ -157,27 +157,6 @@ TEST(NoSubject, SlotZeroStoresNothingAndRestoresEmpty) {
   EXPECT_EQ(plan.workCount(), 0);
 }
 
-TEST(ClearCounts, ZeroesCountsAndWorkingListButKeepsTheRest) {
-  Plan plan;
-  for (int k = 1; k <= 3; ++k) {
-    plan.Restore(k);
-    plan.Mark(kA + k);
-    plan.CommitDates();
-    plan.CommitCount();
-    plan.SetPrepDays(k, k * 2);
-  }
-  plan.ClearCounts(2);
-  EXPECT_EQ(plan.workCount(), 0);
-  EXPECT_EQ(plan.candidateCount(1), 0);
-  EXPECT_EQ(plan.candidateCount(2), 0);
-  EXPECT_EQ(plan.candidateCount(3), 1);
-  EXPECT_EQ(plan.prepDays(2), 4);
-  EXPECT_EQ(plan.currentSubject(), 3);
-  EXPECT_EQ(plan.candidateDate(1, 1), kA + 1);
-  plan.ClearCounts(100);  // more slots than exist
-  EXPECT_EQ(plan.candidateCount(3), 0);
-}
-
 TEST(Reset, ForgetsPreparationDaysAndCurrentSubject) {
   Plan plan;
   plan.Restore(2);

@@ -97,6 +97,73 @@ TEST(PlanFileWriter, WritesTheTablesOfTheNamedSubjectsOnly) {
   }
 }
 
+// A two-digit year reads back within 50 years before to 49 after the year it
+// is read in, so the dates beyond that window are written with four digits.
+TEST(PlanFileWriter, EveryDateOfTheCalendarsYearsReadsBackAsItself) {
+  FormatSettings hungarian = DefaultFormatSettings();
+  hungarian.shortDateFormat = "yyyy. mm. dd.";
+  hungarian.dateSeparator = ".";
+  const FormatSettings locales[] = {DefaultFormatSettings(), hungarian};
+  const FixedClock clock(2026);
+  // 2002 is the calendar's year while the year selector has no selection.
+  const DaySerial first = EncodeDate(2002, 1, 1);
+  const DaySerial last = EncodeDate(2099, 12, 31);
+  PlanFileContents contents;
+  for (DaySerial date = first; date <= last; ++date) {
+    const int k = (date - first) / kMaxSubjectDates + 1;
+    const int j = (date - first) % kMaxSubjectDates + 1;
+    if (j == 1) contents.names.push_back("S" + IntToStr(k));
+    contents.plan.SetCandidateCount(k, j);
+    contents.plan.SetCandidateDate(k, j, date);
+  }
+  for (const FormatSettings& settings : locales) {
+    SCOPED_TRACE(settings.shortDateFormat);
+    ScratchFolder folder;
+    WritePlanFile(folder.File("plan.txt"), contents.plan, contents.names, settings, clock);
+    const PlanFileContents read = ReadPlanFile(folder.File("plan.txt"), settings, clock);
+    for (int k = 1; k <= static_cast<int>(contents.names.size()); ++k) {
+      ASSERT_EQ(read.plan.candidateDates(k), contents.plan.candidateDates(k)) << "subject " << k;
+    }
+  }
+}
+
+TEST(PlanFileWriter, KeepsTheShortFormWhereItReadsBack) {
+  struct Case {
+    const char* name;
+    CivilDate date;
+    int currentYear;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"last year of the window", {2075, 12, 31}, 2026, "12/31/75"},
+      {"first year past it", {2076, 1, 1}, 2026, "1/1/2076"},
+      {"the window's first year", {1976, 1, 1}, 2026, "1/1/76"},
+      {"a year before it", {1975, 12, 31}, 2026, "12/31/1975"},
+      {"the calendar's first year, read far on", {2003, 1, 1}, 2060, "1/1/2003"},
+      {"the first century", {5, 3, 1}, 2026, "3/1/0005"},
+      {"the last day there is", {9999, 12, 31}, 2026, "12/31/9999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    Plan plan;
+    plan.SetCandidateCount(1, 1);
+    plan.SetCandidateDate(1, 1, EncodeDate(c.date.year, c.date.month, c.date.day));
+    WritePlanFile(folder.File("plan.txt"), plan, {"A"}, DefaultFormatSettings(),
+                  FixedClock(c.currentYear));
+    EXPECT_EQ(ReadBytes(folder.File("plan.txt")), "1\r\nA\r\n1\r\n" + c.text + "\r\n0\r\n");
+  }
+  // A pattern that never read back is written as it always was.
+  FormatSettings named = DefaultFormatSettings();
+  named.shortDateFormat = "d mmm yy";
+  ScratchFolder folder;
+  Plan plan;
+  plan.SetCandidateCount(1, 1);
+  plan.SetCandidateDate(1, 1, EncodeDate(2080, 3, 1));
+  WritePlanFile(folder.File("plan.txt"), plan, {"A"}, named, FixedClock(2026));
+  EXPECT_EQ(ReadBytes(folder.File("plan.txt")), "1\r\nA\r\n1\r\n1 Mar 80\r\n0\r\n");
+}
+
 TEST(PlanFileReader, ReadsByTheTolerantRules) {
   struct Case {
     const char* name;

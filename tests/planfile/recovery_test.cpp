@@ -104,6 +104,26 @@ TEST(RecoveryCopy, IsAPlanFileLeftForTheNextProgramWithItsPlanFileName) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// The copy is a plan file, so a date past the two-digit year's window keeps
+// its year there too.
+TEST(RecoveryCopy, KeepsADateBeyondTheTwoDigitWindowInTheCLocale) {
+  ScratchFolder root;
+  const std::string folder = root.File("state/dorvena");
+  Plan plan;
+  plan.SetCandidateCount(1, 2);
+  const DaySerial late = EncodeDate(SystemClock().CurrentYear() + 50, 1, 1);
+  plan.SetCandidateDate(1, 1, late - 1);
+  plan.SetCandidateDate(1, 2, late);
+  {
+    RecoveryCopy killed(folder);
+    killed.Write(plan, {"Math"}, "", DefaultFormatSettings());
+  }
+  RecoveryCopy next(folder);
+  const std::optional<LeftCopy> left = next.TakeLeftCopy(DefaultFormatSettings());
+  ASSERT_TRUE(left.has_value() && left->plan.has_value());
+  EXPECT_EQ(left->plan->plan.candidateDates(1), (std::vector<DaySerial>{late - 1, late}));
+}
+
 TEST(RecoveryCopy, TwoProgramsAtOnceKeepTheirOwnCopies) {
   ScratchFolder folder;
   const TwoSubjects two;

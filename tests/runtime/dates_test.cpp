@@ -257,6 +257,22 @@ TEST(StrToDate, TwoNumbersTakeTheSystemClocksYear) {
             SystemClock().CurrentYear());
 }
 
+TEST(FourDigitYearPattern, WidensOnlyShortYearFields) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"m/d/yy", "m/d/yyyy"},
+      {"d.M.y", "d.M.yyyy"},
+      {"yyyy. mm. dd.", "yyyy. mm. dd."},
+      {"YY-MM-DD", "YYYY-MM-DD"},
+      {"'yy' d/m/yy", "'yy' d/m/yyyy"},
+      {"\"y\"yy/m/d", "\"y\"yyyy/m/d"},
+      {"d/m/yyy", "d/m/yyy"},
+      {"d/m", "d/m"},
+  };
+  for (const auto& [pattern, widened] : cases) {
+    EXPECT_EQ(FourDigitYearPattern(pattern), widened) << pattern;
+  }
+}
+
 TEST(DateText, EveryDayFrom1900To2100RoundTrips) {
   const FixedClock clock(2026);
   const FormatSettings patterns[] = {Settings("dd.mm.yyyy", "."), Settings("yyyy/m/d", "-")};

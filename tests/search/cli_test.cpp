@@ -244,6 +244,10 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
                 manual.find(".BI " + name) != std::string::npos)
         << name;
   }
+  // The gap order's ties go to the shorter period before found order.
+  EXPECT_NE(
+      help.out.find("  gap     a legnagyobb legkisebb hézag elöl, aztán a legrövidebb időszak\n"),
+      std::string::npos);
   // Wherever it stands.
   EXPECT_EQ(Generate("--order gap one --help").out, help.out);
 }

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "search/results_store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dorvena {
 namespace {
@@ -28,6 +30,80 @@ TEST(MemoryBudget, ReadsAControlGroupsLimit) {
       {"past 64 bits", "99999999999999999999999\n", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(MemoryBudget::ParseGroupLimit(c.text), c.bytes) << c.name;
+}
+
+// Folders that stand in for /proc/self and the mounted hierarchies.
+TEST(MemoryBudget, TheLowestLimitOfTheProcesssOwnGroupsAndTheirParents) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string v2Mount = "30 24 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n";
+  const std::string v1Mount =
+      "31 24 0:27 / /sys/fs/cgroup/cpu rw - cgroup cgroup rw,cpu,cpuacct\n"
+      "32 24 0:28 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n";
+  const std::string v1NoLimit = "9223372036854771712\n";
+  struct Case {
+    const char* name;
+    std::string cgroup, mountinfo;
+    std::vector<std::pair<std::string, std::string>> files;  // below sys/fs/cgroup
+    std::size_t limit;
+  } cases[] = {
+      {"version 2, the parent's limit below the group's \"max\"",
+       "0::/user.slice/app.scope\n",
+       v2Mount,
+       {{"user.slice/memory.max", "2147483648\n"}, {"user.slice/app.scope/memory.max", "max\n"}},
+       2048 * kMiB},
+      {"version 2, the group's own limit lower",
+       "0::/a/b\n",
+       v2Mount,
+       {{"a/memory.max", "2147483648\n"}, {"a/b/memory.max", "536870912\n"}},
+       512 * kMiB},
+      {"version 1, the process's own group",
+       "5:cpu,cpuacct:/job\n4:memory:/job/step\n",
+       v1Mount,
+       {{"memory/memory.limit_in_bytes", v1NoLimit},
+        {"memory/job/memory.limit_in_bytes", "1073741824\n"},
+        {"memory/job/step/memory.limit_in_bytes", v1NoLimit},
+        {"cpu/job/memory.limit_in_bytes", "1024\n"}},
+       1024 * kMiB},
+      {"version 1, the mount's top is the group",
+       "4:memory:/docker/abc\n",
+       "32 24 0:28 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n",
+       {{"memory/memory.limit_in_bytes", "268435456\n"}},
+       256 * kMiB},
+      {"both versions, the lower counts",
+       "0::/g\n4:memory:/g\n",
+       v2Mount + v1Mount,
+       {{"g/memory.max", "805306368\n"}, {"memory/g/memory.limit_in_bytes", "402653184\n"}},
+       384 * kMiB},
+      {"a mount point with a blank",
+       "0::/g\n",
+       "30 24 0:26 / /sys/fs/cgroup/my\\040groups rw - cgroup2 cgroup2 rw\n",
+       {{"my groups/g/memory.max", "104857600\n"}},
+       100 * kMiB},
+      {"no limit anywhere", "0::/g\n", v2Mount, {{"g/memory.max", "max\n"}}, 0},
+      {"no mount table: where systems mount them",
+       "0::/g\n",
+       "",
+       {{"g/memory.max", "104857600\n"}},
+       100 * kMiB},
+      {"a limit file that cannot be read",
+       "0::/g\n",
+       v2Mount,
+       {{"g/memory.max/x", ""}, {"memory.max", "garbage\n"}},
+       0},
+      {"no group file", "", v2Mount, {{"memory.max", "104857600\n"}}, 100 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchFolder root;
+    const auto put = [&](const std::string& path, const std::string& text) {
+      std::filesystem::create_directories(std::filesystem::path(root.File(path)).parent_path());
+      std::ofstream(root.File(path), std::ios::binary) << text;
+    };
+    put("proc/self/cgroup", c.cgroup);
+    if (!c.mountinfo.empty()) put("proc/self/mountinfo", c.mountinfo);
+    for (const auto& [path, text] : c.files) put("sys/fs/cgroup/" + path, text);
+    EXPECT_EQ(MemoryBudget::GroupLimit(root.File("")), c.limit);
+  }
 }
 
 TEST(MemoryBudget, CeilingIsAQuarterOfTheLowerOfMachineAndGroup) {

@@ -2274,6 +2274,86 @@ class WindowsTest : public QObject {
     }
   }
 
+  // A file of thousands of broken rows lists the first 1000 and counts the
+  // rest; a file that takes long is read under the progress window, whose
+  // Stop ends the command with nothing changed.
+  void importOfAHugeFileListsTheFirstSkippedLinesAndStopEndsIt() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString broken = folder.filePath("broken.csv");
+    QVERIFY(WriteBytes(broken,
+                       "Tantárgy,Dátum\nMath,2003-01-17\n" + QByteArray("a,1\n").repeated(5000)));
+    // New York's zone looked up for each of 195000 events takes over a second.
+    const QString slow = folder.filePath("slow.ics");
+    QVERIFY(WriteBytes(slow, "BEGIN:VCALENDAR\r\n" +
+                                 QByteArray("BEGIN:VEVENT\r\nSUMMARY:a\r\nDTSTART;TZID=America/"
+                                            "New_York:20270601T230000\r\nEND:VEVENT\r\n")
+                                     .repeated(195000) +
+                                 "END:VCALENDAR\r\n"));
+    const QString before = QDir::currentPath();
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    MainWindow& mainWindow = run.mainWindow;
+    const bool changedBefore = mainWindow.isWindowModified();
+
+    QString skippedLabel;
+    QStringList skipped;
+    QTimer previewWatch;
+    connect(&previewWatch, &QTimer::timeout, [&] {
+      QWidget* preview = QApplication::activeModalWidget();
+      if (!preview || preview->objectName() != "importPreviewWindow") return;
+      previewWatch.stop();
+      skippedLabel = Control<QLabel>(*preview, "skippedLabel")->text();
+      auto* list = Control<QListWidget>(*preview, "skippedList");
+      for (int i = 0; i < list->count(); ++i) skipped.append(list->item(i)->text());
+      QTest::mouseClick(Control<QPushButton>(*preview, "cancelButton"), Qt::LeftButton);
+    });
+    previewWatch.start(10);
+    ChooseFile(broken);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "importAction")));
+    QVERIFY(QTest::qWaitFor([&] { return !skipped.isEmpty(); }));
+    QVERIFY(FocusBack(mainWindow));
+    QCOMPARE(skippedLabel, QString("Kihagyott sorok: 5000"));
+    QCOMPARE(skipped.size(), 1001);
+    QCOMPARE(skipped.first(), QString::fromUtf8("3. sor: a dátum nem értelmezhető: 1"));
+    QCOMPARE(skipped[999], QString::fromUtf8("1002. sor: a dátum nem értelmezhető: 1"));
+    QCOMPARE(skipped.last(), QString::fromUtf8("… és még 4000 kihagyott sor"));
+
+    bool previewShown = false;
+    bool stopped = false;
+    QTimer stopWatch;
+    connect(&stopWatch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->objectName() == "importPreviewWindow") {
+        previewShown = true;
+        modal->close();
+      }
+      auto* progress = qobject_cast<ProgressWindow*>(modal);
+      if (!progress || stopped) return;
+      stopped = true;
+      QCOMPARE(progress->foundText().left(17), QString("Beolvasott sorok:"));
+      QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+    });
+    stopWatch.start(10);
+    ProgressWindowShows progress;
+    ChooseFile(slow);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "importAction")));
+    QVERIFY(QTest::qWaitFor([&] { return stopped && !QApplication::activeModalWidget(); }));
+    QCoreApplication::processEvents();
+    stopWatch.stop();
+    QDir::setCurrent(before);
+    QCOMPARE(progress.count, 1);
+    QVERIFY(!previewShown);
+    QVERIFY2(errors.texts.isEmpty(), qPrintable(errors.texts.join('\n')));
+    QCOMPARE(Entries(Control<EditableDropDown>(mainWindow, "subjectSelector")),
+             QStringList{"Math"});
+    QCOMPARE(mainWindow.isWindowModified(), changedBefore);
+  }
+
   void importOfAFileThatIsNotTextShowsWhyAndChangesNothing() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
