@@ -110,8 +110,14 @@ void RefuseSharedFiles(const GenerateArguments& arguments) {
   }
 }
 
+CsvDialect TableDialect(const GenerateArguments& arguments, const FormatSettings& settings) {
+  CsvDialect dialect = CsvDialectFor(settings.decimalSeparator);
+  if (arguments.tableSeparator != 0) dialect.separator = arguments.tableSeparator;
+  return dialect;
+}
+
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
-                        OutputSteps& steps) {
+                        const CsvDialect& table, OutputSteps& steps) {
   if (!KeepsSchedules(arguments)) return;
   const RowOrder rows =
       OrderSchedules(results, results.candidateDates(), arguments.order,
@@ -142,7 +148,7 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
   if (!arguments.tableFile.empty()) {
     const ShownSchedules shown{rows.size(), [&rows](std::int64_t i) { return rows[i - 1]; }};
     ReplaceWhole(arguments.tableFile, steps, "table", "table written",
-                 [&](const std::string& path) { WriteResultsCsv(path, results, shown); });
+                 [&](const std::string& path) { WriteResultsCsv(path, results, shown, table); });
   }
   if (arguments.printRow != 0) {
     const PrintTable page =

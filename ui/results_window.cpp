@@ -348,7 +348,8 @@ void ResultsWindow::SaveCsv() {
   WaitCursor wait;
   SaveResultsCsv(csvDialog_.fileName().toStdString(), results_,
                  {view_.shownSchedules(), [this](std::int64_t row) { return view_.StoreRow(row); }},
-                 planFileName_ ? planFileName_() : "");
+                 planFileName_ ? planFileName_() : "",
+                 CsvDialectFor(QLocale().decimalPoint().toStdString()));
 }
 
 void ResultsWindow::showResults() {
