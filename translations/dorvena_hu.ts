@@ -407,6 +407,25 @@
     </message>
 </context>
 <context>
+    <name>dorvena::HelpWindow</name>
+    <message>
+        <source>Súgó</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tartalom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felhasználói útmutató</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A felhasználói útmutató nem található itt: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>dorvena::ImportPreviewWindow</name>
     <message>
         <source>OK</source>

@@ -1909,8 +1909,10 @@ class WindowsTest : public QObject {
     } rows[] = {
         {"Ctrl+S saves", QKeySequence(Qt::CTRL | Qt::Key_S), "saveAction", true},
         {"Ctrl+O loads", QKeySequence(Qt::CTRL | Qt::Key_O), "loadAction", true},
-        {"F1 is Help's, which opens nothing", QKeySequence(Qt::Key_F1), "helpAction", false},
         {"Ctrl+N starts anew", QKeySequence(Qt::CTRL | Qt::Key_N), "newAction", false},
+        // Last: the guide's window it opens takes the focus.
+        {"F1 opens Help, a window beside this one", QKeySequence(Qt::Key_F1), "helpAction",
+         false},
     };
     for (const auto& row : rows) {
       auto* action = Control<QAction>(mainWindow, row.action);
