@@ -18,6 +18,7 @@
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
 #include "spreadsheet/results_csv.h"
+#include "ui/results_view.h"
 
 namespace dorvena {
 
@@ -151,8 +152,10 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
                  [&](const std::string& path) { WriteResultsCsv(path, results, shown, table); });
   }
   if (arguments.printRow != 0) {
-    const PrintTable page =
+    PrintTable page =
         SchedulePrint(ExamsOf(results, rows[arguments.printRow - 1]), arguments.printRow);
+    const char* orderName = ResultsView::kOrderNames[static_cast<std::size_t>(arguments.order)];
+    page.heading = PrintHeading({arguments.plan, TranslatedText("ResultsView", orderName), {}});
     const std::string bytes = PdfBytesThroughModule(page);
     ReplaceWhole(arguments.printFile, steps, "pdf", "pdf written", [&](const std::string& path) {
       TextWriter out(path);

@@ -365,6 +365,22 @@
         <source>Sorszám</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>még nem mentett terv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terv: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorrend: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rögzített dátumok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TablePainter</name>
@@ -611,6 +627,10 @@
     </message>
     <message>
         <source>megoldásról</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legfeljebb %1 megoldás kerülhet a táblázatba.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

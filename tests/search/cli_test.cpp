@@ -463,19 +463,23 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     const char* table;  // the rows after the header
     const char* math;
     const char* physics;
+    const char* order;  // as the page's heading names it
   } cases[] = {
       {"--csv CSV --pdf 2 PDF",
        "2003-03-01,2003-03-05\r\n2003-03-01,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
        "2003-03-10,2003-03-20\r\n",
-       "2003. március 1., szombat", "2003. március 20., csütörtök"},
+       "2003. március 1., szombat", "2003. március 20., csütörtök",
+       "Sorrend: Megtalálás sorrendjében"},
       {"--order gap --pdf 2 PDF --csv CSV",
        "2003-03-01,2003-03-20\r\n2003-03-10,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
        "2003-03-01,2003-03-05\r\n",
-       "2003. március 10., hétfő", "2003. március 20., csütörtök"},
+       "2003. március 10., hétfő", "2003. március 20., csütörtök",
+       "Sorrend: Legnagyobb legkisebb szünet elöl"},
       {"--pdf 1 PDF --csv CSV --order span",
        "2003-03-01,2003-03-05\r\n2003-03-10,2003-03-05\r\n2003-03-10,2003-03-20\r\n"
        "2003-03-01,2003-03-20\r\n",
-       "2003. március 1., szombat", "2003. március 5., szerda"},
+       "2003. március 1., szombat", "2003. március 5., szerda",
+       "Sorrend: Legrövidebb időszak elöl"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
@@ -489,7 +493,7 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     EXPECT_EQ(run.out, "4 megoldást találtam!\n");
     EXPECT_EQ(Bytes(csv), std::string("Math,Physics\r\n") + c.table);
     const std::string text = dorvena::testing::PdfText(pdf.string());
-    for (const char* expected : {"Math", "Physics", c.math, c.physics}) {
+    for (const char* expected : {"Math", "Physics", c.math, c.physics, "Terv: plan.txt", c.order}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
   }

@@ -1811,6 +1811,13 @@ class WindowsTest : public QObject {
                              "1/10/03", "1/15/03", "1/20/03", "3."}) {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
     }
+    // The heading: no plan file yet, the order chosen and the date fixed.
+    for (const char* text : {"Terv: még nem mentett terv",
+                             "Sorrend: Legnagyobb legkisebb szünet elöl",
+                             "Rögzített dátumok: Physics: 1/20/03"}) {
+      QVERIFY2(table.contains(QString::fromUtf8(text)), text);
+      QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
+    }
     QVERIFY2(!table.contains("4."), "three rows only");
     QVERIFY2(!table.contains("1/5/03"), "only the schedules the fix leaves");
   }
