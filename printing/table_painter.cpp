@@ -67,7 +67,7 @@ bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
         return std::accumulate(widths.begin(), widths.end(), 0.0);
       },
       portrait.paintRectPixels(dpi).width(), landscape.paintRectPixels(dpi).width());
-  // A page the print dialog turned stays turned.
+  // Only ever turned, never back: a page the print dialog turned stays so.
   if (layout.landscape && !device.setPageOrientation(QPageLayout::Landscape)) return false;
 
   QPainter painter;
