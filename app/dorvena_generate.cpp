@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     }
     AfterSearch steps;
     try {
-      dorvena::WriteChosenOutputs(*arguments, results, steps);
+      dorvena::WriteChosenOutputs(*arguments, results, dorvena::TableDialect(*arguments, settings),
+                                  steps);
     } catch (...) {
       messages.Release();
       throw;

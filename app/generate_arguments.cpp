@@ -86,6 +86,17 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       if (!a.tableFile.empty()) return BadUsage("--csv: csak egyszer adható meg");
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--csv: fájlnév kell utána");
       a.tableFile = argv[++i];
+    } else if (arg == "--csv-separator") {
+      if (a.tableSeparator != 0) return BadUsage("--csv-separator: csak egyszer adható meg");
+      if (i + 1 >= argc) return BadUsage("--csv-separator: hiányzik az értéke (, ; vagy tab)");
+      const std::string_view separator = argv[++i];
+      if (separator == "," || separator == ";") {
+        a.tableSeparator = separator[0];
+      } else if (separator == "tab") {
+        a.tableSeparator = '\t';
+      } else {
+        return BadUsage("--csv-separator: , ; vagy tab kell, ez nem az: " + std::string(separator));
+      }
     } else if (arg == "--pdf") {
       if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
@@ -105,6 +116,9 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
   }
   if (windowed && a.order != ScheduleOrder::LeastCrowded) {
     return BadUsage("--window csak --order crowd mellett adható meg");
+  }
+  if (a.tableSeparator != 0 && a.tableFile.empty()) {
+    return BadUsage("--csv-separator csak --csv mellett adható meg");
   }
   if (a.explain) {
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {

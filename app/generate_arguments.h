@@ -7,7 +7,7 @@
 namespace dorvena {
 
 // dorvena-generate [--order gap|span|retake|crowd] [--window N] [--ics R FILE] [--csv FILE]
-//                  [--pdf R FILE] PLAN OUTPUT
+//                  [--csv-separator ,|;|tab] [--pdf R FILE] PLAN OUTPUT
 // dorvena-generate --explain PLAN
 struct GenerateArguments {
   bool explain = false;
@@ -17,8 +17,9 @@ struct GenerateArguments {
   int crowdWindow = kDefaultCrowdWindow;  // days, with --order crowd
   int calendarRow = 0;                    // 0: no calendar file
   std::string calendarFile;
-  std::string tableFile;  // --csv; empty: none
-  int printRow = 0;       // --pdf; 0: none
+  std::string tableFile;    // --csv; empty: none
+  char tableSeparator = 0;  // --csv-separator; 0: as the locale's decimal separator asks
+  int printRow = 0;         // --pdf; 0: none
   std::string printFile;
 };
 
@@ -46,6 +47,8 @@ inline constexpr const char* kGenerateHelp =
     "  --window N        a crowd sorrendben N egymást követő napot néz (3–14, alapból 7)\n"
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
     "  --csv FÁJL        a megoldások táblázatát (ebben a sorrendben) CSV-fájlba írja\n"
+    "  --csv-separator ELVÁLASZTÓ  a CSV-fájl mezőelválasztója: , ; vagy tab\n"
+    "                    (alapból ; ahol a tizedesjel vessző, máshol ,)\n"
     "  --pdf R FÁJL      az R. megoldást (ebben a sorrendben számolva) nyomtatható\n"
     "                    PDF-fájlba írja\n"
     "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"

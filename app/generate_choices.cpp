@@ -18,6 +18,7 @@
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
 #include "spreadsheet/results_csv.h"
+#include "ui/results_view.h"
 
 namespace dorvena {
 
@@ -110,8 +111,14 @@ void RefuseSharedFiles(const GenerateArguments& arguments) {
   }
 }
 
+CsvDialect TableDialect(const GenerateArguments& arguments, const FormatSettings& settings) {
+  CsvDialect dialect = CsvDialectFor(settings.decimalSeparator);
+  if (arguments.tableSeparator != 0) dialect.separator = arguments.tableSeparator;
+  return dialect;
+}
+
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
-                        OutputSteps& steps) {
+                        const CsvDialect& table, OutputSteps& steps) {
   if (!KeepsSchedules(arguments)) return;
   const RowOrder rows =
       OrderSchedules(results, results.candidateDates(), arguments.order,
@@ -142,11 +149,13 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
   if (!arguments.tableFile.empty()) {
     const ShownSchedules shown{rows.size(), [&rows](std::int64_t i) { return rows[i - 1]; }};
     ReplaceWhole(arguments.tableFile, steps, "table", "table written",
-                 [&](const std::string& path) { WriteResultsCsv(path, results, shown); });
+                 [&](const std::string& path) { WriteResultsCsv(path, results, shown, table); });
   }
   if (arguments.printRow != 0) {
-    const PrintTable page =
+    PrintTable page =
         SchedulePrint(ExamsOf(results, rows[arguments.printRow - 1]), arguments.printRow);
+    const char* orderName = ResultsView::kOrderNames[static_cast<std::size_t>(arguments.order)];
+    page.heading = PrintHeading({arguments.plan, TranslatedText("ResultsView", orderName), {}});
     const std::string bytes = PdfBytesThroughModule(page);
     ReplaceWhole(arguments.printFile, steps, "pdf", "pdf written", [&](const std::string& path) {
       TextWriter out(path);

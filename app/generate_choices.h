@@ -5,6 +5,7 @@
 
 #include "app/generate_arguments.h"
 #include "platform/runtime/dates.h"
+#include "spreadsheet/results_csv.h"
 
 namespace dorvena {
 
@@ -43,8 +44,12 @@ class OutputSteps {
 // last fails before any of them is written. Each is written whole under
 // a hidden name and then renamed in place, so the output holds the found
 // order or the chosen one, complete, whenever the process ends.
+// The table is written in `table`'s dialect.
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
-                        OutputSteps& steps);
+                        const CsvDialect& table, OutputSteps& steps);
+
+// --csv-separator's, or else the one a spreadsheet in this locale expects.
+CsvDialect TableDialect(const GenerateArguments& arguments, const FormatSettings& settings);
 
 // "A naptárfájl ugyanaz a fájl, mint a kimenet": the later file first.
 inline constexpr const char* kSameOutputsPattern = "A %1 ugyanaz a fájl, mint a %2";

@@ -6,6 +6,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/translations.h"
+#include "ui/help_window.h"
 
 int main(int argc, char** argv) {
   dorvena::Application app(argc, argv);
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   dorvena::MessageBoxes messages;
   dorvena::Program program(dorvena::SystemFormatSettings(), messages,
                            dorvena::SystemFormatSettings);
+  program.mainWindow().setHelpGuide(
+      dorvena::HelpGuideBeside(QCoreApplication::applicationDirPath()));
   if (const std::string folder = dorvena::RecoveryFolderFromEnvironment(); !folder.empty()) {
     program.KeepRecoveryCopies(folder);
   }

@@ -35,7 +35,7 @@ const LocaleModule& Module(const std::string& path) {
 }  // namespace
 
 FormatSettings ToolFormatSettings() {
-  if (SystemTimeLocaleIsC()) return DefaultFormatSettings();
+  if (SystemTimeLocaleIsC() && SystemNumericLocaleIsC()) return DefaultFormatSettings();
   const std::string path = ModulePath(kLocaleModuleFile);
   const std::vector<std::string> environment = LocaleVariables(environ);
   const std::string folder =

@@ -36,4 +36,15 @@ std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, do
   return pages;
 }
 
+TableLayout ChooseTableLayout(const std::function<double(double points)>& tableWidth,
+                              double portraitWidth, double landscapeWidth) {
+  if (tableWidth(kTableTextPoints) <= portraitWidth) return {false, kTableTextPoints};
+  // Half points counted as whole numbers, so the steps add up exactly.
+  for (int halves = static_cast<int>(2 * kTableTextPoints);
+       halves >= static_cast<int>(2 * kSmallestTablePoints); --halves) {
+    if (tableWidth(halves / 2.0) <= landscapeWidth) return {true, halves / 2.0};
+  }
+  return {true, kSmallestTablePoints};
+}
+
 }  // namespace dorvena

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct PrintTable {
   std::string title;
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> heading;  // lines under the title, on every page
 };
 
 // One page of a table: rows first .. first + count - 1 (from 0) and these
@@ -31,5 +33,24 @@ struct TablePage {
 // without rows still gets a page, for its header.
 std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, double pageWidth,
                                      std::int64_t rows, std::int64_t rowsPerPage);
+
+// The table's text size, and the smallest it may shrink to: below 7 points
+// dates are hard to read on paper.
+inline constexpr double kTableTextPoints = 10;
+inline constexpr double kSmallestTablePoints = 7;
+
+// How a table goes onto paper.
+struct TableLayout {
+  bool landscape = false;
+  double textPoints = kTableTextPoints;
+  friend bool operator==(const TableLayout&, const TableLayout&) = default;
+};
+
+// A table too wide for a portrait page turns the page, then shrinks its text
+// half a point at a time, before its columns go on over more pages: the first
+// of these that fits, or else landscape at the smallest size. tableWidth
+// gives the table's width at a text size, in the unit of the page widths.
+TableLayout ChooseTableLayout(const std::function<double(double points)>& tableWidth,
+                              double portraitWidth, double landscapeWidth);
 
 }  // namespace dorvena

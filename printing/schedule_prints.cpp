@@ -47,6 +47,24 @@ PrintTable ScheduleTablePrint(const ResultsStore& results,
   return table;
 }
 
+std::vector<std::string> PrintHeading(const PrintContext& context) {
+  const std::string& path = context.planFileName;
+  const std::string plan = path.empty() ? TranslatedText("SchedulePrint", "még nem mentett terv")
+                                        : WellFormedUtf8(path.substr(path.rfind('/') + 1));
+  std::vector<std::string> lines{
+      FillIn(TranslatedText("SchedulePrint", "Terv: %1"), {plan}),
+      FillIn(TranslatedText("SchedulePrint", "Sorrend: %1"), {context.orderName})};
+  if (!context.fixedDates.empty()) {
+    std::string dates;
+    for (const std::string& date : context.fixedDates) {
+      if (!dates.empty()) dates += "; ";
+      dates += WellFormedUtf8(date);
+    }
+    lines.push_back(FillIn(TranslatedText("SchedulePrint", "Rögzített dátumok: %1"), {dates}));
+  }
+  return lines;
+}
+
 void SavePdfFile(const std::string& path, const std::string& bytes,
                  const std::string& planFileName) {
   RefuseOutputOverPlan(planFileName, path);

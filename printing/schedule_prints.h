@@ -24,6 +24,17 @@ PrintTable SchedulePrint(const std::vector<CalendarExam>& exams, std::int64_t nu
 PrintTable ScheduleTablePrint(const ResultsStore& results,
                               const std::vector<std::int64_t>& storeRows);
 
+// What a page's heading says besides the title.
+struct PrintContext {
+  std::string planFileName;             // empty: the plan was never saved
+  std::string orderName;                // as the order selector names it
+  std::vector<std::string> fixedDates;  // "Fizika: 2027. 01. 14.", as the fix bar shows them
+};
+
+// The heading's lines: the plan file's name, the order, and the dates fixed
+// by hand when there are any.
+std::vector<std::string> PrintHeading(const PrintContext& context);
+
 // Writes a PDF file's bytes under a hidden name and renames it over path once
 // whole; refuses a path that is the plan file. Throws EInOutError as the
 // other files do.

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/errors.h"
@@ -17,7 +19,6 @@ namespace dorvena {
 
 namespace {
 
-constexpr double kTextPoints = 10;
 constexpr double kTitlePoints = 14;
 constexpr double kMarginMillimetres = 15;
 
@@ -31,33 +32,64 @@ QPageSize LocalePageSize(const QLocale& locale) {
 }
 
 bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
+  const auto fontsAt = [](double points) {
+    QFont font(kPrintFontFamily);
+    font.setPointSizeF(points);
+    QFont bold = font;
+    bold.setBold(true);
+    return std::pair{font, bold};
+  };
+  // Each column as wide as its widest text, with a character's room each side.
+  const auto widthsAt = [&](double points) {
+    const auto [font, bold] = fontsAt(points);
+    const QFontMetricsF text(font, &device);
+    const QFontMetricsF heading(bold, &device);
+    std::vector<double> widths(table.header.size(), 0.0);
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+      widths[column] = heading.horizontalAdvance(Text(table.header[column]));
+    }
+    for (const auto& row : table.rows) {
+      for (std::size_t column = 0; column < widths.size() && column < row.size(); ++column) {
+        widths[column] = std::max(widths[column], text.horizontalAdvance(Text(row[column])));
+      }
+    }
+    for (double& width : widths) width += 2 * text.averageCharWidth();
+    return widths;
+  };
+  const int dpi = device.logicalDpiX();
+  QPageLayout portrait = device.pageLayout();
+  portrait.setOrientation(QPageLayout::Portrait);
+  QPageLayout landscape = portrait;
+  landscape.setOrientation(QPageLayout::Landscape);
+  const TableLayout layout = ChooseTableLayout(
+      [&](double points) {
+        const std::vector<double> widths = widthsAt(points);
+        return std::accumulate(widths.begin(), widths.end(), 0.0);
+      },
+      portrait.paintRectPixels(dpi).width(), landscape.paintRectPixels(dpi).width());
+  // Only ever turned, never back: a page the print dialog turned stays so.
+  if (layout.landscape && !device.setPageOrientation(QPageLayout::Landscape)) return false;
+
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  QFont font(kPrintFontFamily);
-  font.setPointSizeF(kTextPoints);
-  QFont bold = font;
-  bold.setBold(true);
+  const std::pair<QFont, QFont> fonts = fontsAt(layout.textPoints);
+  const QFont& font = fonts.first;
+  const QFont& bold = fonts.second;
   QFont titleFont = bold;
   titleFont.setPointSizeF(kTitlePoints);
   const QFontMetricsF text(font, &device);
-  const QFontMetricsF heading(bold, &device);
   const QFontMetricsF title(titleFont, &device);
 
   const QRectF page(QPointF(0, 0),
                     device.pageLayout().paintRectPixels(device.logicalDpiX()).size().toSizeF());
   const double padding = text.averageCharWidth();
-  std::vector<double> widths(table.header.size(), 0.0);
-  for (std::size_t column = 0; column < widths.size(); ++column) {
-    widths[column] = heading.horizontalAdvance(Text(table.header[column]));
-  }
-  for (const auto& row : table.rows) {
-    for (std::size_t column = 0; column < widths.size() && column < row.size(); ++column) {
-      widths[column] = std::max(widths[column], text.horizontalAdvance(Text(row[column])));
-    }
-  }
-  for (double& width : widths) width = std::min(width + 2 * padding, page.width());
+  std::vector<double> widths = widthsAt(layout.textPoints);
+  for (double& width : widths) width = std::min(width, page.width());
   const double rowHeight = text.height() * 1.5;
-  const double titleHeight = title.height() * 2;
+  const double lineHeight = text.height() * 1.2;
+  const double titleHeight = title.height() * 1.5 +
+                             static_cast<double>(table.heading.size()) * lineHeight +
+                             (table.heading.empty() ? 0 : lineHeight / 2);
   const auto rowsPerPage =
       static_cast<std::int64_t>((page.height() - titleHeight - rowHeight) / rowHeight);
   const std::vector<TablePage> pages = PaginateTable(
@@ -69,6 +101,13 @@ bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
     painter.setFont(titleFont);
     painter.drawText(QRectF(0, 0, page.width(), title.height()), Qt::AlignLeft | Qt::AlignTop,
                      Text(table.title));
+    painter.setFont(font);
+    double line = title.height() * 1.5;
+    for (const std::string& heading : table.heading) {
+      painter.drawText(QRectF(0, line, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop,
+                       text.elidedText(Text(heading), Qt::ElideRight, page.width()));
+      line += lineHeight;
+    }
     auto drawRow = [&](double top, const std::vector<std::string>& cells, const QFont& cellFont) {
       painter.setFont(cellFont);
       double left = 0;

@@ -23,8 +23,15 @@ std::string IsoDate(DaySerial serial) {
 
 }  // namespace
 
-void AppendCsvField(std::string& row, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+CsvDialect CsvDialectFor(std::string_view decimalSeparator) {
+  if (decimalSeparator == ",") return {';', true};
+  return {',', false};
+}
+
+void AppendCsvField(std::string& row, std::string_view field, char separator) {
+  const char mustQuote[] = {separator, '"', '\r', '\n'};
+  if (field.find_first_of(std::string_view(mustQuote, sizeof mustQuote)) ==
+      std::string_view::npos) {
     row.append(field);
     return;
   }
@@ -37,7 +44,7 @@ void AppendCsvField(std::string& row, std::string_view field) {
 }
 
 void WriteResultsCsv(const std::string& path, const ResultsStore& results,
-                     const ShownSchedules& shown) {
+                     const ShownSchedules& shown, const CsvDialect& dialect) {
   const int columns = results.ColumnCount();
   if (shown.count > 0 && results.candidateDates().size() < static_cast<std::size_t>(columns)) {
     throw Exception(TranslatedText("ResultsCsv", "Nincs exportálható megoldás"));
@@ -50,10 +57,10 @@ void WriteResultsCsv(const std::string& path, const ResultsStore& results,
     }
   }
   TextWriter out(path, kOutputBufferBytes);
-  std::string row;
+  std::string row = dialect.byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (int k = 0; k < columns; ++k) {
-    if (k > 0) row += ',';
-    AppendCsvField(row, WellFormedUtf8(results.Name(k)));
+    if (k > 0) row += dialect.separator;
+    AppendCsvField(row, WellFormedUtf8(results.Name(k)), dialect.separator);
   }
   row += "\r\n";
   out.Write(row);
@@ -61,7 +68,7 @@ void WriteResultsCsv(const std::string& path, const ResultsStore& results,
     const std::int64_t storeRow = shown.storeRow(i);
     row.clear();
     for (int k = 0; k < columns; ++k) {
-      if (k > 0) row += ',';
+      if (k > 0) row += dialect.separator;
       row += dates[k][results.Choice(k, storeRow) - 1];
     }
     row += "\r\n";
@@ -71,10 +78,11 @@ void WriteResultsCsv(const std::string& path, const ResultsStore& results,
 }
 
 void SaveResultsCsv(const std::string& path, const ResultsStore& results,
-                    const ShownSchedules& shown, const std::string& planFileName) {
+                    const ShownSchedules& shown, const std::string& planFileName,
+                    const CsvDialect& dialect) {
   RefuseOutputOverPlan(planFileName, path);
   FileReplacement file(path);
-  WriteResultsCsv(file.writePath(), results, shown);
+  WriteResultsCsv(file.writePath(), results, shown, dialect);
   file.Commit();
 }
 

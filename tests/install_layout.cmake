@@ -17,6 +17,7 @@ set(expected
     share/applications/org.example.dorvena.desktop
     share/metainfo/org.example.dorvena.metainfo.xml
     share/icons/hicolor/scalable/apps/org.example.dorvena.svg
+    share/dorvena/help/dorvena.html
     share/doc/dorvena/copyright
     share/doc/dorvena/changelog.gz)
 foreach(size 16 32 48 64 128 256)
@@ -47,4 +48,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=hu_HU.UTF-8 XDG_CACHE_HOM
                 RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE problem)
 if(failed)
   message(FATAL_ERROR "the installed dorvena-generate read no Hungarian plan: ${problem}")
+endif()
+
+# The window program looks for its guide as far from bin/ as it is installed.
+if(NOT EXISTS "${STAGE}/usr/bin/${HELP_FROM_BIN}/dorvena.html")
+  message(FATAL_ERROR "the installed program would not find its guide in bin/${HELP_FROM_BIN}")
 endif()

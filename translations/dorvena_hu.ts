@@ -369,6 +369,22 @@
         <source>Sorszám</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>még nem mentett terv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terv: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorrend: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rögzített dátumok: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TablePainter</name>
@@ -407,6 +423,25 @@
     </message>
     <message>
         <source>Az ellenőrzés eredménye</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::HelpWindow</name>
+    <message>
+        <source>Súgó</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tartalom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felhasználói útmutató</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A felhasználói útmutató nem található itt: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -604,6 +639,10 @@
     </message>
     <message>
         <source>megoldásról</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legfeljebb %1 megoldás kerülhet a táblázatba.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -23,6 +23,7 @@
 #include "search/results_store.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
+#include "ui/help_window.h"
 #include "ui/import_preview_window.h"
 #include "ui/results_window.h"
 #include "ui/settings_window.h"
@@ -185,7 +186,6 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   // Not every desktop names a key for Quit; Ctrl+Q is the one Linux users know.
   const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
   exitAction_->setShortcuts(quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit);
-  // F1 is Help's key and, like the Help item, has no action.
   helpAction_->setShortcuts(QKeySequence::HelpContents);
 
   // Tests and automation find the controls by these names.
@@ -240,6 +240,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(checkPlanAction_, &QAction::triggered, this, Handler([this] { CheckPlan(); }),
           kAfterwards);
   connect(aboutAction_, &QAction::triggered, this, Handler([this] { ShowAbout(); }), kAfterwards);
+  connect(helpAction_, &QAction::triggered, this, Handler([this] { ShowHelp(); }), kAfterwards);
   connect(undoAction_, &QAction::triggered, this, Handler([this] { Undo(); }), kAfterwards);
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
   undoAction_->setEnabled(false);
@@ -451,6 +452,11 @@ void MainWindow::CheckPlan() {
   options.memory = &results_.memoryBudget();
   RunSearching([&] { sentences = model_.CheckPlan(Beside(false), options); });
   checkPlanWindow_->showDiagnosis(sentences);
+}
+
+void MainWindow::ShowHelp() {
+  if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(helpGuide_, this);
+  helpWindow_->ShowGuide();
 }
 
 void MainWindow::ShowAbout() {

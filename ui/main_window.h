@@ -29,6 +29,7 @@ class Plan;
 class ResultsStore;
 class SettingsWindow;
 class AboutWindow;
+class HelpWindow;
 class ResultsWindow;
 class CheckPlanWindow;
 class RecoveryCopy;
@@ -51,6 +52,8 @@ class MainWindow : public QMainWindow {
   // The other windows, created after this one.
   void setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
                   CheckPlanWindow* checkPlan);
+  // The user guide's file, which Help -> Help shows.
+  void setHelpGuide(const QString& path) { helpGuide_ = path; }
 
   void Activate();
   void RefreshCalendar();
@@ -64,6 +67,7 @@ class MainWindow : public QMainWindow {
   void OpenSettings();
   void CheckPlan();
   void ShowAbout();
+  void ShowHelp();
   void Exit();
 
   void Generate();
@@ -145,7 +149,7 @@ class MainWindow : public QMainWindow {
   QAction* checkPlanAction_;
   QMenu* helpMenu_;
   QAction* aboutAction_;
-  QAction* helpAction_;  // does nothing, as the original menu's Help did not
+  QAction* helpAction_;
 
   // dayButtons_[column][row], both from 1, as the calendar numbers them.
   std::array<std::array<DayButton*, 6>, 7> dayButtons_{};
@@ -157,6 +161,8 @@ class MainWindow : public QMainWindow {
 
   SettingsWindow* settingsWindow_ = nullptr;
   AboutWindow* aboutWindow_ = nullptr;
+  HelpWindow* helpWindow_ = nullptr;  // made when first asked for
+  QString helpGuide_;
   ResultsWindow* resultsWindow_ = nullptr;
   CheckPlanWindow* checkPlanWindow_ = nullptr;
 

@@ -9,15 +9,44 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/widgets/message_box.h"
 #include "printing/schedule_prints.h"
 
 namespace dorvena {
+
+namespace {
+
+// A count past the limit must be typable, so that OK can refuse it by name
+// rather than the box cutting it back unseen; the arrows stop at the limit.
+class RowCountBox : public QSpinBox {
+ public:
+  explicit RowCountBox(QWidget* parent) : QSpinBox(parent) { setRange(1, kLargestTyped); }
+  void setLimit(int limit) { limit_ = limit; }
+  void stepBy(int steps) override {
+    setValue(std::clamp(value() + steps, 1, std::max(limit_, value())));
+    selectAll();
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    StepEnabled enabled = StepNone;
+    if (value() > 1) enabled |= StepDownEnabled;
+    if (value() < limit_) enabled |= StepUpEnabled;
+    return enabled;
+  }
+
+ private:
+  static constexpr int kLargestTyped = 999'999'999;
+  int limit_ = 1;
+};
+
+}  // namespace
 
 PrintChoiceWindow::PrintChoiceWindow(QWidget* parent)
     : QDialog(parent),
       scheduleChoice_(new QRadioButton(tr("A &kijelölt megoldás, napokkal"), this)),
       tableChoice_(new QRadioButton(tr("&Táblázat az első"), this)),
-      tableRowsBox_(new QSpinBox(this)),
+      tableRowsBox_(new RowCountBox(this)),
       okButton_(new QPushButton(tr("OK"), this)),
       cancelButton_(new QPushButton(tr("Mégse"), this)) {
   setWindowTitle(tr("Mi kerüljön a lapra?"));
@@ -31,7 +60,7 @@ PrintChoiceWindow::PrintChoiceWindow(QWidget* parent)
   buttons->addButton(okButton_, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancelButton_, QDialogButtonBox::RejectRole);
   okButton_->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { AcceptIfTheCountFits(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* tableRow = new QHBoxLayout;
@@ -55,13 +84,25 @@ PrintChoiceWindow::PrintChoiceWindow(QWidget* parent)
 }
 
 bool PrintChoiceWindow::Execute(std::int64_t schedules) {
-  const int most = static_cast<int>(std::clamp<std::int64_t>(schedules, 1, kMostPrintedSchedules));
-  tableRowsBox_->setRange(1, most);
-  // At first a page's worth, later the number chosen last (within the range).
-  if (!offered_) tableRowsBox_->setValue(std::min(most, 40));
+  limit_ = static_cast<int>(std::clamp<std::int64_t>(schedules, 1, kMostPrintedSchedules));
+  static_cast<RowCountBox*>(tableRowsBox_)->setLimit(limit_);
+  // At first a page's worth, later the number chosen last (within the limit).
+  tableRowsBox_->setValue(offered_ ? std::min(limit_, tableRowsBox_->value())
+                                   : std::min(limit_, 40));
   offered_ = true;
   (scheduleChoice_->isChecked() ? scheduleChoice_ : tableChoice_)->setFocus();
   return exec() == QDialog::Accepted;
+}
+
+void PrintChoiceWindow::AcceptIfTheCountFits() {
+  if (tableChoice_->isChecked() && tableRowsBox_->value() > limit_) {
+    MessageBoxes().ShowMessage(
+        tr("Legfeljebb %1 megoldás kerülhet a táblázatba.").arg(limit_).toStdString());
+    tableRowsBox_->setFocus();
+    tableRowsBox_->selectAll();
+    return;
+  }
+  accept();
 }
 
 bool PrintChoiceWindow::tableChosen() const { return tableChoice_->isChecked(); }

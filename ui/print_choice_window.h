@@ -10,8 +10,9 @@ class QSpinBox;
 namespace dorvena {
 
 // Asks what Nyomtatás… and PDF… put on paper: the selected schedule, or the
-// first schedules in the shown order as a table. OK goes on, Mégse and
-// Escape cancel; the choice stays for the next time.
+// first schedules in the shown order as a table. OK goes on, unless the
+// count typed is past the limit, which it names; Mégse and Escape cancel; the
+// choice stays for the next time.
 class PrintChoiceWindow : public QDialog {
   Q_OBJECT
 
@@ -24,12 +25,15 @@ class PrintChoiceWindow : public QDialog {
   int tableRows() const;
 
  private:
+  void AcceptIfTheCountFits();
+
   QRadioButton* scheduleChoice_;
   QRadioButton* tableChoice_;
   QSpinBox* tableRowsBox_;
   QPushButton* okButton_;
   QPushButton* cancelButton_;
   bool offered_ = false;
+  int limit_ = 1;  // the schedules offered, at most kMostPrintedSchedules
 };
 
 }  // namespace dorvena

@@ -27,6 +27,23 @@
 
 namespace dorvena {
 
+namespace {
+
+// The page heading's plan, order and fixed dates, the latter as the fix bar
+// names them.
+PrintContext PrintContextOf(const ResultsStore& results, const ResultsView& view,
+                            const QString& orderName, std::string planFileName) {
+  PrintContext context{std::move(planFileName), orderName.toStdString(), {}};
+  for (const DateFix& fix : view.fixes()) {
+    const auto& dates = results.CandidateTexts(fix.column);
+    if (fix.choice < 1 || fix.choice > static_cast<int>(dates.size())) continue;
+    context.fixedDates.push_back(results.Name(fix.column) + ": " + dates[fix.choice - 1]);
+  }
+  return context;
+}
+
+}  // namespace
+
 ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
     : QDialog(parent),
       results_(results),
@@ -308,15 +325,20 @@ std::optional<PrintTable> ResultsWindow::AskWhatToPrint() {
         QCoreApplication::translate("ResultsView", "Nincs exportálható megoldás").toStdString());
   }
   if (!printChoice_->Execute(view_.shownSchedules())) return std::nullopt;
+  PrintTable table;
   if (!printChoice_->tableChosen()) {
     const std::int64_t row = SelectedRow();
-    return SchedulePrint(view_.ExamsOf(row), row);
+    table = SchedulePrint(view_.ExamsOf(row), row);
+  } else {
+    std::vector<std::int64_t> rows;
+    const std::int64_t count =
+        std::min<std::int64_t>(printChoice_->tableRows(), view_.shownSchedules());
+    for (std::int64_t row = 1; row <= count; ++row) rows.push_back(view_.StoreRow(row));
+    table = ScheduleTablePrint(results_, rows);
   }
-  std::vector<std::int64_t> rows;
-  const std::int64_t count =
-      std::min<std::int64_t>(printChoice_->tableRows(), view_.shownSchedules());
-  for (std::int64_t row = 1; row <= count; ++row) rows.push_back(view_.StoreRow(row));
-  return ScheduleTablePrint(results_, rows);
+  table.heading = PrintHeading(PrintContextOf(results_, view_, orderSelector_->currentText(),
+                                              planFileName_ ? planFileName_() : ""));
+  return table;
 }
 
 void ResultsWindow::Print() {
@@ -348,7 +370,8 @@ void ResultsWindow::SaveCsv() {
   WaitCursor wait;
   SaveResultsCsv(csvDialog_.fileName().toStdString(), results_,
                  {view_.shownSchedules(), [this](std::int64_t row) { return view_.StoreRow(row); }},
-                 planFileName_ ? planFileName_() : "");
+                 planFileName_ ? planFileName_() : "",
+                 CsvDialectFor(QLocale().decimalPoint().toStdString()));
 }
 
 void ResultsWindow::showResults() {

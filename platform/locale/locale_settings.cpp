@@ -119,6 +119,7 @@ FormatSettings ConvertedSettings(const QLocale& locale) {
     settings.shortDayNames[day] = locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
     settings.longDayNames[day] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
   }
+  settings.decimalSeparator = locale.decimalPoint().toStdString();
   return settings;
 }
 
@@ -130,8 +131,11 @@ FormatSettings FormatSettingsFromLocale(const QLocale& locale) {
 }
 
 FormatSettings SystemFormatSettings() {
-  if (SystemTimeLocaleIsC()) return DefaultFormatSettings();
-  return ConvertedSettings(QLocale::system());
+  FormatSettings settings =
+      SystemTimeLocaleIsC() ? DefaultFormatSettings() : ConvertedSettings(QLocale::system());
+  // Qt's system locale takes numbers from LC_NUMERIC, whatever LC_TIME says.
+  settings.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+  return settings;
 }
 
 }  // namespace dorvena

@@ -15,7 +15,9 @@ namespace dorvena {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "dorvena-locale-settings 1";
+// Raised whenever the fields change, so an older entry counts as stale
+// rather than being read into the wrong fields.
+constexpr std::string_view kFirstLine = "dorvena-locale-settings 2";
 // Far above any real entry; a larger file is not one of ours.
 constexpr std::size_t kLargestEntry = 64 * 1024;
 
@@ -58,6 +60,7 @@ void ForEachText(Settings& settings, Visit visit) {
   for (auto& name : settings.longMonthNames) visit(name);
   for (auto& name : settings.shortDayNames) visit(name);
   for (auto& name : settings.longDayNames) visit(name);
+  visit(settings.decimalSeparator);
 }
 
 // The lines that say what the settings were read with, the QtCore's path

@@ -22,4 +22,8 @@ bool SystemTimeLocaleIsC() {
   return TimeLocaleIsC(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
 }
 
+bool SystemNumericLocaleIsC() {
+  return TimeLocaleIsC(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG"));
+}
+
 }  // namespace dorvena

@@ -7,5 +7,7 @@ namespace dorvena {
 // language says.
 bool TimeLocaleIsC(const char* lcAll, const char* lcTime, const char* lang);
 bool SystemTimeLocaleIsC();
+// The same for numbers, with LC_NUMERIC in place of LC_TIME.
+bool SystemNumericLocaleIsC();
 
 }  // namespace dorvena

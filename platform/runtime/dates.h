@@ -30,6 +30,7 @@ struct FormatSettings {
   std::array<std::string, 12> longMonthNames;
   std::array<std::string, 7> shortDayNames;  // Sunday first
   std::array<std::string, 7> longDayNames;
+  std::string decimalSeparator = ".";  // of numbers, which LC_NUMERIC may set apart from dates
   friend bool operator==(const FormatSettings&, const FormatSettings&) = default;
 };
 

@@ -36,16 +36,17 @@ TEST(FormatSettingsFromLocale, KnownLocales) {
     const char* shortSunday;
     const char* longMonday;
     const char* text;  // 3 March 2003
+    const char* decimalSeparator;
   } cases[] = {
-      {"C", QLocale::c(), "m/d/yy", "/", "Mar", "March", "Sun", "Monday", "3/3/03"},
+      {"C", QLocale::c(), "m/d/yy", "/", "Mar", "March", "Sun", "Monday", "3/3/03", "."},
       {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "m/d/yy", "/", "Mar", "March",
-       "Sun", "Monday", "3/3/03"},
+       "Sun", "Monday", "3/3/03", "."},
       {"hu_HU", QLocale(QLocale::Hungarian, QLocale::Hungary), "yyyy. mm. dd.", ".", "márc.",
-       "március", "V", "hétfő", "2003. 03. 03."},
+       "március", "V", "hétfő", "2003. 03. 03.", ","},
       {"de_DE", QLocale(QLocale::German, QLocale::Germany), "dd.mm.yy", ".", "März", "März", "So.",
-       "Montag", "03.03.03"},
+       "Montag", "03.03.03", ","},
       {"nl_NL", QLocale(QLocale::Dutch, QLocale::Netherlands), "dd-mm-yyyy", "-", "mrt.", "maart",
-       "zo", "maandag", "03-03-2003"},
+       "zo", "maandag", "03-03-2003", ","},
   };
   for (const Case& c : cases) {
     const FormatSettings settings = FormatSettingsFromLocale(c.locale);
@@ -56,6 +57,7 @@ TEST(FormatSettingsFromLocale, KnownLocales) {
     EXPECT_EQ(settings.shortDayNames[0], c.shortSunday) << c.name;
     EXPECT_EQ(settings.longDayNames[1], c.longMonday) << c.name;
     EXPECT_EQ(DateToStr(EncodeDate(2003, 3, 3), settings), c.text) << c.name;
+    EXPECT_EQ(settings.decimalSeparator, c.decimalSeparator) << c.name;
   }
 }
 
@@ -197,7 +199,8 @@ std::string ProbeOutput(const std::vector<std::string>& environment) {
 
 std::string Summary(const FormatSettings& settings) {
   return settings.shortDateFormat + "\n" + settings.dateSeparator + "\n" +
-         settings.longMonthNames[2] + "\n" + settings.shortDayNames[0] + "\n";
+         settings.longMonthNames[2] + "\n" + settings.shortDayNames[0] + "\n" +
+         settings.decimalSeparator + "\n";
 }
 
 TEST(SystemFormatSettings, FollowsTheLocaleThatDatesUse) {
@@ -207,6 +210,12 @@ TEST(SystemFormatSettings, FollowsTheLocaleThatDatesUse) {
   const std::string nl =
       Summary(FormatSettingsFromLocale(QLocale(QLocale::Dutch, QLocale::Netherlands)));
   ASSERT_NE(hu, c);
+  FormatSettings mixed = FormatSettingsFromLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  mixed.decimalSeparator = ".";
+  const std::string huWithPoint = Summary(mixed);
+  mixed = DefaultFormatSettings();
+  mixed.decimalSeparator = ",";
+  const std::string cWithComma = Summary(mixed);
   struct Case {
     const char* name;
     std::vector<std::string> environment;
@@ -216,12 +225,14 @@ TEST(SystemFormatSettings, FollowsTheLocaleThatDatesUse) {
       {"LANG=C.UTF-8", {"LANG=C.UTF-8"}, c},
       {"LANG=POSIX", {"LANG=POSIX"}, c},
       {"LANG", {"LANG=hu_HU.UTF-8"}, hu},
-      {"LC_TIME under LANG=C", {"LANG=C", "LC_TIME=hu_HU.UTF-8"}, hu},
-      {"LC_TIME=C under another LANG", {"LANG=hu_HU.UTF-8", "LC_TIME=C"}, c},
+      {"LC_TIME under LANG=C", {"LANG=C", "LC_TIME=hu_HU.UTF-8"}, huWithPoint},
+      {"LC_TIME=C under another LANG", {"LANG=hu_HU.UTF-8", "LC_TIME=C"}, cWithComma},
       {"LC_ALL above LC_TIME", {"LC_ALL=nl_NL.UTF-8", "LC_TIME=hu_HU.UTF-8"}, nl},
       {"LC_ALL=C above LANG", {"LC_ALL=C", "LANG=hu_HU.UTF-8"}, c},
       {"modifier", {"LANG=hu_HU@euro"}, hu},
       {"an empty LC_ALL is unset", {"LC_ALL=", "LANG=hu_HU.UTF-8"}, hu},
+      {"LC_NUMERIC sets numbers apart", {"LANG=hu_HU.UTF-8", "LC_NUMERIC=C"}, huWithPoint},
+      {"LC_NUMERIC alone", {"LANG=C", "LC_NUMERIC=hu_HU.UTF-8"}, cWithComma},
   };
   for (const Case& k : cases) EXPECT_EQ(ProbeOutput(k.environment), k.expected) << k.name;
 }

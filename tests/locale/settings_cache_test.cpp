@@ -61,6 +61,7 @@ FormatSettings HungarianLike() {
     settings.shortDayNames[i] = "V" + std::to_string(i);
     settings.longDayNames[i] = i == 0 ? "vasárnap" : "nap " + std::to_string(i);
   }
+  settings.decimalSeparator = ",";
   return settings;
 }
 
@@ -143,6 +144,12 @@ TEST(SettingsCache, AnEntryCountsOnlyWhileWhatItWasReadWithIsUnchanged) {
        [](CacheWithAnEntry& e) {
          const std::string bytes = ReadBytes(e.EntryPath());
          WriteFile(e.EntryPath(), bytes.substr(0, bytes.size() - 1));
+       }},
+      {"an entry from before the decimal separator was kept",
+       [](CacheWithAnEntry& e) {
+         std::string bytes = ReadBytes(e.EntryPath());
+         bytes.replace(0, bytes.find('\n'), "dorvena-locale-settings 1");
+         WriteFile(e.EntryPath(), bytes.substr(0, bytes.rfind('\n', bytes.size() - 2) + 1));
        }},
       {"a line too many",
        [](CacheWithAnEntry& e) { WriteFile(e.EntryPath(), ReadBytes(e.EntryPath()) + "x\n"); }},

@@ -6,6 +6,7 @@
 
 int main() {
   const dorvena::FormatSettings settings = dorvena::SystemFormatSettings();
-  std::printf("%s\n%s\n%s\n%s\n", settings.shortDateFormat.c_str(), settings.dateSeparator.c_str(),
-              settings.longMonthNames[2].c_str(), settings.shortDayNames[0].c_str());
+  std::printf("%s\n%s\n%s\n%s\n%s\n", settings.shortDateFormat.c_str(),
+              settings.dateSeparator.c_str(), settings.longMonthNames[2].c_str(),
+              settings.shortDayNames[0].c_str(), settings.decimalSeparator.c_str());
 }

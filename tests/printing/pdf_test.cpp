@@ -73,16 +73,96 @@ TEST(Pdf, HoldsEveryAccentedNameAndDateOfASchedule) {
   EXPECT_EQ(PagesOf(text).size(), 1u) << "one page";
 }
 
-TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
-  ScratchFolder folder;
-  PrintTable table{"Az első 120 megoldás", {"Sorszám"}, {}};
-  for (int k = 1; k <= 12; ++k) table.header.push_back("Tantárgy " + std::to_string(k) + " ű");
-  for (int r = 1; r <= 120; ++r) {
+// The first rows of a results table with this many subjects, its dates as
+// long as a Hungarian date text is.
+PrintTable WideTable(int subjects, int rows) {
+  PrintTable table{"Az első " + std::to_string(rows) + " megoldás", {"Sorszám"}, {}};
+  for (int k = 1; k <= subjects; ++k)
+    table.header.push_back("Tantárgy " + std::to_string(k) + " ű");
+  for (int r = 1; r <= rows; ++r) {
     std::vector<std::string> row{std::to_string(r) + "."};
-    for (int k = 1; k <= 12; ++k)
-      row.push_back("2027. " + std::to_string(k) + ". " + std::to_string(r % 28 + 1) + ".");
+    for (int k = 1; k <= subjects; ++k)
+      row.push_back("2027. " + std::to_string(k % 12 + 1) + ". " + std::to_string(r % 28 + 1) +
+                    ".");
     table.rows.push_back(row);
   }
+  table.heading = {"Terv: tavasz.txt", "Sorrend: Legkevésbé zsúfolt",
+                   "Rögzített dátumok: Tantárgy 1 ű: 2027. 2. 2."};
+  return table;
+}
+
+// Whether each page is on its side, from the pages' /MediaBox [0 0 w h].
+std::vector<bool> LandscapePages(const std::string& pdf) {
+  std::vector<bool> pages;
+  const std::string bytes = testing::ReadBytes(pdf);
+  for (std::size_t at = 0; (at = bytes.find("/MediaBox [", at)) != std::string::npos; ++at) {
+    double x = 0, y = 0, width = 0, height = 0;
+    std::istringstream(bytes.substr(at + 11, 64)) >> x >> y >> width >> height;
+    pages.push_back(width > height);
+  }
+  return pages;
+}
+
+// The height of the box pdftotext gives the word, which follows its text size.
+double WordHeight(const std::string& pdf, const std::string& word) {
+  const std::string html = PdfText(pdf, "-bbox");
+  const std::size_t end = html.find(">" + word + "</word>");
+  const std::size_t start = html.rfind("<word ", end);
+  if (end == std::string::npos || start == std::string::npos) return 0;
+  std::istringstream attributes(html.substr(start, end - start));
+  double yMin = 0, yMax = 0;
+  for (std::string attribute; attributes >> attribute;) {
+    if (attribute.rfind("yMin=\"", 0) == 0) yMin = std::stod(attribute.substr(6));
+    if (attribute.rfind("yMax=\"", 0) == 0) yMax = std::stod(attribute.substr(6));
+  }
+  return yMax - yMin;
+}
+
+TEST(Pdf, ATableTooWideTurnsThePageThenShrinksItsTextBeforeSplittingColumns) {
+  ScratchFolder folder;
+  const double normalHeight = [&] {
+    SavePdfFile(folder.File("narrow.pdf"), PdfBytes(WideTable(2, 5), QPageSize(QPageSize::A4)));
+    return WordHeight(folder.File("narrow.pdf"), "Sorszám");
+  }();
+  ASSERT_GT(normalHeight, 0);
+  const struct {
+    const char* name;
+    int subjects;
+    bool landscape;
+    double smallest, largest;  // the text's height against the normal size's
+    std::size_t pages;         // for 20 rows
+  } cases[] = {
+      {"fits upright", 4, false, 0.99, 1.01, 1},
+      {"turned, at the normal size", 8, true, 0.99, 1.01, 1},
+      {"turned and smaller", 11, true, 0.7, 0.95, 1},
+      {"turned, at the smallest size, its columns split", 24, true, 0.65, 0.75, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File("table.pdf");
+    SavePdfFile(path, PdfBytes(WideTable(c.subjects, 20), QPageSize(QPageSize::A4)));
+    const std::vector<bool> landscape = LandscapePages(path);
+    ASSERT_EQ(landscape.size(), c.pages);
+    for (const bool turned : landscape) EXPECT_EQ(turned, c.landscape);
+    const double ratio = WordHeight(path, "Sorszám") / normalHeight;
+    EXPECT_GE(ratio, c.smallest);
+    EXPECT_LE(ratio, c.largest);
+    // Every page's heading names the plan, the order and the fixed dates.
+    const std::vector<std::string> pages = PagesOf(PdfText(path));
+    ASSERT_EQ(pages.size(), c.pages);
+    for (const std::string& page : pages) {
+      for (const char* line : {"Terv: tavasz.txt", "Sorrend: Legkevésbé zsúfolt",
+                               "Rögzített dátumok: Tantárgy 1 ű: 2027. 2. 2."}) {
+        EXPECT_NE(page.find(line), std::string::npos) << line << " in\n" << page;
+      }
+    }
+  }
+}
+
+TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
+  ScratchFolder folder;
+  // Too wide even on its side at the smallest size.
+  const PrintTable table = WideTable(24, 120);
   const std::string text = WrittenText(folder, table);
   const std::vector<std::string> pages = PagesOf(text);
   EXPECT_GE(pages.size(), 4u) << "rows over pages, columns beside the first";
@@ -92,11 +172,11 @@ TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
         << "page " << p + 1 << " repeats the first column:\n"
         << pages[p];
   }
-  for (int k = 1; k <= 12; ++k) {
+  for (int k = 1; k <= 24; ++k) {
     const std::string name = "Tantárgy " + std::to_string(k) + " ű";
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }
-  for (const char* cell : {"120.", "2027. 12. 9.", "2027. 1. 2."}) {
+  for (const char* cell : {"120.", "2027. 1. 9.", "2027. 2. 2."}) {
     EXPECT_NE(text.find(cell), std::string::npos) << cell;
   }
 }

@@ -42,6 +42,63 @@ TEST(PaginateTable, RowsInBlocksEachOverAsManyPagesAsItsColumnsNeed) {
   }
 }
 
+// A table's width grows with its text size; here 100 units a point, on
+// pages 1000 wide upright and 1400 on their side.
+TEST(ChooseTableLayout, TurnsThePageThenShrinksTheTextBeforeSplittingColumns) {
+  const struct {
+    const char* name;
+    double unitsPerPoint;
+    TableLayout layout;
+  } cases[] = {
+      {"fits upright", 80, {false, 10}},
+      {"exactly the upright width", 100, {false, 10}},
+      {"too wide upright, fits turned", 101, {true, 10}},
+      {"exactly the turned width", 140, {true, 10}},
+      {"half a point smaller", 145, {true, 9.5}},
+      {"the largest size that fits, not the smallest", 170, {true, 8}},
+      {"exactly the smallest size", 200, {true, 7}},
+      {"too wide at the smallest: it stays there and splits", 201, {true, 7}},
+      {"far too wide", 10000, {true, 7}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> tried;
+    const TableLayout layout = ChooseTableLayout(
+        [&](double points) {
+          tried.push_back(points);
+          return c.unitsPerPoint * points;
+        },
+        1000, 1400);
+    EXPECT_EQ(layout, c.layout) << c.name << ": " << layout.landscape << " " << layout.textPoints;
+    for (const double points : tried) EXPECT_GE(points, kSmallestTablePoints) << c.name;
+  }
+}
+
+TEST(PrintHeading, NamesThePlanFileTheOrderAndTheFixedDates) {
+  const struct {
+    const char* name;
+    PrintContext context;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a plan never saved, found order",
+       {"", "Megtalálás sorrendjében", {}},
+       {"Terv: még nem mentett terv", "Sorrend: Megtalálás sorrendjében"}},
+      {"the file's name without its folder",
+       {"/home/anna/vizsgák/tavasz.txt", "Legkevésbé zsúfolt", {}},
+       {"Terv: tavasz.txt", "Sorrend: Legkevésbé zsúfolt"}},
+      {"a file in the current folder",
+       {"terv.txt", "Ismétlési lehetőség", {}},
+       {"Terv: terv.txt", "Sorrend: Ismétlési lehetőség"}},
+      {"fixed dates, in the order they were fixed",
+       {"terv.txt", "Legrövidebb időszak elöl", {"Fizika: 2027. 01. 14.", "Kémia: 2027. 01. 20."}},
+       {"Terv: terv.txt", "Sorrend: Legrövidebb időszak elöl",
+        "Rögzített dátumok: Fizika: 2027. 01. 14.; Kémia: 2027. 01. 20."}},
+      {"a name that is not UTF-8 is made readable",
+       {"/tmp/K\xe9mia.txt", "Megtalálás sorrendjében", {}},
+       {"Terv: K\uFFFDmia.txt", "Sorrend: Megtalálás sorrendjében"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintHeading(c.context), c.lines) << c.name;
+}
+
 TEST(SchedulePrint, ExamsByDateWithWeekdayAndTheDaysSinceTheOneBefore) {
   const PrintTable table = SchedulePrint({{"Történelem", EncodeDate(2027, 6, 24)},
                                           {"Matematika", EncodeDate(2027, 6, 7)},

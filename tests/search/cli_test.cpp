@@ -228,17 +228,18 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
-  for (const char* option : {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL",
-                             "--pdf R FÁJL", "--explain", "--help", "--version"}) {
+  for (const char* option :
+       {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL", "--csv-separator ELVÁLASZTÓ",
+        "--pdf R FÁJL", "--explain", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(help.out.find(line, at + 1), std::string::npos) << "one line each";
-    std::string name = std::string(option).substr(0, std::string(option).find(' '));
     // troff writes a minus as \-.
-    for (std::size_t dash; (dash = name.find("--")) != std::string::npos;) {
-      name.replace(dash, 2, "\\-\\-");
+    std::string name;
+    for (const char c : std::string(option).substr(0, std::string(option).find(' '))) {
+      name += c == '-' ? std::string("\\-") : std::string(1, c);
     }
     EXPECT_TRUE(manual.find(".B " + name) != std::string::npos ||
                 manual.find(".BI " + name) != std::string::npos)
@@ -295,6 +296,17 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--csv", "--csv: fájlnév kell utána"},
       {"--csv '' one two", "--csv: fájlnév kell utána"},
       {"--csv a.csv --csv b.csv one two", "--csv: csak egyszer adható meg"},
+      {"--csv a.csv --csv-separator", "--csv-separator: hiányzik az értéke (, ; vagy tab)"},
+      {"--csv a.csv --csv-separator '|' one two",
+       "--csv-separator: , ; vagy tab kell, ez nem az: |"},
+      {"--csv a.csv --csv-separator TAB one two",
+       "--csv-separator: , ; vagy tab kell, ez nem az: TAB"},
+      {"--csv a.csv --csv-separator ';;' one two",
+       "--csv-separator: , ; vagy tab kell, ez nem az: ;;"},
+      {"--csv a.csv --csv-separator '' one two", "--csv-separator: , ; vagy tab kell, ez nem az: "},
+      {"--csv a.csv --csv-separator ';' --csv-separator , one two",
+       "--csv-separator: csak egyszer adható meg"},
+      {"--csv-separator ';' one two", "--csv-separator csak --csv mellett adható meg"},
       {"--pdf 1", "--pdf: megoldásszám és fájlnév kell utána"},
       {"--pdf 1 '' one two", "--pdf: megoldásszám és fájlnév kell utána"},
       {"--pdf 0 f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
@@ -455,19 +467,23 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     const char* table;  // the rows after the header
     const char* math;
     const char* physics;
+    const char* order;  // as the page's heading names it
   } cases[] = {
       {"--csv CSV --pdf 2 PDF",
        "2003-03-01,2003-03-05\r\n2003-03-01,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
        "2003-03-10,2003-03-20\r\n",
-       "2003. március 1., szombat", "2003. március 20., csütörtök"},
+       "2003. március 1., szombat", "2003. március 20., csütörtök",
+       "Sorrend: Megtalálás sorrendjében"},
       {"--order gap --pdf 2 PDF --csv CSV",
        "2003-03-01,2003-03-20\r\n2003-03-10,2003-03-20\r\n2003-03-10,2003-03-05\r\n"
        "2003-03-01,2003-03-05\r\n",
-       "2003. március 10., hétfő", "2003. március 20., csütörtök"},
+       "2003. március 10., hétfő", "2003. március 20., csütörtök",
+       "Sorrend: Legnagyobb legkisebb szünet elöl"},
       {"--pdf 1 PDF --csv CSV --order span",
        "2003-03-01,2003-03-05\r\n2003-03-10,2003-03-05\r\n2003-03-10,2003-03-20\r\n"
        "2003-03-01,2003-03-20\r\n",
-       "2003. március 1., szombat", "2003. március 5., szerda"},
+       "2003. március 1., szombat", "2003. március 5., szerda",
+       "Sorrend: Legrövidebb időszak elöl"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
@@ -481,7 +497,7 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     EXPECT_EQ(run.out, "4 megoldást találtam!\n");
     EXPECT_EQ(Bytes(csv), std::string("Math,Physics\r\n") + c.table);
     const std::string text = dorvena::testing::PdfText(pdf.string());
-    for (const char* expected : {"Math", "Physics", c.math, c.physics}) {
+    for (const char* expected : {"Math", "Physics", c.math, c.physics, "Terv: plan.txt", c.order}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
   }
@@ -513,6 +529,52 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(Bytes(csv), csvBefore);
     EXPECT_EQ(Bytes(plan), kFourSchedules);
+  }
+}
+
+// A spreadsheet where decimals take a comma splits fields at ';' and needs
+// the byte-order mark to read UTF-8; numbers may follow another locale than
+// dates. --csv-separator changes the separator alone.
+TEST_F(CommandLine, TheTableIsSeparatedAsTheLocalesSpreadsheetsExpectUnlessChosen) {
+  const std::string hungarianPlan =
+      "2\r\nMath\r\nPhysics\r\n2\r\n2\r\n2003. 03. 01.\r\n2003. 03. 10.\r\n2003. 03. 05.\r\n"
+      "2003. 03. 20.\r\n0\r\n0\r\n";
+  const std::string cache = "XDG_CACHE_HOME=" + Quoted(dir_ / "cache") + " ";
+  const fs::path csv = dir_ / "table.csv";
+  struct {
+    const char* name;
+    std::string environment;
+    std::string plan;
+    std::string options;
+    char separator;
+    bool byteOrderMark;
+  } cases[] = {
+      {"C", "", kFourSchedules, "", ',', false},
+      {"hu_HU", "LC_ALL=hu_HU.UTF-8", hungarianPlan, "", ';', true},
+      {"numbers in hu_HU, dates in C", "LC_ALL= LC_TIME= LANG=C LC_NUMERIC=hu_HU.UTF-8",
+       kFourSchedules, "", ';', true},
+      {"dates in hu_HU, numbers in C", "LC_ALL= LC_TIME= LANG=hu_HU.UTF-8 LC_NUMERIC=C",
+       hungarianPlan, "", ',', false},
+      {"en_US", "LC_ALL=en_US.UTF-8", kFourSchedules, "", ',', false},
+      {"tab chosen in hu_HU", "LC_ALL=hu_HU.UTF-8", hungarianPlan, "--csv-separator tab ", '\t',
+       true},
+      {"comma chosen in hu_HU", "LC_ALL=hu_HU.UTF-8", hungarianPlan, "--csv-separator , ", ',',
+       true},
+      {"semicolon chosen in C", "", kFourSchedules, "--csv-separator ';' ", ';', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path plan = Write("plan.txt", c.plan);
+    const Finished run = Generate(
+        c.options + "--csv " + Quoted(csv) + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt"),
+        cache + c.environment + " ");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const char s = c.separator;
+    const std::string expected = std::string(c.byteOrderMark ? "\xEF\xBB\xBF" : "") + "Math" + s +
+                                 "Physics\r\n" + "2003-03-01" + s + "2003-03-05\r\n2003-03-01" + s +
+                                 "2003-03-20\r\n2003-03-10" + s + "2003-03-05\r\n2003-03-10" + s +
+                                 "2003-03-20\r\n";
+    EXPECT_EQ(Bytes(csv), expected);
   }
 }
 

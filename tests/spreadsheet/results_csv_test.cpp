@@ -51,20 +51,45 @@ ShownSchedules FoundOrder(const ResultsStore& store) {
 TEST(ResultsCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
   const struct {
     const char* field;
+    char separator;
     const char* written;
   } cases[] = {
-      {"Matematika", "Matematika"},
-      {"", ""},
-      {"Fizika, kémia", "\"Fizika, kémia\""},
-      {"A \"nagy\" vizsga", "\"A \"\"nagy\"\" vizsga\""},
-      {"két\nsor", "\"két\nsor\""},
-      {"kocsi\rvissza", "\"kocsi\rvissza\""},
-      {"pontosvessző; tab\t", "pontosvessző; tab\t"},
+      {"Matematika", ',', "Matematika"},
+      {"", ',', ""},
+      {"Fizika, kémia", ',', "\"Fizika, kémia\""},
+      {"A \"nagy\" vizsga", ',', "\"A \"\"nagy\"\" vizsga\""},
+      {"két\nsor", ',', "\"két\nsor\""},
+      {"kocsi\rvissza", ',', "\"kocsi\rvissza\""},
+      {"pontosvessző; tab\t", ',', "pontosvessző; tab\t"},
+      {"pontosvessző; tab\t", ';', "\"pontosvessző; tab\t\""},
+      {"Fizika, kémia", ';', "Fizika, kémia"},
+      {"A \"nagy\" vizsga", ';', "\"A \"\"nagy\"\" vizsga\""},
+      {"pontosvessző; tab\t", '\t', "\"pontosvessző; tab\t\""},
+      {"Fizika, kémia; biológia", '\t', "Fizika, kémia; biológia"},
+      {"két\nsor", '\t', "\"két\nsor\""},
   };
   for (const auto& c : cases) {
     std::string row;
-    AppendCsvField(row, c.field);
-    EXPECT_EQ(row, c.written) << c.field;
+    AppendCsvField(row, c.field, c.separator);
+    EXPECT_EQ(row, c.written) << c.field << " with " << c.separator;
+  }
+}
+
+TEST(ResultsCsv, ACommaForDecimalsAsksForSemicolonsAndAByteOrderMark) {
+  const struct {
+    const char* decimalSeparator;  // as the locale gives it
+    char separator;
+    bool byteOrderMark;
+  } cases[] = {
+      {",", ';', true},   // hu_HU, de_DE
+      {".", ',', false},  // C, en_US
+      {"٫", ',', false},  // Arabic's own decimal mark is not a comma
+      {"", ',', false},
+  };
+  for (const auto& c : cases) {
+    const CsvDialect dialect = CsvDialectFor(c.decimalSeparator);
+    EXPECT_EQ(dialect.separator, c.separator) << c.decimalSeparator;
+    EXPECT_EQ(dialect.byteOrderMark, c.byteOrderMark) << c.decimalSeparator;
   }
 }
 
@@ -81,6 +106,12 @@ TEST(ResultsCsv, WritesTheShownRowsWithIsoDatesInCrLfRows) {
   // Fewer shown than stored: only those.
   WriteResultsCsv(path, store, {1, [](std::int64_t row) { return row + 1; }});
   EXPECT_EQ(ReadBytes(path), "Math,Physics\r\n2027-03-01,2027-03-20\r\n");
+  // The mark once, before the header; every row split by the separator.
+  WriteResultsCsv(path, store, {2, [](std::int64_t row) { return row; }}, {';', true});
+  EXPECT_EQ(ReadBytes(path),
+            "\xEF\xBB\xBFMath;Physics\r\n2027-03-01;2027-03-05\r\n2027-03-01;2027-03-20\r\n");
+  WriteResultsCsv(path, store, {1, [](std::int64_t row) { return row; }}, {'\t', false});
+  EXPECT_EQ(ReadBytes(path), "Math\tPhysics\r\n2027-03-01\t2027-03-05\r\n");
 }
 
 // Python's csv module reads each table back as written.
@@ -92,11 +123,11 @@ TEST(ResultsCsv, ASpreadsheetReaderGetsEveryNameAndDateBack) {
     std::vector<std::vector<std::string>> rows;
   } cases[] = {
       {"separators, quotes and line ends in names",
-       {{"Fizika, kémia", "A \"nagy\" vizsga", "két\nsor", "kocsi\r\nvissza"},
-        {{1}, {2}, {3}, {4}},
-        {{1, 1, 1, 1}}},
-       {{"Fizika, kémia", "A \"nagy\" vizsga", "két\nsor", "kocsi\r\nvissza"},
-        {"2027-03-01", "2027-03-02", "2027-03-03", "2027-03-04"}}},
+       {{"Fizika, kémia", "A \"nagy\" vizsga", "két\nsor", "kocsi\r\nvissza", "bio; tab\there"},
+        {{1}, {2}, {3}, {4}, {5}},
+        {{1, 1, 1, 1, 1}}},
+       {{"Fizika, kémia", "A \"nagy\" vizsga", "két\nsor", "kocsi\r\nvissza", "bio; tab\there"},
+        {"2027-03-01", "2027-03-02", "2027-03-03", "2027-03-04", "2027-03-05"}}},
       {"accented names, and bytes that are not UTF-8",
        {{"Történelem ő ű", "K\xe9mia"}, {{30, 31}, {1}}, {{1, 1}, {2, 1}}},
        {{"Történelem ő ű", "K\uFFFDmia"},
@@ -106,23 +137,29 @@ TEST(ResultsCsv, ASpreadsheetReaderGetsEveryNameAndDateBack) {
        {{"Math", "Physics"}, {{1}, {2}}, {}},
        {{"Math", "Physics"}}},
   };
+  const struct {
+    CsvDialect dialect;
+    const char* delimiter;  // as the reader is told
+  } dialects[] = {{{',', false}, ","}, {{';', true}, ";"}, {{'\t', false}, "\t"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResultsStore store;
-    Fill(store, c.table);
-    const std::string csv = folder.File("table.csv");
-    const std::string expected = folder.File("expected");
-    WriteResultsCsv(csv, store, FoundOrder(store));
-    {
-      std::ofstream out(expected, std::ios::binary);
-      for (const auto& row : c.rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) out << (i ? "\x1f" : "") << row[i];
-        out << "\x1e";
+    for (const auto& d : dialects) {
+      SCOPED_TRACE(std::string(c.name) + ", separated by " + d.delimiter);
+      ResultsStore store;
+      Fill(store, c.table);
+      const std::string csv = folder.File("table.csv");
+      const std::string expected = folder.File("expected");
+      WriteResultsCsv(csv, store, FoundOrder(store), d.dialect);
+      {
+        std::ofstream out(expected, std::ios::binary);
+        for (const auto& row : c.rows) {
+          for (std::size_t i = 0; i < row.size(); ++i) out << (i ? "\x1f" : "") << row[i];
+          out << "\x1e";
+        }
       }
+      const std::string command = "'" DORVENA_PYTHON "' '" DORVENA_CSV_READ_BACK "' '" + csv +
+                                  "' '" + expected + "' '" + d.delimiter + "'";
+      EXPECT_EQ(std::system(command.c_str()), 0);
     }
-    const std::string command =
-        "'" DORVENA_PYTHON "' '" DORVENA_CSV_READ_BACK "' '" + csv + "' '" + expected + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "tests/support/messages.h"
 #include "tests/ui/window_controls.h"
 #include "ui/calendar.h"
+#include "ui/help_window.h"
 #include "ui/results_view.h"
 
 namespace dorvena {
@@ -364,9 +365,14 @@ class TranslationsTest : public QObject {
       return std::any_of(patterns.begin(), patterns.end(),
                          [&text](const QRegularExpression& p) { return p.match(text).hasMatch(); });
     };
-    QWidget* windows[] = {&program.mainWindow(),      &program.settingsWindow(),
-                          &program.aboutWindow(),     &program.resultsWindow(),
-                          &program.checkPlanWindow(), &progress};
+    HelpWindow help(QString{});
+    QWidget* windows[] = {&program.mainWindow(),
+                          &program.settingsWindow(),
+                          &program.aboutWindow(),
+                          &program.resultsWindow(),
+                          &program.checkPlanWindow(),
+                          &progress,
+                          &help};
     static const QRegularExpression kNumber("^[0-9]+$");
     for (QWidget* window : windows) {
       for (const QString& text : TextsOf(*window)) {

@@ -1811,6 +1811,13 @@ class WindowsTest : public QObject {
                              "1/10/03", "1/15/03", "1/20/03", "3."}) {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
     }
+    // The heading: no plan file yet, the order chosen and the date fixed.
+    for (const char* text : {"Terv: még nem mentett terv",
+                             "Sorrend: Legnagyobb legkisebb szünet elöl",
+                             "Rögzített dátumok: Physics: 1/20/03"}) {
+      QVERIFY2(table.contains(QString::fromUtf8(text)), text);
+      QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
+    }
     QVERIFY2(!table.contains("4."), "three rows only");
     QVERIFY2(!table.contains("1/5/03"), "only the schedules the fix leaves");
   }
@@ -1909,8 +1916,10 @@ class WindowsTest : public QObject {
     } rows[] = {
         {"Ctrl+S saves", QKeySequence(Qt::CTRL | Qt::Key_S), "saveAction", true},
         {"Ctrl+O loads", QKeySequence(Qt::CTRL | Qt::Key_O), "loadAction", true},
-        {"F1 is Help's, which opens nothing", QKeySequence(Qt::Key_F1), "helpAction", false},
         {"Ctrl+N starts anew", QKeySequence(Qt::CTRL | Qt::Key_N), "newAction", false},
+        // Last: the guide's window it opens takes the focus.
+        {"F1 opens Help, a window beside this one", QKeySequence(Qt::Key_F1), "helpAction",
+         false},
     };
     for (const auto& row : rows) {
       auto* action = Control<QAction>(mainWindow, row.action);
