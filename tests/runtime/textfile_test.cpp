@@ -396,7 +396,7 @@ TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
   {
     FileReplacement dropped(PathOf("link.txt"));
     EXPECT_NE(dropped.writePath(), path);
-    EXPECT_EQ(dropped.writePath(), dropped.temporaryName());
+    EXPECT_FALSE(dropped.inPlace());
     Put(dropped.writePath(), "half");
   }
   EXPECT_EQ(Contents(path), "old");
@@ -418,7 +418,7 @@ TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
   // What cannot be renamed over is written in place.
   FileReplacement device("/dev/null");
   EXPECT_EQ(device.writePath(), "/dev/null");
-  EXPECT_EQ(device.temporaryName(), "");
+  EXPECT_TRUE(device.inPlace());
 }
 
 TEST_F(TextFileTest, IdentitiesTellWhenTwoPathsAreOneFile) {
