@@ -742,12 +742,12 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
   const std::string message = "4 megoldást találtam!\n";
   ASSERT_GE(piped.size(), message.size());
   EXPECT_EQ(piped.substr(piped.size() - message.size()), message);
-  // A pipe with a reader works as before; the message, shown before the
-  // file's last block is written, comes first.
+  // A pipe with a reader works as before; the message comes once the
+  // output is closed, after its lines.
   const std::string command = limit + "env LC_ALL=C '" DORVENA_GENERATE "' " + Quoted(plan) +
                               " /dev/stdout | head -n 3 >'" + (dir_ / "head").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Bytes(dir_ / "head"), "4 megoldást találtam!\nMath Physics \r\n3/1/03 3/5/03 \r\n");
+  EXPECT_EQ(Bytes(dir_ / "head"), "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n");
 }
 
 }  // namespace

@@ -252,8 +252,8 @@ TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
   }
-  // The count was told before the file was closed.
-  EXPECT_EQ(messages.messages, (std::vector<std::string>{"1 megoldást találtam!"}));
+  // The count waits for the file to be whole: a failure is said alone.
+  EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
@@ -408,8 +408,10 @@ TEST_F(GenerateTest, CountsPastTheLargest32BitNumber) {
   ScheduleOutput output(out, messages, nullptr);
   const std::int64_t past = std::int64_t{1} << 31;
   output.End(past + 1);
+  output.ShowOutcome();
   output.Stopped(past);
   output.End(std::int64_t{216} * 216 * 216 * 216 + 1);
+  output.ShowOutcome();
   EXPECT_EQ(messages.messages,
             (std::vector<std::string>{"2147483648 megoldást találtam!",
                                       "Leállítva: 2147483648 megoldást találtam.",
