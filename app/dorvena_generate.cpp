@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     dorvena::ResultsStore results;
     const auto outcome = [&] {
       try {
-        return dorvena::Generate(plan,
-                                 {std::move(names), box, arguments->output, settings, &messages,
-                                  keep ? &results : nullptr, &stopRequested, &found});
+        return dorvena::Generate(
+            plan, {std::move(names), box, dorvena::SearchOutput(*arguments), settings, &messages,
+                   keep ? &results : nullptr, &stopRequested, &found});
       } catch (...) {
         messages.Release();
         throw;
@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     messages.SetProgress(nullptr);
     progress.reset();
     if (outcome.search.stopped || !keep) {
+      if (outcome.search.stopped) dorvena::WriteFoundOrder(*arguments, results);
       messages.Release();
       return outcome.search.stopped ? 128 + stopSignal : 0;
     }
@@ -203,7 +204,8 @@ int main(int argc, char** argv) {
     try {
       dorvena::WriteChosenOutputs(*arguments, results, steps);
     } catch (...) {
-      messages.Release();
+      // The count said nothing true: only the failure is said.
+      messages.Drop();
       throw;
     }
     messages.Release();
