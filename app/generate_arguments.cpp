@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/translation.h"
+
 namespace dorvena {
 
 namespace {
@@ -26,6 +28,10 @@ int WholeNumber(std::string_view text) {
   return row;
 }
 
+std::string Surplus(const std::string& argument) {
+  return FillIn(TranslatedText("GenerateArguments", "fölösleges argumentum: %1"), {argument});
+}
+
 }  // namespace
 
 GenerateCommand ParseGenerateCommand(int argc, char** argv) {
@@ -34,17 +40,25 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
   std::vector<std::string> files;
   bool ordered = false;
   bool windowed = false;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "--version") {
+    // After "--" every argument is a file, one named "-x.txt" too.
+    if (optionsEnded) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "--version") {
       command.kind = arg == "--help" ? GenerateCommand::Kind::Help : GenerateCommand::Kind::Version;
       return command;
     } else if (arg == "--explain") {
       a.explain = true;
     } else if (arg == "--order") {
-      if (ordered) return BadUsage("--order: csak egyszer adható meg");
+      if (ordered)
+        return BadUsage(TranslatedText("GenerateArguments", "--order: csak egyszer adható meg"));
       if (i + 1 >= argc) {
-        return BadUsage("--order: hiányzik az értéke (gap, span, retake vagy crowd)");
+        return BadUsage(TranslatedText(
+            "GenerateArguments", "--order: hiányzik az értéke (gap, span, retake vagy crowd)"));
       }
       const std::string_view name = argv[++i];
       if (name == "gap") {
@@ -56,68 +70,90 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       } else if (name == "crowd") {
         a.order = ScheduleOrder::LeastCrowded;
       } else {
-        return BadUsage("--order: gap, span, retake vagy crowd kell, ez nem az: " +
-                        std::string(name));
+        return BadUsage(
+            FillIn(TranslatedText("GenerateArguments",
+                                  "--order: gap, span, retake vagy crowd kell, ez nem az: %1"),
+                   {name}));
       }
       ordered = true;
     } else if (arg == "--window") {
-      if (windowed) return BadUsage("--window: csak egyszer adható meg");
-      if (i + 1 >= argc) return BadUsage("--window: hiányzik a napok száma");
+      if (windowed)
+        return BadUsage(TranslatedText("GenerateArguments", "--window: csak egyszer adható meg"));
+      if (i + 1 >= argc)
+        return BadUsage(TranslatedText("GenerateArguments", "--window: hiányzik a napok száma"));
       const std::string_view days = argv[++i];
       a.crowdWindow = WholeNumber(days);
       if (a.crowdWindow < kShortestCrowdWindow || a.crowdWindow > kLongestCrowdWindow) {
-        return BadUsage("--window: " + std::to_string(kShortestCrowdWindow) + " és " +
-                        std::to_string(kLongestCrowdWindow) +
-                        " közötti napszám kell, ez nem az: " + std::string(days));
+        return BadUsage(FillIn(
+            TranslatedText("GenerateArguments",
+                           "--window: %1 és %2 közötti napszám kell, ez nem az: %3"),
+            {std::to_string(kShortestCrowdWindow), std::to_string(kLongestCrowdWindow), days}));
       }
       windowed = true;
     } else if (arg == "--ics") {
-      if (a.calendarRow != 0) return BadUsage("--ics: csak egyszer adható meg");
+      if (a.calendarRow != 0)
+        return BadUsage(TranslatedText("GenerateArguments", "--ics: csak egyszer adható meg"));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage("--ics: megoldásszám és fájlnév kell utána");
+        return BadUsage(
+            TranslatedText("GenerateArguments", "--ics: megoldásszám és fájlnév kell utána"));
       }
       const std::string_view row = argv[++i];
       a.calendarRow = WholeNumber(row);
       if (a.calendarRow == 0) {
-        return BadUsage("--ics: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
+        return BadUsage(
+            FillIn(TranslatedText("GenerateArguments",
+                                  "--ics: 1-től kezdődő megoldásszám kell, ez nem az: %1"),
+                   {row}));
       }
       a.calendarFile = argv[++i];
     } else if (arg == "--csv") {
-      if (!a.tableFile.empty()) return BadUsage("--csv: csak egyszer adható meg");
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--csv: fájlnév kell utána");
+      if (!a.tableFile.empty())
+        return BadUsage(TranslatedText("GenerateArguments", "--csv: csak egyszer adható meg"));
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return BadUsage(TranslatedText("GenerateArguments", "--csv: fájlnév kell utána"));
       a.tableFile = argv[++i];
     } else if (arg == "--pdf") {
-      if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
+      if (a.printRow != 0)
+        return BadUsage(TranslatedText("GenerateArguments", "--pdf: csak egyszer adható meg"));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
+        return BadUsage(
+            TranslatedText("GenerateArguments", "--pdf: megoldásszám és fájlnév kell utána"));
       }
       const std::string_view row = argv[++i];
       a.printRow = WholeNumber(row);
       if (a.printRow == 0) {
-        return BadUsage("--pdf: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
+        return BadUsage(
+            FillIn(TranslatedText("GenerateArguments",
+                                  "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: %1"),
+                   {row}));
       }
       a.printFile = argv[++i];
     } else if (arg.starts_with("--")) {
-      return BadUsage("ismeretlen kapcsoló: " + std::string(arg));
+      return BadUsage(
+          FillIn(TranslatedText("GenerateArguments", "ismeretlen kapcsoló: %1"), {arg}));
     } else {
       files.emplace_back(arg);
     }
   }
   if (windowed && a.order != ScheduleOrder::LeastCrowded) {
-    return BadUsage("--window csak --order crowd mellett adható meg");
+    return BadUsage(
+        TranslatedText("GenerateArguments", "--window csak --order crowd mellett adható meg"));
   }
   if (a.explain) {
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {
-      return BadUsage("--explain mellett nem adható meg --order, --ics, --csv és --pdf");
+      return BadUsage(TranslatedText(
+          "GenerateArguments", "--explain mellett nem adható meg --order, --ics, --csv és --pdf"));
     }
-    if (files.empty()) return BadUsage("--explain: hiányzik a TERV");
-    if (files.size() > 1) return BadUsage("fölösleges argumentum: " + files[1]);
+    if (files.empty())
+      return BadUsage(TranslatedText("GenerateArguments", "--explain: hiányzik a TERV"));
+    if (files.size() > 1) return BadUsage(Surplus(files[1]));
     a.plan = files[0];
     return command;
   }
-  if (files.empty()) return BadUsage("hiányzik a TERV és a KIMENET");
-  if (files.size() == 1) return BadUsage("hiányzik a KIMENET");
-  if (files.size() > 2) return BadUsage("fölösleges argumentum: " + files[2]);
+  if (files.empty())
+    return BadUsage(TranslatedText("GenerateArguments", "hiányzik a TERV és a KIMENET"));
+  if (files.size() == 1) return BadUsage(TranslatedText("GenerateArguments", "hiányzik a KIMENET"));
+  if (files.size() > 2) return BadUsage(Surplus(files[2]));
   a.plan = files[0];
   a.output = files[1];
   return command;
