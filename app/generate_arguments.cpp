@@ -28,9 +28,24 @@ int WholeNumber(std::string_view text) {
   return row;
 }
 
-std::string Surplus(const std::string& argument) {
-  return FillIn(TranslatedText("GenerateArguments", "fölösleges argumentum: %1"), {argument});
+// Options and their values are placeholders: they are typed the same in
+// every language.
+// A pattern marked with DORVENA_TRANSLATE_NOOP, filled in after its lookup.
+std::string Problem(const char* pattern, std::initializer_list<std::string_view> values) {
+  return FillIn(TranslatedText("GenerateArguments", pattern), values);
 }
+
+std::string Surplus(const std::string& argument) {
+  return Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "fölösleges argumentum: %1"),
+                 {argument});
+}
+
+constexpr char kGivenTwice[] =
+    DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: csak egyszer adható meg");
+constexpr char kRowAndFileNeeded[] =
+    DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: megoldásszám és fájlnév kell utána");
+constexpr char kRowNeeded[] = DORVENA_TRANSLATE_NOOP(
+    "GenerateArguments", "%1: 1-től kezdődő megoldásszám kell, ez nem az: %2");
 
 }  // namespace
 
@@ -54,11 +69,12 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
     } else if (arg == "--explain") {
       a.explain = true;
     } else if (arg == "--order") {
-      if (ordered)
-        return BadUsage(TranslatedText("GenerateArguments", "--order: csak egyszer adható meg"));
+      if (ordered) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc) {
-        return BadUsage(TranslatedText(
-            "GenerateArguments", "--order: hiányzik az értéke (gap, span, retake vagy crowd)"));
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: hiányzik az értéke (%2, %3, %4 vagy %5)"),
+                    {arg, "gap", "span", "retake", "crowd"}));
       }
       const std::string_view name = argv[++i];
       if (name == "gap") {
@@ -71,88 +87,81 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
         a.order = ScheduleOrder::LeastCrowded;
       } else {
         return BadUsage(
-            FillIn(TranslatedText("GenerateArguments",
-                                  "--order: gap, span, retake vagy crowd kell, ez nem az: %1"),
-                   {name}));
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: %2, %3, %4 vagy %5 kell, ez nem az: %6"),
+                    {arg, "gap", "span", "retake", "crowd", name}));
       }
       ordered = true;
     } else if (arg == "--window") {
-      if (windowed)
-        return BadUsage(TranslatedText("GenerateArguments", "--window: csak egyszer adható meg"));
+      if (windowed) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc)
-        return BadUsage(TranslatedText("GenerateArguments", "--window: hiányzik a napok száma"));
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a napok száma"), {arg}));
       const std::string_view days = argv[++i];
       a.crowdWindow = WholeNumber(days);
       if (a.crowdWindow < kShortestCrowdWindow || a.crowdWindow > kLongestCrowdWindow) {
-        return BadUsage(FillIn(
-            TranslatedText("GenerateArguments",
-                           "--window: %1 és %2 közötti napszám kell, ez nem az: %3"),
-            {std::to_string(kShortestCrowdWindow), std::to_string(kLongestCrowdWindow), days}));
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: %2 és %3 közötti napszám kell, ez nem az: %4"),
+                    {arg, std::to_string(kShortestCrowdWindow), std::to_string(kLongestCrowdWindow),
+                     days}));
       }
       windowed = true;
     } else if (arg == "--ics") {
-      if (a.calendarRow != 0)
-        return BadUsage(TranslatedText("GenerateArguments", "--ics: csak egyszer adható meg"));
+      if (a.calendarRow != 0) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage(
-            TranslatedText("GenerateArguments", "--ics: megoldásszám és fájlnév kell utána"));
+        return BadUsage(Problem(kRowAndFileNeeded, {arg}));
       }
       const std::string_view row = argv[++i];
       a.calendarRow = WholeNumber(row);
-      if (a.calendarRow == 0) {
-        return BadUsage(
-            FillIn(TranslatedText("GenerateArguments",
-                                  "--ics: 1-től kezdődő megoldásszám kell, ez nem az: %1"),
-                   {row}));
-      }
+      if (a.calendarRow == 0) return BadUsage(Problem(kRowNeeded, {arg, row}));
       a.calendarFile = argv[++i];
     } else if (arg == "--csv") {
-      if (!a.tableFile.empty())
-        return BadUsage(TranslatedText("GenerateArguments", "--csv: csak egyszer adható meg"));
-      if (i + 1 >= argc || argv[i + 1][0] == '\0')
-        return BadUsage(TranslatedText("GenerateArguments", "--csv: fájlnév kell utána"));
+      if (!a.tableFile.empty()) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: fájlnév kell utána"), {arg}));
+      }
       a.tableFile = argv[++i];
     } else if (arg == "--pdf") {
-      if (a.printRow != 0)
-        return BadUsage(TranslatedText("GenerateArguments", "--pdf: csak egyszer adható meg"));
+      if (a.printRow != 0) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage(
-            TranslatedText("GenerateArguments", "--pdf: megoldásszám és fájlnév kell utána"));
+        return BadUsage(Problem(kRowAndFileNeeded, {arg}));
       }
       const std::string_view row = argv[++i];
       a.printRow = WholeNumber(row);
-      if (a.printRow == 0) {
-        return BadUsage(
-            FillIn(TranslatedText("GenerateArguments",
-                                  "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: %1"),
-                   {row}));
-      }
+      if (a.printRow == 0) return BadUsage(Problem(kRowNeeded, {arg, row}));
       a.printFile = argv[++i];
     } else if (arg.starts_with("--")) {
       return BadUsage(
-          FillIn(TranslatedText("GenerateArguments", "ismeretlen kapcsoló: %1"), {arg}));
+          Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "ismeretlen kapcsoló: %1"), {arg}));
     } else {
       files.emplace_back(arg);
     }
   }
   if (windowed && a.order != ScheduleOrder::LeastCrowded) {
     return BadUsage(
-        TranslatedText("GenerateArguments", "--window csak --order crowd mellett adható meg"));
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
+                {"--window", "--order crowd"}));
   }
   if (a.explain) {
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {
-      return BadUsage(TranslatedText(
-          "GenerateArguments", "--explain mellett nem adható meg --order, --ics, --csv és --pdf"));
+      return BadUsage(Problem(
+          DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2, %3, %4 és %5"),
+          {"--explain", "--order", "--ics", "--csv", "--pdf"}));
     }
     if (files.empty())
-      return BadUsage(TranslatedText("GenerateArguments", "--explain: hiányzik a TERV"));
+      return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a TERV"),
+                              {"--explain"}));
     if (files.size() > 1) return BadUsage(Surplus(files[1]));
     a.plan = files[0];
     return command;
   }
   if (files.empty())
-    return BadUsage(TranslatedText("GenerateArguments", "hiányzik a TERV és a KIMENET"));
-  if (files.size() == 1) return BadUsage(TranslatedText("GenerateArguments", "hiányzik a KIMENET"));
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "hiányzik a TERV és a KIMENET"), {}));
+  if (files.size() == 1)
+    return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "hiányzik a KIMENET"), {}));
   if (files.size() > 2) return BadUsage(Surplus(files[2]));
   a.plan = files[0];
   a.output = files[1];
