@@ -645,6 +645,10 @@
         <source>&amp;Mégis: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A mentetlen tervről nem készülhet helyreállítási másolat.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::PrintChoiceWindow</name>
