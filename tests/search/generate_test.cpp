@@ -256,6 +256,38 @@ TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
   EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
+// As if the output's folder were removed while the search runs.
+class FolderRemovingEngine final : public GenerateEngine {
+ public:
+  explicit FolderRemovingEngine(fs::path folder) : folder_(std::move(folder)) {}
+  std::size_t outputBufferBytes() const override { return TextWriter::kDefaultBufferSize; }
+  TextWriter::Mode outputMode() const override { return TextWriter::Mode::Direct; }
+  void Search(const Plan&, const GenerateRequest&, std::vector<std::vector<std::string>>,
+              ScheduleOutput& output, SearchState& state) const override {
+    output.out.WriteLine("2003.03.03. ");
+    fs::remove_all(folder_);
+    output.End(2);
+    state.solutionCounter = 2;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+TEST_F(GenerateTest, AnOutputWhoseFolderWentIsAFailureNotACount) {
+  Plan plan = Current({{{March(3)}, 0}}, 1);
+  fs::create_directory(File("sub"));
+  Messages messages;
+  try {
+    Generate(plan, {{"A"}, "0", File("sub/out.txt"), Dotted(), &messages},
+             FolderRemovingEngine(File("sub")));
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "File not found");
+  }
+  EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
 TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
   // Far more than one buffer of output: the first flush fails and the search stops there.
   bench::Workload w = bench::W1();
