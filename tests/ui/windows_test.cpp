@@ -1506,12 +1506,19 @@ class WindowsTest : public QObject {
     ResultsWindow& results = run.program.resultsWindow();
     const QString picked = folder.filePath("picked.ics");
     const QString first = folder.filePath("first.ics");
+    // Replaced whole, not written into: a second name of the old file keeps it.
+    {
+      QFile old(first);
+      QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    QVERIFY(::link(first.toLocal8Bit().constData(),
+                   folder.filePath("old.ics").toLocal8Bit().constData()) == 0);
     QString buttonName;
     WhenShown(results, [&] {
       buttonName = Control<QPushButton>(results, "exportButton")->accessibleName();
       ChooseOrder(results, 1);
       Control<TextGrid>(results, "grid")->clearSelection();
-      ChooseFile(first);
+      ChooseFile(first, [] { PressInNextBox(QMessageBox::Yes); });
       QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
       TextGrid* grid = Control<TextGrid>(results, "grid");
       const QRect cell = grid->visualRect(grid->model()->index(2, 1));
@@ -1530,6 +1537,7 @@ class WindowsTest : public QObject {
     // Row 2 in the widest-gap order; with no row selected, its first row.
     QCOMPARE(FileBytes(picked), calendar(10, 20));
     QCOMPARE(FileBytes(first), calendar(1, 20));
+    QCOMPARE(FileBytes(folder.filePath("old.ics")), QByteArray("old"));
   }
 
   // Each step picks a row, then Export… writes it; the rows in found order.
