@@ -848,6 +848,26 @@ TEST_F(CommandLine, AFailureAfterTheSearchIsSaidWithoutTheCount) {
   EXPECT_EQ(Bytes(dir_ / "stderr"), "File not found.\n");
 }
 
+// The output is removed with its folder while the search still writes it:
+// what the search wrote is nowhere, and that is said instead of the count.
+TEST_F(CommandLine, AnOutputWhoseFolderWentDuringTheSearchIsAFailure) {
+  std::string plan = "3\r\nA\r\nB\r\nC\r\n";
+  for (int k = 0; k < 3; ++k) plan += "150\r\n";
+  for (int k = 0; k < 3; ++k) {
+    for (int day = 0; day < 150; ++day)
+      plan += std::to_string(1 + day / 28) + "/" + std::to_string(1 + day % 28) + "/03\r\n";
+  }
+  for (int k = 0; k < 3; ++k) plan += "0\r\n";
+  fs::create_directory(dir_ / "sub");
+  const fs::path output = dir_ / "sub" / "out.txt";
+  const pid_t pid = Start(Write("plan.txt", plan), output);
+  ASSERT_TRUE(WaitForOutput(output));
+  fs::remove_all(dir_ / "sub");
+  EXPECT_EQ(ExitCode(pid), 1);
+  EXPECT_EQ(Bytes(dir_ / "stdout"), "");
+  EXPECT_EQ(Bytes(dir_ / "stderr"), "File not found.\n");
+}
+
 TEST_F(CommandLine, DoubleDashEndsTheOptions) {
   Write("-x.txt", kFourSchedules);
   const Finished run =
