@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
   const dorvena::GenerateArguments* arguments = &command.arguments;
   try {
     dorvena::RefuseSharedFiles(*arguments);
+    dorvena::GenerateArguments held = *arguments;
+    held.output = dorvena::HoldStreamOutput(held);
+    arguments = &held;
     // A missing module fails before the search, not after it with other files written.
     if (arguments->printRow != 0) dorvena::LoadPdfWriter();
     const dorvena::FormatSettings settings = dorvena::ToolFormatSettings();

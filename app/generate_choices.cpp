@@ -89,6 +89,12 @@ bool OrdersOntoStream(const GenerateArguments& arguments) {
   return arguments.order != ScheduleOrder::Found && IsStreamOutput(arguments.output);
 }
 
+std::string HoldStreamOutput(const GenerateArguments& arguments) {
+  if (!OrdersOntoStream(arguments)) return arguments.output;
+  // Open until the process ends: a FIFO's reader sees no end before the lines.
+  return "/dev/fd/" + std::to_string(OpenForWriting(arguments.output));
+}
+
 std::string SearchOutput(const GenerateArguments& arguments) {
   return OrdersOntoStream(arguments) ? "/dev/null" : arguments.output;
 }

@@ -28,6 +28,10 @@ void RefuseSharedFiles(const GenerateArguments& arguments);
 // its lines once, in the chosen order, or in the found one after a stop
 // (WriteFoundOrder).
 bool OrdersOntoStream(const GenerateArguments& arguments);
+// Before the search: such an output opened, so that one that cannot be
+// (a FIFO with no reader) fails at once; what to use as OUTPUT from then on,
+// its descriptor's name.
+std::string HoldStreamOutput(const GenerateArguments& arguments);
 std::string SearchOutput(const GenerateArguments& arguments);
 void WriteFoundOrder(const GenerateArguments& arguments, const ResultsStore& results);
 

@@ -728,6 +728,7 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
     std::string arguments;
   } cases[] = {
       {"output with no reader", Quoted(plan) + " " + Quoted(fifo)},
+      {"ordered output with no reader", "--order gap " + Quoted(plan) + " " + Quoted(fifo)},
       {"calendar file with no reader",
        "--ics 1 " + Quoted(fifo) + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt")},
       {"plan with no writer", Quoted(fifo) + " " + Quoted(dir_ / "out.txt")},
