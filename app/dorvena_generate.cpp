@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
   const dorvena::GenerateArguments* arguments = &command.arguments;
   try {
     dorvena::RefuseSharedFiles(*arguments);
+    dorvena::GenerateArguments held = *arguments;
+    held.output = dorvena::HoldStreamOutput(held);
+    arguments = &held;
     // A missing module fails before the search, not after it with other files written.
     if (arguments->printRow != 0) dorvena::LoadPdfWriter();
     const dorvena::FormatSettings settings = dorvena::ToolFormatSettings();
@@ -175,9 +178,9 @@ int main(int argc, char** argv) {
     dorvena::ResultsStore results;
     const auto outcome = [&] {
       try {
-        return dorvena::Generate(plan,
-                                 {std::move(names), box, arguments->output, settings, &messages,
-                                  keep ? &results : nullptr, &stopRequested, &found});
+        return dorvena::Generate(
+            plan, {std::move(names), box, dorvena::SearchOutput(*arguments), settings, &messages,
+                   keep ? &results : nullptr, &stopRequested, &found});
       } catch (...) {
         messages.Release();
         throw;
@@ -186,6 +189,7 @@ int main(int argc, char** argv) {
     messages.SetProgress(nullptr);
     progress.reset();
     if (outcome.search.stopped || !keep) {
+      if (outcome.search.stopped) dorvena::WriteFoundOrder(*arguments, results);
       messages.Release();
       return outcome.search.stopped ? 128 + stopSignal : 0;
     }
@@ -204,7 +208,8 @@ int main(int argc, char** argv) {
       dorvena::WriteChosenOutputs(*arguments, results, dorvena::TableDialect(*arguments, settings),
                                   steps);
     } catch (...) {
-      messages.Release();
+      // The count said nothing true: only the failure is said.
+      messages.Drop();
       throw;
     }
     messages.Release();

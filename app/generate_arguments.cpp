@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/translation.h"
+
 namespace dorvena {
 
 namespace {
@@ -26,6 +28,25 @@ int WholeNumber(std::string_view text) {
   return row;
 }
 
+// Options and their values are placeholders: they are typed the same in
+// every language.
+// A pattern marked with DORVENA_TRANSLATE_NOOP, filled in after its lookup.
+std::string Problem(const char* pattern, std::initializer_list<std::string_view> values) {
+  return FillIn(TranslatedText("GenerateArguments", pattern), values);
+}
+
+std::string Surplus(const std::string& argument) {
+  return Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "fölösleges argumentum: %1"),
+                 {argument});
+}
+
+constexpr char kGivenTwice[] =
+    DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: csak egyszer adható meg");
+constexpr char kRowAndFileNeeded[] =
+    DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: megoldásszám és fájlnév kell utána");
+constexpr char kRowNeeded[] = DORVENA_TRANSLATE_NOOP(
+    "GenerateArguments", "%1: 1-től kezdődő megoldásszám kell, ez nem az: %2");
+
 }  // namespace
 
 GenerateCommand ParseGenerateCommand(int argc, char** argv) {
@@ -34,17 +55,26 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
   std::vector<std::string> files;
   bool ordered = false;
   bool windowed = false;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "--version") {
+    // After "--" every argument is a file, one named "-x.txt" too.
+    if (optionsEnded) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "--version") {
       command.kind = arg == "--help" ? GenerateCommand::Kind::Help : GenerateCommand::Kind::Version;
       return command;
     } else if (arg == "--explain") {
       a.explain = true;
     } else if (arg == "--order") {
-      if (ordered) return BadUsage("--order: csak egyszer adható meg");
+      if (ordered) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc) {
-        return BadUsage("--order: hiányzik az értéke (gap, span, retake vagy crowd)");
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: hiányzik az értéke (%2, %3, %4 vagy %5)"),
+                    {arg, "gap", "span", "retake", "crowd"}));
       }
       const std::string_view name = argv[++i];
       if (name == "gap") {
@@ -56,82 +86,105 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       } else if (name == "crowd") {
         a.order = ScheduleOrder::LeastCrowded;
       } else {
-        return BadUsage("--order: gap, span, retake vagy crowd kell, ez nem az: " +
-                        std::string(name));
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: %2, %3, %4 vagy %5 kell, ez nem az: %6"),
+                    {arg, "gap", "span", "retake", "crowd", name}));
       }
       ordered = true;
     } else if (arg == "--window") {
-      if (windowed) return BadUsage("--window: csak egyszer adható meg");
-      if (i + 1 >= argc) return BadUsage("--window: hiányzik a napok száma");
+      if (windowed) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc)
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a napok száma"), {arg}));
       const std::string_view days = argv[++i];
       a.crowdWindow = WholeNumber(days);
       if (a.crowdWindow < kShortestCrowdWindow || a.crowdWindow > kLongestCrowdWindow) {
-        return BadUsage("--window: " + std::to_string(kShortestCrowdWindow) + " és " +
-                        std::to_string(kLongestCrowdWindow) +
-                        " közötti napszám kell, ez nem az: " + std::string(days));
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: %2 és %3 közötti napszám kell, ez nem az: %4"),
+                    {arg, std::to_string(kShortestCrowdWindow), std::to_string(kLongestCrowdWindow),
+                     days}));
       }
       windowed = true;
     } else if (arg == "--ics") {
-      if (a.calendarRow != 0) return BadUsage("--ics: csak egyszer adható meg");
+      if (a.calendarRow != 0) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage("--ics: megoldásszám és fájlnév kell utána");
+        return BadUsage(Problem(kRowAndFileNeeded, {arg}));
       }
       const std::string_view row = argv[++i];
       a.calendarRow = WholeNumber(row);
-      if (a.calendarRow == 0) {
-        return BadUsage("--ics: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
-      }
+      if (a.calendarRow == 0) return BadUsage(Problem(kRowNeeded, {arg, row}));
       a.calendarFile = argv[++i];
     } else if (arg == "--csv") {
-      if (!a.tableFile.empty()) return BadUsage("--csv: csak egyszer adható meg");
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--csv: fájlnév kell utána");
+      if (!a.tableFile.empty()) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: fájlnév kell utána"), {arg}));
+      }
       a.tableFile = argv[++i];
     } else if (arg == "--csv-separator") {
-      if (a.tableSeparator != 0) return BadUsage("--csv-separator: csak egyszer adható meg");
-      if (i + 1 >= argc) return BadUsage("--csv-separator: hiányzik az értéke (, ; vagy tab)");
+      if (a.tableSeparator != 0) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc) {
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik az értéke (%2 %3 vagy %4)"),
+            {arg, ",", ";", "tab"}));
+      }
       const std::string_view separator = argv[++i];
       if (separator == "," || separator == ";") {
         a.tableSeparator = separator[0];
       } else if (separator == "tab") {
         a.tableSeparator = '\t';
       } else {
-        return BadUsage("--csv-separator: , ; vagy tab kell, ez nem az: " + std::string(separator));
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: %2 %3 vagy %4 kell, ez nem az: %5"),
+            {arg, ",", ";", "tab", separator}));
       }
     } else if (arg == "--pdf") {
-      if (a.printRow != 0) return BadUsage("--pdf: csak egyszer adható meg");
+      if (a.printRow != 0) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 2 >= argc || argv[i + 2][0] == '\0') {
-        return BadUsage("--pdf: megoldásszám és fájlnév kell utána");
+        return BadUsage(Problem(kRowAndFileNeeded, {arg}));
       }
       const std::string_view row = argv[++i];
       a.printRow = WholeNumber(row);
-      if (a.printRow == 0) {
-        return BadUsage("--pdf: 1-től kezdődő megoldásszám kell, ez nem az: " + std::string(row));
-      }
+      if (a.printRow == 0) return BadUsage(Problem(kRowNeeded, {arg, row}));
       a.printFile = argv[++i];
     } else if (arg.starts_with("--")) {
-      return BadUsage("ismeretlen kapcsoló: " + std::string(arg));
+      return BadUsage(
+          Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "ismeretlen kapcsoló: %1"), {arg}));
     } else {
       files.emplace_back(arg);
     }
   }
   if (windowed && a.order != ScheduleOrder::LeastCrowded) {
-    return BadUsage("--window csak --order crowd mellett adható meg");
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
+                {"--window", "--order crowd"}));
   }
   if (a.tableSeparator != 0 && a.tableFile.empty()) {
-    return BadUsage("--csv-separator csak --csv mellett adható meg");
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
+                {"--csv-separator", "--csv"}));
   }
   if (a.explain) {
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {
-      return BadUsage("--explain mellett nem adható meg --order, --ics, --csv és --pdf");
+      return BadUsage(Problem(
+          DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2, %3, %4 és %5"),
+          {"--explain", "--order", "--ics", "--csv", "--pdf"}));
     }
-    if (files.empty()) return BadUsage("--explain: hiányzik a TERV");
-    if (files.size() > 1) return BadUsage("fölösleges argumentum: " + files[1]);
+    if (files.empty())
+      return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a TERV"),
+                              {"--explain"}));
+    if (files.size() > 1) return BadUsage(Surplus(files[1]));
     a.plan = files[0];
     return command;
   }
-  if (files.empty()) return BadUsage("hiányzik a TERV és a KIMENET");
-  if (files.size() == 1) return BadUsage("hiányzik a KIMENET");
-  if (files.size() > 2) return BadUsage("fölösleges argumentum: " + files[2]);
+  if (files.empty())
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "hiányzik a TERV és a KIMENET"), {}));
+  if (files.size() == 1)
+    return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "hiányzik a KIMENET"), {}));
+  if (files.size() > 2) return BadUsage(Surplus(files[2]));
   a.plan = files[0];
   a.output = files[1];
   return command;

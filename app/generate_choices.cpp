@@ -14,6 +14,7 @@
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
 #include "printing/schedule_prints.h"
+#include "search/generate.h"
 #include "search/memory_budget.h"
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
@@ -85,6 +86,25 @@ void ReplaceWhole(const std::string& path, OutputSteps& steps, const char* writi
 
 }  // namespace
 
+bool OrdersOntoStream(const GenerateArguments& arguments) {
+  return arguments.order != ScheduleOrder::Found && IsStreamOutput(arguments.output);
+}
+
+std::string HoldStreamOutput(const GenerateArguments& arguments) {
+  if (!OrdersOntoStream(arguments)) return arguments.output;
+  // Open until the process ends: a FIFO's reader sees no end before the lines.
+  return "/dev/fd/" + std::to_string(OpenForWriting(arguments.output));
+}
+
+std::string SearchOutput(const GenerateArguments& arguments) {
+  return OrdersOntoStream(arguments) ? "/dev/null" : arguments.output;
+}
+
+void WriteFoundOrder(const GenerateArguments& arguments, const ResultsStore& results) {
+  if (!OrdersOntoStream(arguments)) return;
+  WriteOrderedOutput(arguments.output, results, RowOrder::Found(results.ScheduleCount()));
+}
+
 bool KeepsSchedules(const GenerateArguments& arguments) {
   return arguments.order != ScheduleOrder::Found || arguments.calendarRow != 0 ||
          !arguments.tableFile.empty() || arguments.printRow != 0;
@@ -136,9 +156,19 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
   if ((arguments.calendarRow != 0 || arguments.printRow != 0) && results.ColumnCount() == 0) {
     throw Exception(TranslatedText("GenerateChoices", "A megoldásban nincs vizsga"));
   }
-  if (arguments.order != ScheduleOrder::Found && rows.size() > 0) {
-    ReplaceWhole(arguments.output, steps, "rewriting", "rewritten",
-                 [&](const std::string& path) { WriteOrderedOutput(path, results, rows); });
+  const bool onStream = OrdersOntoStream(arguments);
+  if (arguments.order != ScheduleOrder::Found && (rows.size() > 0 || onStream)) {
+    ReplaceWhole(arguments.output, steps, "rewriting", "rewritten", [&](const std::string& path) {
+      if (rows.size() > 0) {
+        WriteOrderedOutput(path, results, rows);
+      } else {
+        // What the search would have written there.
+        TextWriter out(path);
+        WriteHeaderLine(out, results.Names());
+        out.Write(kNoScheduleLine);
+        out.Close();
+      }
+    });
   }
   if (arguments.calendarRow != 0) {
     const std::vector<CalendarExam> exams = ExamsOf(results, rows[arguments.calendarRow - 1]);

@@ -23,6 +23,19 @@ int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
 // folder and name, whatever links lead there).
 void RefuseSharedFiles(const GenerateArguments& arguments);
 
+// With --order, an output that cannot be taken back (a pipe, a device, the
+// process's own standard output) gets no found order to take back: the
+// search writes to SearchOutput, the null device then, and the output gets
+// its lines once, in the chosen order, or in the found one after a stop
+// (WriteFoundOrder).
+bool OrdersOntoStream(const GenerateArguments& arguments);
+// Before the search: such an output opened, so that one that cannot be
+// (a FIFO with no reader) fails at once; what to use as OUTPUT from then on,
+// its descriptor's name.
+std::string HoldStreamOutput(const GenerateArguments& arguments);
+std::string SearchOutput(const GenerateArguments& arguments);
+void WriteFoundOrder(const GenerateArguments& arguments, const ResultsStore& results);
+
 // Whether the outputs after the search need the schedules kept.
 bool KeepsSchedules(const GenerateArguments& arguments);
 
@@ -42,9 +55,10 @@ class OutputSteps {
 // --ics writes the chosen row as a calendar file, --csv the table in that
 // order and --pdf the chosen row as a page to print. A row number past the
 // last fails before any of them is written. Each is written whole under
-// a hidden name and then renamed in place, so the output holds the found
-// order or the chosen one, complete, whenever the process ends.
-// The table is written in `table`'s dialect.
+// a hidden name and then renamed in place (FileReplacement), so the output
+// holds the found order or the chosen one, complete, whenever the process
+// ends; a stream output is written once, in place. The table is written in
+// `table`'s dialect.
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
                         const CsvDialect& table, OutputSteps& steps);
 

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Unexpected("more subjects than the limit");
     }
   } catch (const PlanFileLimitError& e) {
-    if (e.Message().rfind("Line ", 0) != 0 ||
-        e.Message().find(" is more than the limit of ") == std::string::npos) {
+    if (e.Message().find(". sor: ") == std::string::npos ||
+        e.Message().find(", több a megengedett ") == std::string::npos) {
       Unexpected(e.Message());
     }
   } catch (const EInOutError& e) {

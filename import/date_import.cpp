@@ -11,6 +11,7 @@
 
 #include "import/delimited_text.h"
 #include "planfile/planfile.h"
+#include "platform/runtime/text_reader.h"
 #include "platform/runtime/translation.h"
 
 namespace dorvena {
@@ -442,20 +443,8 @@ OfferedDates ReadOfferedDates(std::string_view bytes, const FormatSettings& sett
 
 OfferedDates ReadOfferedDatesFile(const std::string& path, const FormatSettings& settings,
                                   const ImportOptions& options) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) throw EInOutError::FromErrno(errno);
   // One byte past the limit tells a file that is too large, also from a pipe.
-  std::string bytes;
-  char buffer[65536];
-  while (bytes.size() <= kMaxImportFileBytes) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) {
-      if (std::ferror(file.get())) throw EInOutError::FromErrno(errno);
-      break;
-    }
-  }
+  const std::string bytes = ReadFileBytes(path, kMaxImportFileBytes);
   return ReadOfferedDates(bytes, settings, options);
 }
 

@@ -7,6 +7,7 @@
 #include "plan/plan.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_replacement.h"
 #include "platform/runtime/translation.h"
 
 namespace dorvena {
@@ -37,27 +38,20 @@ struct PlanFileContents {
 // Reads a plan file by the tolerant rules; throws EInOutError / EConvertError as the file
 // dictates, PlanFileLimitError for a count past the limits. Never returns a half-read plan.
 PlanFileContents ReadPlanFile(const std::string& path, const FormatSettings& settings,
-                              const Clock& clock = SystemClock());
+                              const Clock& clock = SystemClock(), Links links = Links::Follow);
 // The same from an open reader, for data that is not in a file of its own.
 PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings,
                           const Clock& clock = SystemClock());
 
-// Writes sections 1 to 5 for subjects 1..names.size() (the tables as they stand).
-// The file is written unnamed in its folder (or under a hidden temporary name
-// where the filesystem cannot), with its final mode from the start, and
-// renamed over the old one once complete, so a failure leaves an existing file
-// as it was. A file that may be written but not replaced (its folder is not
-// writable, or sticky and the file another's) is written in place.
-// A date whose short date text would read back as another date (a two-digit
-// year outside the reader's window around the clock's year) is written with
-// its four-digit year, which the reader takes as it stands.
+// Writes sections 1 to 5 for subjects 1..names.size() (the tables as they stand),
+// as a whole new file that replaces the old one once complete and on the disk
+// (FileReplacement, with links as given), so a failure leaves an existing file
+// as it was. A date whose short date text would read back as another date (a
+// two-digit year outside the reader's window around the clock's year) is
+// written with its four-digit year, which the reader takes as it stands.
 void WritePlanFile(const std::string& path, const Plan& plan, const std::vector<std::string>& names,
-                   const FormatSettings& settings, const Clock& clock = SystemClock());
-
-namespace detail {
-// For tests: write under a hidden name as where the filesystem has no unnamed files.
-extern bool forceNamedTemporary;
-}  // namespace detail
+                   const FormatSettings& settings, const Clock& clock = SystemClock(),
+                   Links links = Links::Follow);
 
 inline constexpr char kOutputIsPlanFileMessage[] =
     DORVENA_TRANSLATE_NOOP("PlanFile", "A kimeneti fájl maga a tervfájl");

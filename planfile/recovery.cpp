@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_replacement.h"
+#include "platform/runtime/text_reader.h"
 
 namespace dorvena {
 
@@ -37,52 +39,19 @@ void MakeFolders(const std::string& folder) {
   }
 }
 
-void WriteWhole(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EInOutError::FromErrno(errno);
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw EInOutError::FromErrno(errno);
-  try {
-    WriteWhole(fd, bytes);
-    if (fsync(fd) != 0) throw EInOutError::FromErrno(errno);
-    if (close(fd) != 0) {
-      const int err = errno;
-      unlink(temporary.c_str());
-      throw EInOutError::FromErrno(err);
-    }
-  } catch (...) {
-    close(fd);
-    unlink(temporary.c_str());
-    throw;
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    unlink(temporary.c_str());
-    throw EInOutError::FromErrno(err);
-  }
-}
-
+// The copy's folder is ours alone: a link found there is never followed, so
+// none can turn a write of a copy onto another file.
 std::string ReadWhole(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  try {
+    return ReadFileBytes(path, TextReader::kNoLimit, Links::Refuse);
+  } catch (const EInOutError&) {
+    return {};
   }
-  close(fd);
-  return bytes;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -106,7 +75,7 @@ std::string RecoveryFolderFromEnvironment() {
 bool FileLock::TryLock(const std::string& path) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
@@ -115,8 +84,8 @@ bool FileLock::TryLock(const std::string& path) {
   // Whoever held it before may have removed it just before letting it go: a
   // lock on a file that is no longer there locks nothing.
   struct stat locked, named;
-  if (fstat(fd, &locked) != 0 || stat(path.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
-      locked.st_ino != named.st_ino) {
+  if (fstat(fd, &locked) != 0 || lstat(path.c_str(), &named) != 0 ||
+      locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
     close(fd);
     return false;
   }
@@ -174,8 +143,8 @@ void RecoveryCopy::TakeNewId() {
 void RecoveryCopy::Write(const Plan& plan, const std::vector<std::string>& names,
                          const std::string& planFileName, const FormatSettings& settings) {
   if (!lock_.held()) TakeNewId();
-  WriteFileAtomically(PathOf(id_, kNameSuffix), planFileName);
-  WritePlanFile(PathOf(id_, kPlanSuffix), plan, names, settings);
+  ReplaceFile(PathOf(id_, kNameSuffix), planFileName, Links::Refuse, /*durable=*/true);
+  WritePlanFile(PathOf(id_, kPlanSuffix), plan, names, settings, SystemClock(), Links::Refuse);
   written_ = true;
 }
 
@@ -202,7 +171,7 @@ std::optional<LeftCopy> RecoveryCopy::TakeLeftCopy(const FormatSettings& setting
     const std::string id = name.substr(0, name.size() - (sizeof kPlanSuffix - 1));
     if (id == id_) continue;
     struct stat st;
-    if (stat(PathOf(id, kPlanSuffix).c_str(), &st) != 0) continue;
+    if (lstat(PathOf(id, kPlanSuffix).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     candidates.push_back({id, st.st_mtim});
   }
   closedir(dir);
@@ -215,13 +184,13 @@ std::optional<LeftCopy> RecoveryCopy::TakeLeftCopy(const FormatSettings& setting
     copy.id = candidate.id;
     if (!copy.lock.TryLock(PathOf(copy.id, kLockSuffix))) continue;
     // Another program may have taken and discarded it in the meantime.
-    if (access(PathOf(copy.id, kPlanSuffix).c_str(), F_OK) != 0) {
+    if (!IsRegularFile(PathOf(copy.id, kPlanSuffix))) {
       copy.lock.RemoveAndRelease();
       continue;
     }
     copy.planFileName = ReadWhole(PathOf(copy.id, kNameSuffix));
     try {
-      copy.plan = ReadPlanFile(PathOf(copy.id, kPlanSuffix), settings, clock);
+      copy.plan = ReadPlanFile(PathOf(copy.id, kPlanSuffix), settings, clock, Links::Refuse);
     } catch (const std::exception& e) {
       copy.failure = ErrorBoxText(MessageOf(e));
     }

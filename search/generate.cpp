@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "plan/plan.h"
 #include "platform/runtime/errors.h"
@@ -62,11 +63,15 @@ class ProgramEngine final : public GenerateEngine {
 void ScheduleOutput::End(std::int64_t pass) {
   const std::int64_t found = pass - 1;
   if (found == 0) {
-    messages_.ShowMessage(std::string(kNoScheduleMessage));
+    outcome_ = kNoScheduleMessage;
     out.Write(kNoScheduleLine);
   } else {
-    messages_.ShowMessage(IntToStr(found) + std::string(kSchedulesFoundSuffix));
+    outcome_ = IntToStr(found) + std::string(kSchedulesFoundSuffix);
   }
+}
+
+void ScheduleOutput::ShowOutcome() {
+  if (!outcome_.empty()) messages_.ShowMessage(std::exchange(outcome_, {}));
 }
 
 std::string StoppedMessage(std::int64_t found) {
@@ -105,7 +110,8 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
     out.Close();
     outcome.schedules = std::max<std::int64_t>(outcome.search.solutionCounter - 1, 0);
     outcome.showResults = outcome.search.solutionCounter > 1;
-    // Once the file is whole and closed.
+    // Once the file is whole and closed: a failure there is said alone.
+    output.ShowOutcome();
     if (outcome.search.stopped) output.Stopped(outcome.schedules);
   } catch (const std::bad_alloc&) {
     // The writer's destructor still flushes and closes the file.

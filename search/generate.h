@@ -66,16 +66,20 @@ class ScheduleOutput {
  public:
   ScheduleOutput(TextWriter& out, MessageSink& messages, ScheduleObserver* keep)
       : out(out), keep(keep), messages_(messages) {}
-  // The search's end report in pass `pass`, after pass - 1 schedules.
+  // The search's end report in pass `pass`, after pass - 1 schedules: the end
+  // line now, the message once the file is whole (ShowOutcome).
   void End(std::int64_t pass);
   // The search was stopped after `found` schedules.
   void Stopped(std::int64_t found);
+  // What End had to say, once the file is closed.
+  void ShowOutcome();
 
   TextWriter& out;
   ScheduleObserver* const keep;
 
  private:
   MessageSink& messages_;
+  std::string outcome_;
 };
 
 // The part of Generate that may vary: the search, and how a schedule's line

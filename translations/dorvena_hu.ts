@@ -108,6 +108,77 @@
     </message>
 </context>
 <context>
+    <name>GenerateArguments</name>
+    <message>
+        <source>fölösleges argumentum: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ismeretlen kapcsoló: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a TERV és a KIMENET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hiányzik a KIMENET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: csak egyszer adható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: megoldásszám és fájlnév kell utána</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: 1-től kezdődő megoldásszám kell, ez nem az: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: hiányzik az értéke (%2, %3, %4 vagy %5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2, %3, %4 vagy %5 kell, ez nem az: %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: hiányzik a napok száma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 és %3 közötti napszám kell, ez nem az: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: fájlnév kell utána</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 csak %2 mellett adható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 mellett nem adható meg %2, %3, %4 és %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: hiányzik a TERV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: hiányzik az értéke (%2 %3 vagy %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 vagy %4 kell, ez nem az: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenerateChoices</name>
     <message>
         <source>A megoldásban nincs vizsga</source>
@@ -271,6 +342,18 @@
         <source>A kimeneti fájl maga a tervfájl</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1. sor: %2 tantárgy van, több a megengedett %3 tantárgynál</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. sor: egy tantárgynak %2 dátuma van, több a megengedett %3 dátumnál</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. sor: összesen %2 dátum van, több a megengedett %3 dátumnál</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultsCsv</name>
@@ -390,6 +473,13 @@
     <name>TablePainter</name>
     <message>
         <source>A PDF lapjai nem rajzolhatók meg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>A fájl nagyobb a megengedett %1 bájtnál</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -608,6 +698,10 @@
     </message>
     <message>
         <source>&amp;Mégis: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A mentetlen tervről nem készülhet helyreállítási másolat.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,6 +13,7 @@
 
 #include "planfile/recovery.h"
 #include "platform/locale/system_time_zones.h"
+#include "platform/runtime/errors.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/day_button.h"
@@ -616,8 +617,15 @@ void MainWindow::WriteRecoveryCopy() {
   try {
     model_.WriteRecoveryCopy(*recovery_);
     copiedChanges_ = changes;
-  } catch (const std::exception&) {
-    // No box from a timer: the next change tries again, and Save still works.
+    recoveryFailureSaid_ = false;
+  } catch (const std::exception& failure) {
+    // Said once, not at every change: the next change tries again, and Save
+    // still works.
+    if (recoveryFailureSaid_) return;
+    recoveryFailureSaid_ = true;
+    model_.messages().ShowMessageWithNote(
+        Text(tr("A mentetlen tervről nem készülhet helyreállítási másolat.")),
+        ErrorBoxText(MessageOf(failure)));
   }
 }
 

@@ -183,6 +183,7 @@ class MainWindow : public QMainWindow {
   RecoveryCopy* recovery_ = nullptr;
   QTimer recoveryTimer_;
   std::uint64_t copiedChanges_ = 0;
+  bool recoveryFailureSaid_ = false;
   bool leftCopiesOffered_ = false;
 };
 

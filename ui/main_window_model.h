@@ -144,6 +144,7 @@ class MainWindowModel {
 
   // The plan as Save would write it, the working list committed, into copy.
   void WriteRecoveryCopy(RecoveryCopy& copy) const;
+  MessageSink& messages() const { return messages_; }
   // A readable left copy, loaded as Load loads a file; the plan is changed
   // and has the plan file name it had.
   void RestoreLeftCopy(LeftCopy& copy);

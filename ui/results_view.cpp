@@ -4,6 +4,7 @@
 
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/file_replacement.h"
 #include "platform/runtime/integers.h"
 #include "search/results_store.h"
 #include "search/schedule_lines.h"
@@ -130,7 +131,10 @@ std::string ResultsView::RetakeNote(std::int64_t row) const {
 void ResultsView::Export(std::int64_t row, const std::string& fileName,
                          const std::string& planFileName) const {
   RefuseOutputOverPlan(planFileName, fileName);
-  WriteCalendarFile(fileName, ExamsOf(row), CalendarStampNow());
+  // Replaced whole, as the command line's --ics does.
+  FileReplacement file(fileName);
+  WriteCalendarFile(file.writePath(), ExamsOf(row), CalendarStampNow());
+  file.Commit();
 }
 
 }  // namespace dorvena

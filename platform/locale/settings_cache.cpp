@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/runtime/errors.h"
+#include "platform/runtime/file_replacement.h"
+
 namespace dorvena {
 
 namespace {
@@ -82,17 +85,13 @@ std::optional<std::vector<std::string>> KeyLines(const std::vector<std::string>&
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0 && bytes.size() <= kLargestEntry) {
-    bytes.append(buffer, static_cast<std::size_t>(got));
+  try {
+    std::string bytes = ReadFileBytes(path, kLargestEntry, Links::Refuse);
+    if (bytes.size() > kLargestEntry) return std::nullopt;
+    return bytes;
+  } catch (const EInOutError&) {
+    return std::nullopt;
   }
-  close(fd);
-  if (got < 0 || bytes.size() > kLargestEntry) return std::nullopt;
-  return bytes;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -188,18 +187,10 @@ void WriteCachedSettings(const std::string& folder, const SettingsSource& source
   // Under a name of its own until complete: a run beside this one reads the
   // old entry or the new one, never half of one.
   const std::string path = EntryPath(folder, source.environment, source.module);
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t done = write(fd, bytes.data() + written, bytes.size() - written);
-    if (done <= 0) break;
-    written += static_cast<std::size_t>(done);
-  }
-  const bool closed = close(fd) == 0;
-  if (written != bytes.size() || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
+  try {
+    ReplaceFile(path, bytes, Links::Refuse);
+  } catch (const EInOutError&) {
+    // A cache that cannot be written is read from the system the next time.
   }
 }
 

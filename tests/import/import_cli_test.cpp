@@ -2,9 +2,12 @@
 // and with the clock's zone fixed (TZ), so zone conversions are known.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,11 @@ struct Finished {
 
 class ImportCommand : public ::testing::Test {
  protected:
-  Finished Run(const std::string& arguments) {
-    const std::string command = "LC_ALL=C TZ=" + zone + " '" DORVENA_GENERATE "' " + arguments +
-                                " >'" + folder.File("stdout") + "' 2>'" + folder.File("stderr") +
-                                "'";
+  // launcher: a command put before the tool's, as "timeout 20 ".
+  Finished Run(const std::string& arguments, const std::string& launcher = "") {
+    const std::string command = launcher + "env LC_ALL=C TZ=" + zone + " '" DORVENA_GENERATE "' " +
+                                arguments + " >'" + folder.File("stdout") + "' 2>'" +
+                                folder.File("stderr") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("stdout"), Read("stderr")};
   }
@@ -138,6 +142,36 @@ TEST_F(ImportCommand, PrintsTheFirstThousandSkippedLinesAndCountsTheRest) {
   EXPECT_EQ(lines[3], "  3. sor: a dátum nem értelmezhető: 1");
   EXPECT_EQ(lines[1002], "  1002. sor: a dátum nem értelmezhető: 1");
   EXPECT_EQ(lines.back(), "  … és még 3999000 kihagyott sor");
+}
+
+// Run with a time limit: a FIFO that made the import wait would hang the test.
+TEST_F(ImportCommand, WhatCannotBeReadOrWrittenFailsAtOnceWithTheSystemsError) {
+  Write("dates.csv", "Subject,Date\nMath,2003-03-04\n");
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("b", folder.File("a").c_str()), 0);
+  ASSERT_EQ(symlink("a", folder.File("b").c_str()), 0);
+  struct {
+    const char* name;
+    std::string arguments;
+    std::string error;
+  } cases[] = {
+      {"dates from a FIFO with no writer", "fifo plan.txt", "I/O error 6.\n"},
+      {"a plan that is a loop of links", "dates.csv a", "I/O error 40.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t space = c.arguments.find(' ');
+    const Finished run = Run("--import " + File(c.arguments.substr(0, space)) + " " +
+                                 File(c.arguments.substr(space + 1)),
+                             "timeout -s KILL 20 ");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.error);
+  }
+  namespace fs = std::filesystem;
+  EXPECT_TRUE(fs::is_symlink(folder.File("a")) && fs::is_symlink(folder.File("b")));
+  EXPECT_EQ(fs::read_symlink(folder.File("a")), "b");
+  EXPECT_FALSE(fs::exists(folder.File("plan.txt")));
 }
 
 }  // namespace

@@ -397,11 +397,11 @@ TEST(Load, FailureKeepsThePlanAsItWas) {
       {"a date line past the end", "1\r\nA\r\n2\r\n2003.03.03.\r\n", Kind::Convert,
        "'' is not a valid date"},
       {"too many subjects", "10001\r\n", Kind::Limit,
-       "Line 1: 10001 subjects is more than the limit of 10000"},
+       "1. sor: 10001 tantárgy van, több a megengedett 10000 tantárgynál"},
       {"the largest subject count", "2147483647\r\nA\r\n", Kind::Limit,
-       "Line 1: 2147483647 subjects is more than the limit of 10000"},
+       "1. sor: 2147483647 tantárgy van, több a megengedett 10000 tantárgynál"},
       {"too many dates", "2\r\nA\r\nB\r\n1\r\n0x7FFFFFFF\r\n2003.03.03.\r\n", Kind::Limit,
-       "Line 5: 2147483647 dates for one subject is more than the limit of 10000"},
+       "5. sor: egy tantárgynak 2147483647 dátuma van, több a megengedett 10000 dátumnál"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

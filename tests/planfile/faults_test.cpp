@@ -216,7 +216,7 @@ TEST(LoadFaults, ALetterInEveryNumericPositionAndABadDateInEveryDatePosition) {
 
 TEST(LoadFaults, FilesThatAreNotPlans) {
   ScratchFolder folder;
-  const std::string tooLarge = "The file is larger than the limit of 67108864 bytes";
+  const std::string tooLarge = "A fájl nagyobb a megengedett 67108864 bájtnál";
   std::filesystem::create_directory(folder.File("folder"));
   {
     // A sparse 30 GB file costs no disk, and must cost no memory either.
@@ -243,7 +243,7 @@ TEST(LoadFaults, FilesThatAreNotPlans) {
   }
   WriteBytes(folder.File("many.txt"), manyDates);
   EXPECT_EQ(LoadThroughTheCommand(folder.File("many.txt"), folder).message,
-            "Line 401: 1000200 dates in all is more than the limit of 1000000");
+            "401. sor: összesen 1000200 dátum van, több a megengedett 1000000 dátumnál");
 }
 
 TEST(LoadFaults, UnreadableFile) {

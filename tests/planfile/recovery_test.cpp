@@ -124,6 +124,35 @@ TEST(RecoveryCopy, KeepsADateBeyondTheTwoDigitWindowInTheCLocale) {
   EXPECT_EQ(left->plan->plan.candidateDates(1), (std::vector<DaySerial>{late - 1, late}));
 }
 
+// Links planted in the state folder, in place of the copy's files or as a
+// left copy, lead nowhere: nothing is read or written through them.
+TEST(RecoveryCopy, NeverFollowsALinkInItsFolder) {
+  ScratchFolder root;
+  const std::string folder = root.File("state");
+  const TwoSubjects two;
+  const std::string other = root.File("other.plan");
+  testing::WriteBytes(other, "1\r\nOther\r\n0\r\n0\r\n3\r\n");
+  const std::string otherBytes = ReadBytes(other);
+  RecoveryCopy copy(folder);
+  copy.Write(two.plan, two.names, "exams.plan", two.settings);
+  for (const char* suffix : {".plan", ".name"}) {
+    std::string name = copy.planPath();
+    name.replace(name.size() - 5, 5, suffix);
+    std::filesystem::remove(name);
+    std::filesystem::create_symlink(other, name);
+  }
+  copy.Write(two.plan, two.names, "exams.plan", two.settings);
+  EXPECT_EQ(ReadBytes(other), otherBytes);
+  EXPECT_FALSE(std::filesystem::is_symlink(copy.planPath()));
+  WritePlanFile(root.File("saved.plan"), two.plan, two.names, two.settings);
+  EXPECT_EQ(ReadBytes(copy.planPath()), ReadBytes(root.File("saved.plan")));
+
+  std::filesystem::create_symlink(other, folder + "/recovery-planted.plan");
+  RecoveryCopy next(folder);
+  std::optional<LeftCopy> left = next.TakeLeftCopy(two.settings);
+  EXPECT_FALSE(left.has_value()) << "a link offered as " << left->id;
+}
+
 TEST(RecoveryCopy, TwoProgramsAtOnceKeepTheirOwnCopies) {
   ScratchFolder folder;
   const TwoSubjects two;

@@ -396,7 +396,7 @@ TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
   {
     FileReplacement dropped(PathOf("link.txt"));
     EXPECT_NE(dropped.writePath(), path);
-    EXPECT_EQ(dropped.writePath(), dropped.temporaryName());
+    EXPECT_FALSE(dropped.inPlace());
     Put(dropped.writePath(), "half");
   }
   EXPECT_EQ(Contents(path), "old");
@@ -418,7 +418,120 @@ TEST_F(TextFileTest, AReplacementIsTheOldFileUntilCommittedThenTheNewOneWhole) {
   // What cannot be renamed over is written in place.
   FileReplacement device("/dev/null");
   EXPECT_EQ(device.writePath(), "/dev/null");
-  EXPECT_EQ(device.temporaryName(), "");
+  EXPECT_TRUE(device.inPlace());
+}
+
+TEST_F(TextFileTest, AReplacementFailsOnALoopOfLinksAndOwnFoldersReplaceALinkItself) {
+  fs::create_symlink("b", PathOf("a"));
+  fs::create_symlink("a", PathOf("b"));
+  try {
+    FileReplacement loop(PathOf("a"));
+    ADD_FAILURE() << "a loop of links was replaced";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "I/O error 40");
+  }
+  EXPECT_EQ(fs::read_symlink(PathOf("a")), "b");
+
+  // The program's own folder: the link is replaced, its target untouched.
+  Put(PathOf("target.txt"), "target");
+  fs::create_symlink("target.txt", PathOf("own.txt"));
+  ReplaceFile(PathOf("own.txt"), "own", Links::Refuse);
+  EXPECT_EQ(Contents(PathOf("target.txt")), "target");
+  EXPECT_FALSE(fs::is_symlink(PathOf("own.txt")));
+  EXPECT_EQ(Contents(PathOf("own.txt")), "own");
+  EXPECT_EQ(fs::status(PathOf("own.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // And the reader of it refuses a link.
+  fs::create_symlink("target.txt", PathOf("link.txt"));
+  EXPECT_THROW(ReadFileBytes(PathOf("link.txt"), 100, Links::Refuse), EInOutError);
+  EXPECT_EQ(ReadFileBytes(PathOf("link.txt"), 100), "target");
+  EXPECT_EQ(folder_.Entries(),
+            (std::vector<std::string>{"a", "b", "link.txt", "own.txt", "target.txt"}));
+}
+
+TEST_F(TextFileTest, AReplacementKeepsTheOldFilesOwnerAndSetIdBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+  const std::string path = PathOf("theirs.txt");
+  Put(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+  ReplaceFile(path, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
+}
+
+// A named temporary, as where the filesystem has no unnamed files, is created
+// exclusively and cleaned up when dropped.
+TEST_F(TextFileTest, ANamedTemporaryIsHiddenAndGoesWhenDropped) {
+  detail::forceNamedTemporary = true;
+  {
+    FileReplacement dropped(PathOf("out.txt"));
+    EXPECT_TRUE(dropped.temporaryName().starts_with(PathOf(".dorvena-")));
+    EXPECT_EQ(dropped.writePath(), dropped.temporaryName());
+    EXPECT_EQ(folder_.Entries().size(), 1u);
+  }
+  EXPECT_TRUE(folder_.Entries().empty());
+  ReplaceFile(PathOf("out.txt"), "new");
+  detail::forceNamedTemporary = false;
+  EXPECT_EQ(Contents(PathOf("out.txt")), "new");
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileTest, StreamOutputsAreToldFromFiles) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Put(PathOf("file.txt"), "x");
+  fs::create_symlink("/dev/stdout", PathOf("to-stdout"));
+  struct {
+    const char* name;
+    std::string path;
+    bool stream;
+  } cases[] = {
+      {"standard output", "/dev/stdout", true},
+      {"a descriptor", "/dev/fd/1", true},
+      {"a link to standard output", PathOf("to-stdout"), true},
+      {"a device", "/dev/null", true},
+      {"a FIFO", fifo, true},
+      {"a file", PathOf("file.txt"), false},
+      {"a new file", PathOf("new.txt"), false},
+      {"a folder", folder_.path(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsStreamOutput(c.path), c.stream) << c.name;
+}
+
+// A descriptor named as /dev/fd/N is written where it stands, appending as
+// it was opened to; closing the writer leaves it open.
+TEST_F(TextFileTest, ADescriptorIsWrittenAsItWasOpened) {
+  const std::string path = PathOf("log.txt");
+  Put(path, "kept\n");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  {
+    TextWriter writer("/dev/fd/" + std::to_string(fd));
+    writer.WriteLine("added");
+    writer.Close();
+  }
+  EXPECT_EQ(::write(fd, "x", 1), 1);
+  ::close(fd);
+  EXPECT_EQ(Contents(path), "kept\nadded\r\nx");
+}
+
+// The bytes of a file whose folder went before the close are nowhere.
+TEST_F(TextFileTest, AWriterWhoseFileLostItsNameFailsAtTheClose) {
+  fs::create_directory(PathOf("sub"));
+  TextWriter writer(PathOf("sub/out.txt"));
+  writer.WriteLine("lost");
+  fs::remove_all(PathOf("sub"));
+  try {
+    writer.Close();
+    ADD_FAILURE() << "closed as if written";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "File not found");
+  }
 }
 
 TEST_F(TextFileTest, IdentitiesTellWhenTwoPathsAreOneFile) {

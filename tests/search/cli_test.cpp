@@ -25,6 +25,13 @@ namespace fs = std::filesystem;
 
 std::string Bytes(const fs::path& path) { return dorvena::testing::ReadBytes(path.string()); }
 
+// text as one word of sh, quoted.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 struct Finished {
   int exitCode;
   std::string out;
@@ -787,6 +794,7 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
     std::string arguments;
   } cases[] = {
       {"output with no reader", Quoted(plan) + " " + Quoted(fifo)},
+      {"ordered output with no reader", "--order gap " + Quoted(plan) + " " + Quoted(fifo)},
       {"calendar file with no reader",
        "--ics 1 " + Quoted(fifo) + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt")},
       {"plan with no writer", Quoted(fifo) + " " + Quoted(dir_ / "out.txt")},
@@ -808,12 +816,136 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
   const std::string message = "4 megoldást találtam!\n";
   ASSERT_GE(piped.size(), message.size());
   EXPECT_EQ(piped.substr(piped.size() - message.size()), message);
-  // A pipe with a reader works as before; the message, shown before the
-  // file's last block is written, comes first.
+  // A pipe with a reader works as before; the message comes once the
+  // output is closed, after its lines.
   const std::string command = limit + "env LC_ALL=C '" DORVENA_GENERATE "' " + Quoted(plan) +
                               " /dev/stdout | head -n 3 >'" + (dir_ / "head").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Bytes(dir_ / "head"), "4 megoldást találtam!\nMath Physics \r\n3/1/03 3/5/03 \r\n");
+  EXPECT_EQ(Bytes(dir_ / "head"), "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n");
+}
+
+// A pipe, a FIFO or the shell's own standard output cannot be rewritten: they
+// get the chosen order once, and an output opened to append keeps what it held.
+TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string found =
+      "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 "
+      "\r\n";
+  const std::string chosen =
+      "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
+      "\r\n";
+  const std::string message = "4 megoldást találtam!\n";
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tool = "timeout -s KILL 20 env LC_ALL=C '" DORVENA_GENERATE "' ";
+  const fs::path got = dir_ / "got";
+  struct {
+    const char* name;
+    std::string command;
+    std::string bytes;
+  } cases[] = {
+      {"--order into a pipe",
+       tool + "--order gap " + Quoted(plan) + " /dev/stdout | cat >" + Quoted(got),
+       chosen + message},
+      // The reader stops at the first end of file it sees.
+      {"--order into a FIFO",
+       "cat " + Quoted(fifo) + " >" + Quoted(got) + " & " + tool + "--order gap " + Quoted(plan) +
+           " " + Quoted(fifo) + " >/dev/null && wait",
+       chosen},
+      {"appended",
+       "echo kept >" + Quoted(got) + " && " + tool + Quoted(plan) + " /dev/stdout >>" + Quoted(got),
+       "kept\n" + found + message},
+      {"--order appended",
+       "echo kept >" + Quoted(got) + " && " + tool + "--order gap " + Quoted(plan) +
+           " /dev/stdout >>" + Quoted(got),
+       "kept\n" + chosen + message},
+      {"a descriptor appended",
+       "echo kept >" + Quoted(got) + " && " + tool + Quoted(plan) + " /dev/fd/3 3>>" + Quoted(got) +
+           " >/dev/null",
+       "kept\n" + found},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = std::system(("set -e; " + c.command).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(Bytes(got), c.bytes);
+  }
+}
+
+// The count comes only once every output is whole and closed; a failure
+// after the search is said alone.
+TEST_F(CommandLine, AFailureAfterTheSearchIsSaidWithoutTheCount) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  fs::create_directory(dir_ / "sub");
+  const fs::path inSub = dir_ / "sub" / "out.txt";
+  struct {
+    const char* name;
+    std::string arguments;
+    std::string environment;
+    std::string error;
+  } cases[] = {
+      {"a full disk", Quoted(plan) + " /dev/full", "", "I/O error 28.\n"},
+      {"--order onto a full disk", "--order gap " + Quoted(plan) + " /dev/full", "",
+       "I/O error 28.\n"},
+      {"--pdf past the last schedule",
+       "--pdf 5 " + Quoted(dir_ / "exam.pdf") + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt"),
+       "", "--pdf: nincs 5. megoldás (4 van)\n"},
+      {"--ics past the last schedule",
+       "--ics 5 " + Quoted(dir_ / "exam.ics") + " " + Quoted(plan) + " " + Quoted(dir_ / "out.txt"),
+       "", "--ics: nincs 5. megoldás (4 van)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished run = Generate(c.arguments, c.environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.error);
+  }
+  // The tool stops itself as --order's rewrite starts; the test removes the
+  // output's folder and lets it go on.
+  const std::string command =
+      "{ env LC_ALL=C DORVENA_TEST_RAISE=rewriting:" + std::to_string(SIGSTOP) + " '" +
+      DORVENA_GENERATE "' --order gap " + Quoted(plan) + " " + Quoted(inSub) + " >" +
+      Quoted(dir_ / "stdout") + " 2>" + Quoted(dir_ / "stderr") + " & pid=$!; }; " +
+      "while [ \"$(ps -o stat= -p $pid | cut -c1)\" != T ]; do sleep 0.01; done; rm -r " +
+      Quoted(dir_ / "sub") + "; kill -CONT $pid; wait $pid";
+  const int status = std::system(("timeout -s KILL 20 sh -c " + ShellWord(command)).c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(Bytes(dir_ / "stdout"), "");
+  EXPECT_EQ(Bytes(dir_ / "stderr"), "File not found.\n");
+}
+
+// The output is removed with its folder while the search still writes it:
+// what the search wrote is nowhere, and that is said instead of the count.
+TEST_F(CommandLine, AnOutputWhoseFolderWentDuringTheSearchIsAFailure) {
+  std::string plan = "3\r\nA\r\nB\r\nC\r\n";
+  for (int k = 0; k < 3; ++k) plan += "150\r\n";
+  for (int k = 0; k < 3; ++k) {
+    for (int day = 0; day < 150; ++day)
+      plan += std::to_string(1 + day / 28) + "/" + std::to_string(1 + day % 28) + "/03\r\n";
+  }
+  for (int k = 0; k < 3; ++k) plan += "0\r\n";
+  fs::create_directory(dir_ / "sub");
+  const fs::path output = dir_ / "sub" / "out.txt";
+  const pid_t pid = Start(Write("plan.txt", plan), output);
+  ASSERT_TRUE(WaitForOutput(output));
+  fs::remove_all(dir_ / "sub");
+  EXPECT_EQ(ExitCode(pid), 1);
+  EXPECT_EQ(Bytes(dir_ / "stdout"), "");
+  EXPECT_EQ(Bytes(dir_ / "stderr"), "File not found.\n");
+}
+
+TEST_F(CommandLine, DoubleDashEndsTheOptions) {
+  Write("-x.txt", kFourSchedules);
+  const Finished run =
+      Generate("--order gap -- -x.txt --out.txt", "cd " + Quoted(dir_) + " && LC_ALL=C ");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "4 megoldást találtam!\n");
+  EXPECT_EQ(Bytes(dir_ / "--out.txt"),
+            "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 "
+            "3/5/03 \r\n");
+  // Before it, two dashes still start an option.
+  EXPECT_EQ(Generate("-x.txt --out.txt", "cd " + Quoted(dir_) + " && LC_ALL=C ").exitCode, 2);
 }
 
 }  // namespace

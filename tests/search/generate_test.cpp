@@ -252,8 +252,40 @@ TEST_F(GenerateTest, FullDiskFailsAtTheClose) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "I/O error 28");
   }
-  // The count was told before the file was closed.
-  EXPECT_EQ(messages.messages, (std::vector<std::string>{"1 megoldást találtam!"}));
+  // The count waits for the file to be whole: a failure is said alone.
+  EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// As if the output's folder were removed while the search runs.
+class FolderRemovingEngine final : public GenerateEngine {
+ public:
+  explicit FolderRemovingEngine(fs::path folder) : folder_(std::move(folder)) {}
+  std::size_t outputBufferBytes() const override { return TextWriter::kDefaultBufferSize; }
+  TextWriter::Mode outputMode() const override { return TextWriter::Mode::Direct; }
+  void Search(const Plan&, const GenerateRequest&, std::vector<std::vector<std::string>>,
+              ScheduleOutput& output, SearchState& state) const override {
+    output.out.WriteLine("2003.03.03. ");
+    fs::remove_all(folder_);
+    output.End(2);
+    state.solutionCounter = 2;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+TEST_F(GenerateTest, AnOutputWhoseFolderWentIsAFailureNotACount) {
+  Plan plan = Current({{{March(3)}, 0}}, 1);
+  fs::create_directory(File("sub"));
+  Messages messages;
+  try {
+    Generate(plan, {{"A"}, "0", File("sub/out.txt"), Dotted(), &messages},
+             FolderRemovingEngine(File("sub")));
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "File not found");
+  }
+  EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 TEST_F(GenerateTest, FullDiskFailsAtAFlushDuringTheSearch) {
@@ -408,8 +440,10 @@ TEST_F(GenerateTest, CountsPastTheLargest32BitNumber) {
   ScheduleOutput output(out, messages, nullptr);
   const std::int64_t past = std::int64_t{1} << 31;
   output.End(past + 1);
+  output.ShowOutcome();
   output.Stopped(past);
   output.End(std::int64_t{216} * 216 * 216 * 216 + 1);
+  output.ShowOutcome();
   EXPECT_EQ(messages.messages,
             (std::vector<std::string>{"2147483648 megoldást találtam!",
                                       "Leállítva: 2147483648 megoldást találtam.",

@@ -200,6 +200,29 @@ class BoxShows : public QObject {
   QString name_;
 };
 
+// Presses the named button of every box of this object name that shows.
+class AnswerBoxes : public QObject {
+ public:
+  AnswerBoxes(const char* name, const char* button) : name_(name), button_(button) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == name_) {
+      QPointer<QWidget> box(qobject_cast<QWidget*>(watched));
+      QTimer::singleShot(0, [box, button = button_] {
+        if (auto* pressed = box ? box->findChild<QPushButton*>(button) : nullptr) pressed->click();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QString name_;
+  QString button_;
+};
+
 QStringList FilesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -1483,12 +1506,19 @@ class WindowsTest : public QObject {
     ResultsWindow& results = run.program.resultsWindow();
     const QString picked = folder.filePath("picked.ics");
     const QString first = folder.filePath("first.ics");
+    // Replaced whole, not written into: a second name of the old file keeps it.
+    {
+      QFile old(first);
+      QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    QVERIFY(::link(first.toLocal8Bit().constData(),
+                   folder.filePath("old.ics").toLocal8Bit().constData()) == 0);
     QString buttonName;
     WhenShown(results, [&] {
       buttonName = Control<QPushButton>(results, "exportButton")->accessibleName();
       ChooseOrder(results, 1);
       Control<TextGrid>(results, "grid")->clearSelection();
-      ChooseFile(first);
+      ChooseFile(first, [] { PressInNextBox(QMessageBox::Yes); });
       QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
       TextGrid* grid = Control<TextGrid>(results, "grid");
       const QRect cell = grid->visualRect(grid->model()->index(2, 1));
@@ -1507,6 +1537,7 @@ class WindowsTest : public QObject {
     // Row 2 in the widest-gap order; with no row selected, its first row.
     QCOMPARE(FileBytes(picked), calendar(10, 20));
     QCOMPARE(FileBytes(first), calendar(1, 20));
+    QCOMPARE(FileBytes(folder.filePath("old.ics")), QByteArray("old"));
   }
 
   // Each step picks a row, then Export… writes it; the rows in found order.
@@ -2830,6 +2861,19 @@ class WindowsTest : public QObject {
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
   }
 
+  // The count comes once the output is whole: a failure at its close is said alone.
+  void aGenerateWhoseOutputFailsSaysOnlyTheFailure() {
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}, "/dev/full"));
+    QTest::mouseClick(Day(run.mainWindow, 5), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QTRY_COMPARE(errors.texts, QStringList{"I/O error 28."});
+    QCOMPARE(run.messages.texts, QStringList{});
+    QVERIFY(!run.program.resultsWindow().isVisible());
+  }
+
   void theMessageAfterGenerateNamesTheFileUnderIt() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -2917,6 +2961,55 @@ class WindowsTest : public QObject {
     QCOMPARE(FileBytes(planFile), marked);
     QCOMPARE(FilesIn(state.path()), QStringList{});
     QVERIFY(!next.mainWindow.isWindowModified());
+  }
+
+  // A link in the state folder is never followed: a left copy that is one is
+  // not offered, and the plan file it leads to stays as it was.
+  void aRecoveryCopyThatIsALinkLeadsNowhere() {
+    QTemporaryDir state;
+    QTemporaryDir folder;
+    QVERIFY(state.isValid() && folder.isValid());
+    const QString other = folder.filePath("other.plan");
+    const QByteArray otherBytes = "1\r\nOther\r\n1\r\n1/9/03\r\n7\r\n";
+    {
+      QFile file(other);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(otherBytes);
+    }
+    QVERIFY(QFile::link(other, state.filePath("recovery-linked.plan")));
+    BoxShows offered("restoreBox");
+    AnswerBoxes restore("restoreBox", "restoreButton");
+    Run run;
+    run.program.KeepRecoveryCopies(state.path().toStdString());
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    QTest::mouseClick(Day(run.mainWindow, 5), Qt::LeftButton);
+    run.mainWindow.WriteRecoveryCopy();
+    QCOMPARE(offered.texts, QStringList{});
+    QCOMPARE(FileBytes(other), otherBytes);
+    QVERIFY(QFileInfo(state.filePath("recovery-linked.plan")).isSymLink());
+    QCOMPARE(FilesIn(state.path()).filter(".plan").size(), 2);  // the link and our own copy
+  }
+
+  // Where no copy can be written the user hears it once, not at each change.
+  void aStateFolderThatTakesNoCopyIsSaidOnce() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    {
+      QFile file(folder.filePath("file"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Run run;
+    run.program.KeepRecoveryCopies(folder.filePath("file/state").toStdString());
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    QTest::mouseClick(Day(run.mainWindow, 5), Qt::LeftButton);
+    run.mainWindow.WriteRecoveryCopy();
+    QTest::mouseClick(Day(run.mainWindow, 7), Qt::LeftButton);
+    run.mainWindow.WriteRecoveryCopy();
+    QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8(
+                                     "A mentetlen tervről nem készülhet helyreállítási másolat.")});
+    QCOMPARE(run.messages.notes, QStringList{"Invalid filename."});
   }
 
   void aCleanExitRemovesTheCopyAndTwoProgramsKeepTheirOwn() {
