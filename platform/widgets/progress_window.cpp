@@ -35,7 +35,6 @@ void ProgressWindow::setLines(const QString& found, const QString& elapsed) {
 }
 
 QString ProgressWindow::foundText() const { return found_->text(); }
-QString ProgressWindow::elapsedText() const { return elapsed_->text(); }
 
 void ProgressWindow::reject() { emit stopRequested(); }
 
