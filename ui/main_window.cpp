@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUndoCommand>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -51,41 +50,6 @@ QString ElapsedLine(double seconds) {
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 std::string Text(const QString& text) { return text.toStdString(); }
-
-// A step of the plan on Qt's undo stack; the model undoes and redoes it.
-class PlanStepCommand final : public QUndoCommand {
- public:
-  PlanStepCommand(MainWindowModel& model, std::exception_ptr& failure, PlanStep step)
-      : QUndoCommand(QString::fromStdString(step.name)),
-        model_(model),
-        failure_(failure),
-        step_(std::move(step)) {}
-
-  void undo() override {
-    Catch([this] { model_.Undo(step_); });
-  }
-  // The stack redoes a step as it takes it, and the command has done it already.
-  void redo() override {
-    if (std::exchange(taken_, false)) return;
-    Catch([this] { model_.Redo(step_); });
-  }
-
- private:
-  // A failure must not unwind through Qt's stack; the handler meets it after.
-  template <typename Work>
-  void Catch(Work work) {
-    try {
-      work();
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  MainWindowModel& model_;
-  std::exception_ptr& failure_;
-  PlanStep step_;
-  bool taken_ = true;
-};
 
 QStringList YearEntries() {
   QStringList years;
@@ -244,14 +208,6 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
   undoAction_->setEnabled(false);
   redoAction_->setEnabled(false);
-  connect(&undoStack_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
-  connect(&undoStack_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
-  connect(&undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& step) {
-    undoAction_->setText(step.isEmpty() ? tr("&Visszavonás") : tr("&Visszavonás: %1").arg(step));
-  });
-  connect(&undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& step) {
-    redoAction_->setText(step.isEmpty() ? tr("&Mégis") : tr("&Mégis: %1").arg(step));
-  });
 
   move(197, 112);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -266,8 +222,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
 }
 
-// The stack empties itself as it goes and must not show that in the menu.
-MainWindow::~MainWindow() { undoStack_.disconnect(); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
                             CheckPlanWindow* checkPlan) {
@@ -477,17 +432,11 @@ void MainWindow::Generate() {
 }
 
 void MainWindow::Undo() {
-  Run([&] {
-    undoStack_.undo();
-    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
-  });
+  Run([&] { model_.Undo(); });
 }
 
 void MainWindow::Redo() {
-  Run([&] {
-    undoStack_.redo();
-    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
-  });
+  Run([&] { model_.Redo(); });
 }
 
 void MainWindow::New() {
@@ -564,16 +513,14 @@ bool MainWindow::SettleChanges() {
 }
 
 void MainWindow::NoteChanges() {
-  if (model_.TakeHistoryRestart()) undoStack_.clear();
-  for (PlanStep& step : model_.TakeSteps()) {
-    undoStack_.push(new PlanStepCommand(model_, stepFailure_, std::move(step)));
-  }
+  const PlanStep* toUndo = model_.history().toUndo();
+  const PlanStep* toRedo = model_.history().toRedo();
+  undoAction_->setEnabled(toUndo);
+  redoAction_->setEnabled(toRedo);
+  undoAction_->setText(toUndo ? tr("&Visszavonás: %1").arg(Text(toUndo->name))
+                              : tr("&Visszavonás"));
+  redoAction_->setText(toRedo ? tr("&Mégis: %1").arg(Text(toRedo->name)) : tr("&Mégis"));
   const bool changed = model_.changed();
-  if (changed && undoStack_.isClean()) {
-    undoStack_.resetClean();
-  } else if (!changed && !undoStack_.isClean()) {
-    undoStack_.setClean();
-  }
   // The caption is "Dorvena" itself while nothing changed.
   if (changed && !isWindowModified()) {
     setWindowTitle("Dorvena[*]");

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <QUndoStack>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -167,12 +166,6 @@ class MainWindow : public QMainWindow {
   bool searching_ = false;
   bool refreshAfterSearch_ = false;
   bool placedOnScreen_ = false;
-
-  // The model's steps, as Qt's undo stack keeps them; its clean place follows
-  // the model's changed state.
-  QUndoStack undoStack_;
-  // A step's failure, kept until the stack has returned.
-  std::exception_ptr stepFailure_;
 
   RecoveryCopy* recovery_ = nullptr;
   QTimer recoveryTimer_;
