@@ -289,21 +289,34 @@ void MainWindow::WriteControls() {
 
 template <typename Command>
 void MainWindow::Run(Command command) {
-  ReadControls();
-  struct ShowAfterwards {
-    MainWindow& window;
-    ~ShowAfterwards() {
-      window.WriteControls();
-      window.NoteChanges();
+  // The plan is half changed while a command runs, and a search's thread
+  // uses it: nothing else may run a command then.
+  if (Application::busy()) return;
+  Application::RunTurn([&] {
+    ReadControls();
+    try {
+      command();
+    } catch (...) {
+      ShowModel();
+      throw;
     }
-  } show{*this};
-  command();
+    ShowModel();
+  });
+}
+
+void MainWindow::RunWhenIdle(std::function<void()> command) {
+  Application::RunWhenIdle(this, [this, command = std::move(command)] { Run(command); });
+}
+
+void MainWindow::ShowModel() noexcept {
+  WriteControls();
+  NoteChanges();
 }
 
 void MainWindow::Activate() {
   const std::string fileName = settingsWindow_->outputFileName();
   const std::vector<std::string> lines = settingsWindow_->subjectLines();
-  Run([&] {
+  RunWhenIdle([this, fileName, lines] {
     // The buttons are placed once the window is first shown; the calendar
     // refresh then gives them their captions.
     for (int column = 1; column <= 6; ++column) {
@@ -329,14 +342,10 @@ void MainWindow::Activate() {
   }
 }
 
+// A locale change reaches here from the event loop, which runs while a
+// search does; the refresh waits for the search's end.
 void MainWindow::RefreshCalendar() {
-  // A locale change reaches here from the event loop, which runs while a
-  // search does; the refresh waits for the search's end.
-  if (searching_) {
-    refreshAfterSearch_ = true;
-    return;
-  }
-  Run([&] { model_.Refresh(); });
+  RunWhenIdle([this] { model_.Refresh(); });
 }
 
 void MainWindow::ClickDay(DayButton* button) {
@@ -384,27 +393,11 @@ MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
   };
 }
 
-template <typename Command>
-void MainWindow::RunSearching(Command command) {
-  {
-    searching_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{searching_};
-    Run(command);
-  }
-  if (refreshAfterSearch_) {
-    refreshAfterSearch_ = false;
-    RefreshCalendar();
-  }
-}
-
 void MainWindow::CheckPlan() {
   std::vector<std::string> sentences;
   DiagnosisOptions options;
   options.memory = &results_.memoryBudget();
-  RunSearching([&] { sentences = model_.CheckPlan(Beside(false), options); });
+  Run([&] { sentences = model_.CheckPlan(Beside(false), options); });
   checkPlanWindow_->showDiagnosis(sentences);
 }
 
@@ -420,7 +413,7 @@ void MainWindow::Generate() {
   {
     ResultsModel::Update update(resultsWindow_->resultsModel());
     try {
-      RunSearching([&] { outcome = model_.Generate(&results_, Beside(true)); });
+      Run([&] { outcome = model_.Generate(&results_, Beside(true)); });
     } catch (const OutOfMemoryError&) {
       // The results window will not show them: their memory goes back now.
       results_.ReleaseSchedules();
@@ -538,20 +531,18 @@ void MainWindow::NoteChanges() {
   }
 }
 
+// The search thread uses the plan until the search's end: the copy waits.
 void MainWindow::WriteRecoveryCopy() {
-  if (!recovery_ || !model_.changed()) return;
-  // The search thread uses the plan until the search's end.
-  if (searching_) {
-    recoveryTimer_.start();
-    return;
-  }
-  const std::uint64_t changes = model_.changeCount();
-  try {
-    model_.WriteRecoveryCopy(*recovery_);
-    copiedChanges_ = changes;
-  } catch (const std::exception&) {
-    // No box from a timer: the next change tries again, and Save still works.
-  }
+  RunWhenIdle([this] {
+    if (!recovery_ || !model_.changed()) return;
+    const std::uint64_t changes = model_.changeCount();
+    try {
+      model_.WriteRecoveryCopy(*recovery_);
+      copiedChanges_ = changes;
+    } catch (const std::exception&) {
+      // No box from a timer: the next change tries again, and Save still works.
+    }
+  });
 }
 
 void MainWindow::OfferLeftCopies() {

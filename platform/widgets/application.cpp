@@ -36,6 +36,34 @@ void Application::RunHandler(const std::function<void()>& handler) {
   }
 }
 
+void Application::RunTurn(const std::function<void()>& turn) {
+  ++busyTurns_;
+  try {
+    turn();
+  } catch (...) {
+    if (--busyTurns_ == 0) RunWaiting();
+    throw;
+  }
+  if (--busyTurns_ == 0) RunWaiting();
+}
+
+void Application::RunWhenIdle(QObject* context, std::function<void()> handler) {
+  if (!busy()) {
+    RunHandler(handler);
+    return;
+  }
+  waiting_.emplace_back(context, std::move(handler));
+}
+
+void Application::RunWaiting() {
+  // A handler run here may start a turn, and others may wait for that.
+  while (!busy() && !waiting_.empty()) {
+    auto [context, handler] = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    if (context) RunHandler(handler);
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -2123,6 +2123,44 @@ class WindowsTest : public QObject {
     QFile::remove(output);
   }
 
+  // A command that reaches the main window while a search runs, by whatever
+  // way (a timer, a posted call, one of its own methods), leaves the plan
+  // and the controls alone: the search's thread is using them.
+  void commandsDuringASearchDoNotRun() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath("out.txt");
+    const QString planFile = folder.filePath("many.plan");
+    QVERIFY(WriteBytes(planFile, ManySchedulesPlan()));
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, output));
+    MainWindow& mainWindow = run.mainWindow;
+    QVERIFY(run.Load(planFile));
+    auto* monthSelector = Control<EditableDropDown>(mainWindow, "monthSelector");
+    QVERIFY(PickFromList(monthSelector, 11));
+    QString monthDuringTheSearch;
+    bool searched = false;
+    WhenModalActive([&](QWidget* modal) {
+      auto* window = qobject_cast<ProgressWindow*>(modal);
+      if (!window) return;
+      searched = true;
+      mainWindow.NextMonth();
+      mainWindow.New();
+      QTimer::singleShot(0, &mainWindow, [&] { mainWindow.NextMonth(); });
+      QCoreApplication::processEvents();
+      monthDuringTheSearch = monthSelector->text();
+      QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+    });
+    WhenShown(run.program.resultsWindow(), [] {});
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(searched);
+    QCOMPARE(monthDuringTheSearch, QString("December"));
+    QCOMPARE(monthSelector->text(), QString("December"));
+    QVERIFY(Control<EditableDropDown>(mainWindow, "subjectSelector")->count() > 0);  // no New
+    QFile::remove(output);
+  }
+
   // Schedules past the memory ceiling end Generate with the error, and what
   // was kept for the results window is let go at once.
   void schedulesPastTheCeilingAreLetGo() {
