@@ -150,17 +150,21 @@ void ResultsWindow::ChangeOrder() {
   WaitCursor wait;
   // An order without the memory it needs leaves found order; the selector
   // follows, and the bar shows the fixes the order kept.
-  struct ShowOrder {
-    ResultsWindow& window;
-    ~ShowOrder() {
-      window.orderSelector_->setCurrentIndex(static_cast<int>(window.view_.order()));
-      window.crowdWindowBox_->setEnabled(window.view_.order() == ScheduleOrder::LeastCrowded);
-      window.RefreshFixBar();
-    }
-  } showOrder{*this};
-  ResultsModel::Reorder reorder(*resultsModel_);
-  view_.setCrowdWindow(crowdWindowBox_->value());
-  view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+  try {
+    ResultsModel::Reorder reorder(*resultsModel_);
+    view_.setCrowdWindow(crowdWindowBox_->value());
+    view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+  } catch (...) {
+    ShowOrder();
+    throw;
+  }
+  ShowOrder();
+}
+
+void ResultsWindow::ShowOrder() noexcept {
+  orderSelector_->setCurrentIndex(static_cast<int>(view_.order()));
+  crowdWindowBox_->setEnabled(view_.order() == ScheduleOrder::LeastCrowded);
+  RefreshFixBar();
 }
 
 void ResultsWindow::ChangeCrowdWindow() {
@@ -367,9 +371,7 @@ void ResultsWindow::showResults() {
   }
   LayOut();
   MoveOntoScreen(*this);
-  if (resultsModel_->rowsCutForMemory()) {
-    Application::RunHandler([] { throw OutOfMemoryError(std::string(kRowsOutOfMemoryMessage)); });
-  }
+  if (resultsModel_->rowsCutForMemory()) Application::ShowError(kRowsOutOfMemoryMessage);
   exec();
 }
 

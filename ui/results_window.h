@@ -65,6 +65,8 @@ class ResultsWindow : public QDialog {
 
  private:
   void LayOut();
+  // The order the view has, which may not be the one asked for.
+  void ShowOrder() noexcept;
   void ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos);
   void ShowCurrentCellMenu();
   // The bar lists the fixes and the shown count; hidden without a fix.

@@ -73,8 +73,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-void Application::showFailure(const std::exception& failure) {
-  errorBox_(QString::fromStdString(ErrorBoxText(MessageOf(failure))));
+void Application::showFailure(const std::exception& failure) { ShowError(MessageOf(failure)); }
+
+void Application::ShowError(std::string_view message) {
+  const QString text = QString::fromStdString(ErrorBoxText(message));
+  auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+  if (app) {
+    app->errorBox_(text);
+  } else {
+    ShowErrorBox(text);
+  }
 }
 
 }  // namespace dorvena

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ class Application : public QApplication {
   // Runs handler as RunHandler does, now or, while a turn runs, once it has
   // ended; not at all once context is gone.
   static void RunWhenIdle(QObject* context, std::function<void()> handler);
+
+  // The error box for message, as a failure would show it, for a window that
+  // reports a trouble and goes on.
+  static void ShowError(std::string_view message);
 
   // The last resort, for a failure in an event Qt delivers to our own code.
   bool notify(QObject* receiver, QEvent* event) override;
