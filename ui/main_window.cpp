@@ -29,13 +29,45 @@
 namespace dorvena {
 
 namespace {
-constexpr int kDayButtonWidth = 60;
-constexpr int kDayButtonHeight = 50;
+// The window as designed: its place on the screen and its controls' in the
+// client area below the menu bar (MainWindow::kClientWidth and
+// kClientHeight). A label's size is its text's.
+struct MainWindowDesign {
+  QPoint window{197, 112};
+  int headingPixels = 13;  // the font of the three headings over the selectors
+  QPoint subjectLabel{104, 8};
+  QPoint yearLabel{240, 8};
+  QPoint monthLabel{304, 8};
+  // The month box is wider than designed, so "September" shows whole; what
+  // stands right of it moves along.
+  QPoint prepDaysLabel{410, 8};
+  QRect previousMonthButton{56, 32, 49, 25};
+  QRect subjectSelector{112, 32, 129, 21};
+  QRect yearSelector{248, 32, 57, 21};
+  QRect monthSelector{312, 32, 93, 21};
+  QRect prepDaysBox{412, 32, 25, 21};
+  QRect prepDaysArrows{436, 32, 17, 25};
+  QRect nextMonthButton{460, 32, 49, 25};
+  QRect generateButton{232, 368, 75, 25};
+  // Days 1 ... 30 six a row from here, day 31 below the fifth row's middle.
+  QPoint firstDay{90, 60};
+  QSize day{60, 50};
+  QPoint day31{240, 310};
+};
+constexpr MainWindowDesign kDesign;
 
-EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStringList& entries,
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place, int pixelSize = 0) {
+  return dorvena::MakeLabel(parent, text, place.x(), place.y(), pixelSize);
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
+  return dorvena::MakeButton(parent, text, place.x(), place.y(), place.width(), place.height());
+}
+
+EditableDropDown* MakeDropDown(QWidget* parent, const QRect& place, const QStringList& entries,
                                const QString& text) {
   auto* box = new EditableDropDown(parent);
-  box->setGeometry(left, 32, width, 21);
+  box->setGeometry(place);
   for (const QString& entry : entries) box->appendItem(entry);
   box->setText(text);
   return box;
@@ -70,26 +102,42 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   setWindowTitle("Dorvena");
   auto* client = new QWidget(this);
   setCentralWidget(client);
+  MakeControls(client);
+  MakeDayButtons(client);
+  MakeMenus();
+  NameControls();
+  ConnectHandlers();
+  move(kDesign.window);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
-  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
-  yearLabel_ = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
-  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
-  // The month box is wider than designed, so "September" shows whole; what
-  // stands right of it moves along.
-  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), 410, 8);
-  previousMonthButton_ = MakeButton(client, "<<==", 56, 32, 49, 25);
-  subjectSelector_ = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
-  yearSelector_ = MakeDropDown(client, 248, 57, YearEntries(), "2003");
-  monthSelector_ = MakeDropDown(client, 312, 93,
+  model_.outputFileNote = [](const std::string& path) {
+    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
+  };
+  SetUpRecoveryTimer();
+}
+
+void MainWindow::MakeControls(QWidget* client) {
+  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), kDesign.subjectLabel,
+                            kDesign.headingPixels);
+  yearLabel_ =
+      MakeLabel(client, QString::fromUtf8("Years/év"), kDesign.yearLabel, kDesign.headingPixels);
+  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), kDesign.monthLabel,
+                          kDesign.headingPixels);
+  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), kDesign.prepDaysLabel);
+  previousMonthButton_ = MakeButton(client, "<<==", kDesign.previousMonthButton);
+  subjectSelector_ = MakeDropDown(client, kDesign.subjectSelector, {}, "tantargyak/subject");
+  yearSelector_ = MakeDropDown(client, kDesign.yearSelector, YearEntries(), "2003");
+  monthSelector_ = MakeDropDown(client, kDesign.monthSelector,
                                 {"January", "February", "March", "April", "May", "June", "July",
                                  "August", "September", "October", "November", "December"},
                                 "Month");
-  prepDaysBox_ = MakeEdit(client, "7", 412, 32, 25, 21);
+  prepDaysBox_ = new QLineEdit("7", client);
+  prepDaysBox_->setGeometry(kDesign.prepDaysBox);
   prepDaysArrows_ = new SpinArrows(client);
-  prepDaysArrows_->setGeometry(436, 32, 17, 25);
+  prepDaysArrows_->setGeometry(kDesign.prepDaysArrows);
   prepDaysArrows_->takeArrowKeysFrom(prepDaysBox_);
-  nextMonthButton_ = MakeButton(client, "==>>", 460, 32, 49, 25);
-  generateButton_ = MakeButton(client, "Generate!", 232, 368, 75, 25);
+  nextMonthButton_ = MakeButton(client, "==>>", kDesign.nextMonthButton);
+  generateButton_ = MakeButton(client, "Generate!", kDesign.generateButton);
   // What screen readers call the controls; each label speaks for its control.
   const std::pair<QWidget*, QString> spoken[] = {
       {previousMonthButton_, tr("Előző hónap")},
@@ -104,7 +152,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   yearLabel_->setBuddy(yearSelector_);
   monthLabel_->setBuddy(monthSelector_);
   prepDaysLabel_->setBuddy(prepDaysBox_);
+}
 
+void MainWindow::MakeDayButtons(QWidget* client) {
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) {
       dayButtons_[column][row] = new DayButton(DayNumber(column, row), client);
@@ -121,7 +171,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
     before = button;
   }
   setTabOrder(before, generateButton_);
+}
 
+void MainWindow::MakeMenus() {
   fileMenu_ = menuBar()->addMenu("&File");
   newAction_ = fileMenu_->addAction("&New");
   saveAction_ = fileMenu_->addAction("&Save");
@@ -151,7 +203,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   exitAction_->setShortcuts(quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit);
   // F1 is Help's key and, like the Help item, has no action.
   helpAction_->setShortcuts(QKeySequence::HelpContents);
+}
 
+void MainWindow::NameControls() {
   // Tests and automation find the controls by these names.
   const std::pair<QObject*, const char*> named[] = {{subjectLabel_, "subjectLabel"},
                                                     {yearLabel_, "yearLabel"},
@@ -181,7 +235,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
                                                     {aboutAction_, "aboutAction"},
                                                     {helpAction_, "helpAction"}};
   for (const auto& [control, name] : named) control->setObjectName(name);
+}
 
+void MainWindow::ConnectHandlers() {
   connect(nextMonthButton_, &QPushButton::clicked, this, Handler([this] { NextMonth(); }));
   connect(previousMonthButton_, &QPushButton::clicked, this, Handler([this] { PreviousMonth(); }));
   connect(generateButton_, &QPushButton::clicked, this, Handler([this] { Generate(); }));
@@ -208,13 +264,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
   undoAction_->setEnabled(false);
   redoAction_->setEnabled(false);
+}
 
-  move(197, 112);
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-
-  model_.outputFileNote = [](const std::string& path) {
-    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
-  };
+void MainWindow::SetUpRecoveryTimer() {
   // A kill or a crash loses at most the changes of the last two seconds.
   constexpr int kRecoveryDelayMilliseconds = 2000;
   recoveryTimer_.setSingleShot(true);
@@ -319,14 +371,15 @@ void MainWindow::Activate() {
   RunWhenIdle([this, fileName, lines] {
     // The buttons are placed once the window is first shown; the calendar
     // refresh then gives them their captions.
+    const QSize size = kDesign.day;
     for (int column = 1; column <= 6; ++column) {
       for (int row = 1; row <= 5; ++row) {
-        dayButtons_[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
-                                              60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
-                                              kDayButtonHeight);
+        const QPoint place =
+            kDesign.firstDay + QPoint((column - 1) * size.width(), (row - 1) * size.height());
+        dayButtons_[column][row]->setGeometry(QRect(place, size));
       }
     }
-    day31Button_->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
+    day31Button_->setGeometry(QRect(kDesign.day31, size));
     constexpr ShownMonth kJanuary2003{0, 0};
     for (int day = 1; day <= 31; ++day) {
       DayButton* button = ButtonForDay(day);

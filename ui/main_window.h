@@ -95,6 +95,14 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The building steps, in order.
+  void MakeControls(QWidget* client);
+  void MakeDayButtons(QWidget* client);
+  void MakeMenus();
+  void NameControls();
+  void ConnectHandlers();
+  void SetUpRecoveryTimer();
+
   DayButton* ButtonForDay(int day) const;
   void ShowCaption(DayButton* button, const std::string& caption);
   // Copies the controls into the model, runs the command, and shows the
