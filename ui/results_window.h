@@ -64,6 +64,14 @@ class ResultsWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The building steps, in order.
+  void SetUpGrid();
+  void SetUpOrder();
+  void SetUpButtons();
+  void SetUpFixes();
+  void SetTabOrder();
+  void ConnectHandlers();
+
   void LayOut();
   // The order the view has, which may not be the one asked for.
   void ShowOrder() noexcept;
