@@ -2216,13 +2216,18 @@ class WindowsTest : public QObject {
     WhenModalActive([&](QWidget* modal) {
       auto* progress = qobject_cast<ProgressWindow*>(modal);
       if (!progress) return;
+      QSignalSpy clicked(Control<QPushButton>(mainWindow, "generateButton"), &QPushButton::clicked);
       for (QAccessibleInterface* asked : {subjectC, generate, load}) {
         asked->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       }
       Control<QAction>(mainWindow, "undoAction")->trigger();
-      // Every queued pick and command is delivered, and a press action's
-      // animated click has come.
-      QTest::qWait(300);
+      // The press action's click comes after its animation; then a call
+      // posted last comes after every pick and command queued before it.
+      QVERIFY(QTest::qWaitFor([&clicked] { return clicked.count() == 1; }, 2000));
+      bool delivered = false;
+      QMetaObject::invokeMethod(
+          &mainWindow, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+      QVERIFY(QTest::qWaitFor([&delivered] { return delivered; }, 2000));
       subjectDuring = subjects->itemIndex();
       progressStillModal = QApplication::activeModalWidget() == progress;
       QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
@@ -2891,7 +2896,11 @@ class WindowsTest : public QObject {
         Run third;
         third.program.KeepRecoveryCopies(folder);
         QVERIFY(third.Start());
-        QTest::qWait(100);
+        // The offer is posted at the first activation, which Start waits
+        // for; a call posted after it comes after it.
+        bool offerDue = true;
+        QTimer::singleShot(0, &third.mainWindow, [&offerDue] { offerDue = false; });
+        QVERIFY(QTest::qWaitFor([&offerDue] { return !offerDue; }, 2000));
       }
       QCOMPARE(offered.texts, QStringList{});
       // The second ends cleanly, letting its changes go; the first is killed.
