@@ -463,8 +463,7 @@ void MainWindow::Exit() { close(); }
 
 void MainWindow::Generate() {
   GenerateOutcome outcome;
-  {
-    ResultsModel::Update update(resultsWindow_->resultsModel());
+  resultsWindow_->resultsModel().Update([&] {
     try {
       Run([&] { outcome = model_.Generate(&results_, Beside(true)); });
     } catch (const OutOfMemoryError&) {
@@ -472,7 +471,7 @@ void MainWindow::Generate() {
       results_.ReleaseSchedules();
       throw;
     }
-  }
+  });
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) resultsWindow_->showResults();
 }

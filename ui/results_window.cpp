@@ -202,9 +202,10 @@ void ResultsWindow::ChangeOrder() {
   // An order without the memory it needs leaves found order; the selector
   // follows, and the bar shows the fixes the order kept.
   try {
-    ResultsModel::Reorder reorder(*resultsModel_);
-    view_.setCrowdWindow(crowdWindowBox_->value());
-    view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+    resultsModel_->Reorder([this] {
+      view_.setCrowdWindow(crowdWindowBox_->value());
+      view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+    });
   } catch (...) {
     ShowOrder();
     throw;
@@ -240,10 +241,7 @@ void ResultsWindow::Export() {
 
 void ResultsWindow::FixDate() {
   WaitCursor wait;
-  {
-    ResultsModel::Reorder reorder(*resultsModel_);
-    view_.AddFix(menuFix_);
-  }
+  resultsModel_->Reorder([this] { view_.AddFix(menuFix_); });
   RefreshFixBar();
 }
 
@@ -253,10 +251,7 @@ void ResultsWindow::RemoveFix(DateFix fix) {
       static_cast<std::size_t>(std::find(fixes.begin(), fixes.end(), fix) - fixes.begin());
   const bool hadFocus = at < removeFixButtons_.size() && removeFixButtons_[at]->hasFocus();
   WaitCursor wait;
-  {
-    ResultsModel::Reorder reorder(*resultsModel_);
-    view_.RemoveFix(fix);
-  }
+  resultsModel_->Reorder([this, fix] { view_.RemoveFix(fix); });
   RefreshFixBar();
   // The focus goes to the next fix's button, or back to the schedules.
   if (!hadFocus) return;
