@@ -583,9 +583,10 @@ void MainWindow::NoteChanges() {
   }
 }
 
-// The search thread uses the plan until the search's end: the copy waits.
+// The plan as the last command left it, not what was typed since; a search
+// uses the plan until its end, and the copy waits for that.
 void MainWindow::WriteRecoveryCopy() {
-  RunWhenIdle([this] {
+  Application::RunWhenIdle(this, [this] {
     if (!recovery_ || !model_.changed()) return;
     const std::uint64_t changes = model_.changeCount();
     try {
