@@ -42,7 +42,7 @@ struct SubjectContent {
   int subject = 0;
   int prepDays = 0;
   std::optional<std::vector<DaySerial>> dates;
-  int count = 0;  // may differ from the dates' number, as a plan file can say
+  int count = 0;  // as stored, below 0 included; dates holds max(count, 0)
 };
 
 // One side of a step that changes much at once (the settings, an import):
