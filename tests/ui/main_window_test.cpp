@@ -701,8 +701,7 @@ class MainWindowTest : public QObject {
         {"Ctrl+O loads", QKeySequence(Qt::CTRL | Qt::Key_O), "loadAction", true},
         {"Ctrl+N starts anew", QKeySequence(Qt::CTRL | Qt::Key_N), "newAction", false},
         // Last: the guide's window it opens takes the focus.
-        {"F1 opens Help, a window beside this one", QKeySequence(Qt::Key_F1), "helpAction",
-         false},
+        {"F1 opens Help, a window beside this one", QKeySequence(Qt::Key_F1), "helpAction", false},
     };
     for (const auto& row : rows) {
       auto* action = Control<QAction>(mainWindow, row.action);

@@ -575,9 +575,9 @@ class ResultsWindowTest : public QObject {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
     }
     // The heading: no plan file yet, the order chosen and the date fixed.
-    for (const char* text : {"Terv: még nem mentett terv",
-                             "Sorrend: Legnagyobb legkisebb szünet elöl",
-                             "Rögzített dátumok: Physics: 1/20/03"}) {
+    for (const char* text :
+         {"Terv: még nem mentett terv", "Sorrend: Legnagyobb legkisebb szünet elöl",
+          "Rögzített dátumok: Physics: 1/20/03"}) {
       QVERIFY2(table.contains(QString::fromUtf8(text)), text);
       QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
     }
