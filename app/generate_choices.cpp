@@ -14,8 +14,9 @@
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
 #include "printing/schedule_prints.h"
-#include "search/memory_budget.h"
-#include "search/results_store.h"
+#include "results/memory_budget.h"
+#include "results/results_store.h"
+#include "results/schedule_exams.h"
 #include "search/schedule_lines.h"
 #include "spreadsheet/results_csv.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 namespace dorvena {
 

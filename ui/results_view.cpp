@@ -5,7 +5,8 @@
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/integers.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
+#include "results/schedule_exams.h"
 #include "search/schedule_lines.h"
 
 namespace dorvena {

@@ -1,4 +1,4 @@
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/results_store.h"
+#include "results/results_store.h"
 
 namespace dorvena {
 namespace {

@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/errors.h"
-#include "platform/runtime/translation.h"
+#include "results/memory_budget.h"
+#include "results/out_of_memory.h"
 #include "search/generate.h"
-#include "search/memory_budget.h"
 
 namespace dorvena {
-
-class OutOfMemoryError final : public Exception {
- public:
-  OutOfMemoryError()
-      : Exception(TranslatedText("ResultsStore",
-                                 "Nincs elég memória az összes megoldás megtartásához")) {}
-  explicit OutOfMemoryError(const std::string& message) : Exception(message) {}
-};
 
 // Stored schedules as the orders read them, in passes over millions of rows:
 // row r (from 1) holds ColumnCount() candidate positions (from 1), each a

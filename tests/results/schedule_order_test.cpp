@@ -1,4 +1,4 @@
-#include "search/schedule_order.h"
+#include "results/schedule_order.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "reference/store_filler.h"
 #include "reference/workloads.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "search/schedule_lines.h"
 #include "tests/support/search_reports.h"
 
