@@ -71,7 +71,6 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   // error long before the machine starts swapping. Its ceiling is the
   // default unless set.
   MemoryBudget& memoryBudget() const { return budget_; }
-  std::size_t memoryCeiling() const { return budget_.ceiling(); }
   void setMemoryCeiling(std::size_t bytes) { budget_.setCeiling(bytes); }
   // Lets go of the schedules and gives their memory back to the system; the
   // names and texts stay.

@@ -7,7 +7,12 @@ namespace dorvena {
 
 bool PrefixLedger::Claim(std::uint64_t key) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return closed() || settledAhead_ < maxAhead_; });
+  const auto free = [&] { return closed() || settledAhead_ < maxAhead_; };
+  if (!free()) {
+    ++heldBack_;
+    changed_.wait(lock, free);
+    --heldBack_;
+  }
   if (closed() || Passed(key)) return false;
   return entries_.try_emplace(key).second;
 }
@@ -58,6 +63,11 @@ std::optional<PrefixLedger::Levels> PrefixLedger::Arrive(
   if (freed) changed_.notify_all();
   if (entry.state == State::Without) return entry.ruledOutBy;
   return std::nullopt;
+}
+
+int PrefixLedger::heldBackClaims() const {
+  const std::lock_guard lock(mutex_);
+  return heldBack_;
 }
 
 void PrefixLedger::Close() {
