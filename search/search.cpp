@@ -121,42 +121,101 @@ class Reporter {
   const std::atomic<bool>* stop_;  // never null
 };
 
-// Tests every earlier subject as the enumeration meets it; for plans whose
-// tables would not fit.
-class DirectSearch {
+// For plans whose domains would not fit, let alone the tables: each later
+// subject's candidates are kept as counts of the earlier choices that rule
+// them out, so a choice that leaves a later subject no candidate is dropped at
+// once (forward checking) with memory for the candidates alone.
+class PairwiseSearch {
  public:
-  DirectSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
-      : p_(problem), out_(reporter), stop_(options, (long{1} << 24) / std::max(problem.n, 1)) {}
+  PairwiseSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
+      : problem_(problem),
+        out_(reporter),
+        stop_(options, (long{1} << 24) / std::max(problem.n, 1)),
+        ruledOutBy_(problem.n),
+        candidatesLeft_(problem.n),
+        byDate_(problem.n) {
+    for (int m = 0; m < problem_.n; ++m) {
+      const auto& dates = problem_.dates[m];
+      ruledOutBy_[m].assign(dates.size(), 0);
+      candidatesLeft_[m] = static_cast<int>(dates.size());
+      for (std::size_t j = 0; j < dates.size(); ++j)
+        byDate_[m].push_back({dates[j], static_cast<int>(j)});
+      std::sort(byDate_[m].begin(), byDate_[m].end());
+      if (problem_.prepDays[m] > 0) spaced_.push_back(m);
+    }
+  }
 
   void Run() { Place(0); }
 
  private:
+  struct DatedCandidate {
+    SearchDay date;
+    int position;
+    auto operator<=>(const DatedCandidate&) const = default;
+  };
+
   void Place(int i) {
-    if (i == p_.n) {
+    if (i == problem_.n) {
       out_.Schedule();
       return;
     }
-    const auto& dates = p_.dates[i];
+    const auto& dates = problem_.dates[i];
     for (std::size_t j = 0; j < dates.size(); ++j) {
       stop_.Step();
-      if (Conflicts(i, dates[j])) continue;
+      if (ruledOutBy_[i][j] != 0) continue;
       out_.Choose(i, static_cast<int>(j) + 1);
-      Place(i + 1);
+      const auto narrowed = Narrow(i, dates[j]);
+      if (narrowed == spaced_.end()) Place(i + 1);
+      Widen(i, dates[j], narrowed);
     }
     out_.choice(i) = 0;
   }
 
-  bool Conflicts(int i, SearchDay d) {
-    for (int k = 0; k < i; ++k) {
-      // Subject i is the later one: its days count (see Compatible).
-      if (!Compatible(d, p_.dates[k][out_.choice(k) - 1], p_.prepDays[i])) return true;
+  // The later subjects with days >= 1 that date d of subject i rules candidates
+  // out of (too close, see Compatible), in order up to the first left with none:
+  // its place in spaced_, or the end when every one keeps a candidate.
+  std::vector<int>::const_iterator Narrow(int i, SearchDay d) {
+    auto m = std::upper_bound(spaced_.cbegin(), spaced_.cend(), i);
+    for (; m != spaced_.cend(); ++m) {
+      bool emptied = false;
+      ForEachTooClose(*m, d, [&](int j) {
+        if (ruledOutBy_[*m][j]++ == 0 && --candidatesLeft_[*m] == 0) emptied = true;
+      });
+      if (emptied) return m;
     }
-    return false;
+    return m;
+  }
+  // Undoes Narrow(i, d) up to and including `last` (or the end).
+  void Widen(int i, SearchDay d, std::vector<int>::const_iterator last) {
+    const auto end = last == spaced_.cend() ? last : last + 1;
+    for (auto m = std::upper_bound(spaced_.cbegin(), spaced_.cend(), i); m != end; ++m) {
+      ForEachTooClose(*m, d, [&](int j) {
+        if (--ruledOutBy_[*m][j] == 0) ++candidatesLeft_[*m];
+      });
+    }
+  }
+  // f(j) for each candidate j of subject m less than its days from d.
+  template <class F>
+  void ForEachTooClose(int m, SearchDay d, F&& f) const {
+    const auto& sorted = byDate_[m];
+    const std::int64_t days = problem_.prepDays[m];
+    // The dates from d - days + 1 up to d + days - 1, clamped to the search's.
+    const auto first = std::lower_bound(
+        sorted.begin(), sorted.end(),
+        DatedCandidate{static_cast<SearchDay>(std::max<std::int64_t>(
+                           std::int64_t{d} - days + 1, std::numeric_limits<SearchDay>::min())),
+                       std::numeric_limits<int>::min()});
+    for (auto c = first; c != sorted.end() && std::int64_t{c->date} - d < days; ++c) f(c->position);
   }
 
-  const Problem& p_;
+  const Problem& problem_;
   Reporter& out_;
   StopCheck stop_;
+  // Per subject and candidate: how many of the choices so far rule it out.
+  std::vector<std::vector<int>> ruledOutBy_;
+  std::vector<int> candidatesLeft_;                  // per subject: those ruled out by none
+  std::vector<std::vector<DatedCandidate>> byDate_;  // per subject: its candidates by date
+  std::vector<int> spaced_;  // the subjects with days >= 1, whose candidates a choice can rule out
 };
 
 // A scout's search ends a subtree at its first schedule.
@@ -1223,9 +1282,6 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
                                     n * n / 2 * sizeof(PackStep)};
 }
 
-// Above this even the domains are not built, and every pair is tested as the
-// search meets it.
-constexpr double kBitsetBudgetBytes = double{std::size_t{256} << 20};
 // What the scouts' own domains and the like may take in all.
 constexpr double kScoutBudgetBytes = double{std::size_t{64} << 20};
 
@@ -1257,8 +1313,8 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
   // Each scout has the rest of its own; the tables it shares.
   if (need.rest * (chosen.scouts < 0 ? kMaxScouts : chosen.scouts) > kScoutBudgetBytes)
     chosen.scouts = 0;
-  if (need.rest > kBitsetBudgetBytes) {
-    DirectSearch(problem, reporter, chosen).Run();
+  if (need.rest > static_cast<double>(chosen.domainBudgetBytes)) {
+    PairwiseSearch(problem, reporter, chosen).Run();
   } else if (need.rows + need.rest <= static_cast<double>(chosen.tableBudgetBytes)) {
     SearchBitsets<true>(problem, distinct, reporter, chosen);
   } else {

@@ -70,6 +70,9 @@ struct SearchOptions {
   // that it meets everything they found.
   int scoutDepth = 0;
   bool scoutsFirst = false;
+  // Above this even the domains are not kept as sets: each later subject's
+  // candidates are counted as the choices rule them out.
+  std::size_t domainBudgetBytes = std::size_t{256} << 20;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's
