@@ -58,7 +58,8 @@ class BitsetSearch {
         words_(Words > 0 ? Words : (dayCount_ + 63) / 64),
         // A step is one candidate tried, whose cost grows with these. A scout looks more often:
         // the search waits for it at its end.
-        stop_(options, (long{1} << (leader != nullptr ? 13 : 19)) /
+        stop_(options, (leader != nullptr ? SearchTuning::kScoutStepsPerLook
+                                          : SearchTuning::kBitsetStepsPerLook) /
                            (static_cast<long>(n_) * words_ + dayCount_)),
         bounds_(options.bounds),
         learn_(n_ <= 64),
@@ -139,7 +140,7 @@ class BitsetSearch {
     int tested = 0;
     int failed = 0;
     int resting = 0;
-    int sample = kFirstSampleTests;
+    int sample = SearchTuning::kFirstSampleTests;
   };
   template <class Check>
   [[gnu::always_inline]] static bool WhereItPays(Sampling& s, Check&& test);
@@ -196,9 +197,6 @@ class BitsetSearch {
   std::vector<Levels> prunedLevels_;
   // The pruning starts after this many nodes: a small search is over before it pays.
   std::int64_t pruneFrom_ = 0;
-  // The spacing groups of the most days that the pruning looks at: wider ones cost more than
-  // they took out on the plans measured, narrower ones left more to search.
-  static constexpr int kPrunedGroups = 3;
   std::vector<int> byPrep_;  // the later subjects with days >= 1, most days first
   std::vector<PackStep> packSteps_;
   std::vector<int> packFrom_;         // per depth: its first step; packFrom_[depth + 1] ends them
@@ -208,19 +206,6 @@ class BitsetSearch {
   std::vector<Word> usedScratch_;     // dates taken in the matching
   std::vector<Word> visitedScratch_;  // dates seen on one augmenting search
   std::vector<int> owner_;            // a taken date's subject
-  // Tests per sample: enough to see a failure rate of 1 in
-  // kFailureShareThatPays a few times over.
-  static constexpr int kSampleTests = 256;
-  // A depth's first sample is short: a small search is over before a long one.
-  static constexpr int kFirstSampleTests = 32;
-  // A failure prunes a whole subtree, but every test is a pass over the
-  // later subjects' domains; below one failure in this many tests the test is
-  // taken as not paying for itself at that depth.
-  static constexpr int kFailureShareThatPays = 64;
-  // How many tests a depth skips before sampling again: long against a
-  // sample, so sampling costs little, short against a big search, so a depth
-  // where the test starts paying again gets it back.
-  static constexpr int kRestTests = 1 << 14;
   std::vector<Sampling> sampling_;
   std::vector<Sampling> matchSampling_;
   bool bounds_;
@@ -240,12 +225,6 @@ class BitsetSearch {
   int scoutCount_;  // negative: as many as the processors allow
   std::int64_t scoutFrom_;
   bool scoutsFirst_;
-  // How far the scouts may run ahead: prefixes settled that the search has not reached.
-  static constexpr int kMaxAhead = 256;
-  // Shallower, on the plans measured, the subtree of the first schedule held nearly all the work,
-  // which the search does itself.
-  static constexpr int kMinSplitDepth = 3;
-  static constexpr double kMinPrefixes = 256;
   int splitDepth_ = -1;  // none
   int keyBits_ = 0;
   std::unique_ptr<Lookahead> lookahead_;

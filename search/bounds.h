@@ -18,9 +18,10 @@ inline bool BitsetSearch<Words, HasTables>::WhereItPays(Sampling& s, Check&& tes
   const bool passes = test();
   if (!passes) ++s.failed;
   if (++s.tested == s.sample) {
-    if (s.failed * kFailureShareThatPays < s.sample) s.resting = kRestTests;
+    if (s.failed * SearchTuning::kFailureShareThatPays < s.sample)
+      s.resting = SearchTuning::kRestTests;
     s.tested = s.failed = 0;
-    s.sample = kSampleTests;
+    s.sample = SearchTuning::kSampleTests;
   }
   return passes;
 }

@@ -45,7 +45,7 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
     int groups = 0;
     for (const PackStep* s = from; s != end; ++s) {
       if (s->q < 0) continue;
-      if (++groups > kPrunedGroups) break;
+      if (++groups > SearchTuning::kPrunedGroups) break;
       const int need = s->need;
       // The dates of the group, and those of two members or more: a member's others miss
       // only the dates it alone has.

@@ -23,7 +23,7 @@ class PairwiseSearch {
   PairwiseSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
       : problem_(problem),
         out_(reporter),
-        stop_(options, (long{1} << 24) / std::max(problem.n, 1)),
+        stop_(options, SearchTuning::kPairwiseStepsPerLook / std::max(problem.n, 1)),
         ruledOutBy_(problem.n),
         candidatesLeft_(problem.n),
         byDate_(problem.n) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <limits>
 
+#include "search/search_tuning.h"
+
 namespace dorvena {
 
 bool PrefixLedger::Claim(std::uint64_t key) {
@@ -27,7 +29,8 @@ void PrefixLedger::Settle(std::uint64_t key, Entry entry) {
   {
     const std::lock_guard lock(mutex_);
     ++(entry.state == State::With ? settledWith_ : settledWithout_);
-    if (settledWith_ >= kSettledWithBeforeClosing && settledWith_ * 2 > settledWithout_)
+    if (settledWith_ >= SearchTuning::kSettledWithBeforeClosing &&
+        settledWith_ * 2 > settledWithout_)
       closed_ = true;
     // One the search passed while it was worked out was dropped.
     if (const auto it = entries_.find(key); it != entries_.end()) {

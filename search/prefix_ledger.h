@@ -53,10 +53,6 @@ class PrefixLedger {
   };
   void Settle(std::uint64_t key, Entry entry);
 
-  // Scouting pays while most of the subtrees it works out have no schedule: it stops once a
-  // third have one, counted from these many on.
-  static constexpr int kSettledWithBeforeClosing = 16;
-
   const int maxAhead_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;

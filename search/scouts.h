@@ -36,9 +36,6 @@ class ScoutReports final : public SearchReports {
   void End(std::int64_t) override {}
 };
 
-// Scouts at most by default.
-constexpr int kMaxScouts = 3;
-
 // The processors this process may run on: under an affinity mask, fewer than the machine has.
 int UsableProcessors() {
   cpu_set_t set;
@@ -106,7 +103,9 @@ inline void BitsetSearch<Words, HasTables>::ChooseSplit(int given) {
   double prefixes = 1;
   for (int depth = 1; depth <= n_ - 2 && depth * keyBits_ <= 64; ++depth) {
     prefixes *= static_cast<double>(p_.dates[depth - 1].size());
-    if (given > 0 ? depth == given : depth >= kMinSplitDepth && prefixes >= kMinPrefixes) {
+    if (given > 0
+            ? depth == given
+            : depth >= SearchTuning::kMinSplitDepth && prefixes >= SearchTuning::kMinPrefixes) {
       splitDepth_ = depth;
       return;
     }
@@ -144,14 +143,15 @@ inline Levels BitsetSearch<Words, HasTables>::PlaceOrRecall(int depth) {
 template <int Words, bool HasTables>
 inline bool BitsetSearch<Words, HasTables>::StartScouts(std::uint64_t first) {
   // Asked of the system only here: it costs about as much as a short search.
-  const int count =
-      scoutCount_ >= 0 ? scoutCount_ : std::clamp(UsableProcessors() - 1, 0, kMaxScouts);
+  const int count = scoutCount_ >= 0
+                        ? scoutCount_
+                        : std::clamp(UsableProcessors() - 1, 0, SearchTuning::kMaxScouts);
   if (count == 0) {
     splitDepth_ = -1;
     return false;
   }
   lookahead_ = std::make_unique<Lookahead>(
-      first, scoutsFirst_ ? std::numeric_limits<int>::max() : kMaxAhead, out_);
+      first, scoutsFirst_ ? std::numeric_limits<int>::max() : SearchTuning::kMaxAhead, out_);
   try {
     for (int s = 0; s < count; ++s) {
       ScoutSearch& scout = *lookahead_->scouts.emplace_back(

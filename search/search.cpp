@@ -61,9 +61,6 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
                                     n * n / 2 * sizeof(PackStep)};
 }
 
-// What the scouts' own domains and the like may take in all.
-constexpr double kScoutBudgetBytes = double{std::size_t{64} << 20};
-
 template <bool HasTables>
 void SearchBitsets(const Problem& problem, const std::vector<SearchDay>& distinct,
                    Reporter& reporter, const SearchOptions& options) {
@@ -90,7 +87,8 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
   const Footprint need = FootprintOf(problem, distinct.size());
   SearchOptions chosen = options;
   // Each scout has the rest of its own; the tables it shares.
-  if (need.rest * (chosen.scouts < 0 ? kMaxScouts : chosen.scouts) > kScoutBudgetBytes)
+  if (need.rest * (chosen.scouts < 0 ? SearchTuning::kMaxScouts : chosen.scouts) >
+      static_cast<double>(SearchTuning::kScoutBudgetBytes))
     chosen.scouts = 0;
   if (need.rest > static_cast<double>(chosen.domainBudgetBytes)) {
     PairwiseSearch(problem, reporter, chosen).Run();
