@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/assertions.h"
 #include "search/prefix_ledger.h"
 #include "search/search.h"
 #include "search/search_context.h"
@@ -102,6 +103,7 @@ class BitsetSearch {
 
   // Every subject has a candidate; the caller saw to it.
   void Run() {
+    for (int m = 0; m < n_; ++m) DORVENA_ASSERT(!p_.dates[m].empty());
     Levels ignored = 0;
     if (bounds_ && (!Packs(0, ignored) || !Matches(0, ignored))) return;
     Place(0);

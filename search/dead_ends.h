@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 
+#include "platform/runtime/assertions.h"
 #include "search/bitset_search.h"
 
 namespace dorvena {
@@ -57,7 +58,7 @@ template <int Words, bool HasTables>
 inline Levels BitsetSearch<Words, HasTables>::Place(int i) {
   if (i == n_ - 1) {
     PlaceLast(i);
-    return kAllLevels;  // its domain is never empty
+    return kAllLevels;  // its domain is never empty (PlaceLast checks)
   }
   // The levels this dead end rests on, and the subjects whose narrowing by
   // the levels before i it rests on, i among them for the candidates gone.
@@ -101,6 +102,8 @@ inline Levels BitsetSearch<Words, HasTables>::Place(int i) {
 // The last subject: each date left in its domain is a schedule.
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::PlaceLast(int i) {
+  // The choices above it left it a date, or the search would not be here.
+  DORVENA_ASSERT(FirstSetFrom(Domain(i, i), 0) < dayCount_);
   const std::atomic<bool>& stop = out_.stop();
   ForEachCandidate(i, [&](int j) {
     out_.Choose(i, j + 1);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/runtime/assertions.h"
 #include "search/bitset_search.h"
 
 namespace dorvena {
@@ -79,6 +80,7 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
         Word picks = 0;
         if (days > 0) {
           for (int left = need - 1; left > 0; --left) {
+            DORVENA_ASSERT(bits != 0);
             const Word last = Word{1} << (63 - std::countl_zero(bits));
             picks |= last;
             // The dates at least days below it; for a pick below days - 1 this keeps all, but
@@ -87,6 +89,7 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
           }
         } else {
           for (int left = need - 1; left > 0; --left) {
+            DORVENA_ASSERT(bits != 0);
             const int y = 63 - std::countl_zero(bits);
             picks |= Word{1} << y;
             bits &= near[y];

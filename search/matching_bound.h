@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/runtime/assertions.h"
 #include "search/bitset_search.h"
 
 namespace dorvena {
@@ -37,7 +38,8 @@ inline bool BitsetSearch<Words, HasTables>::Matches(int depth, Levels& on) {
   if (first >= static_cast<int>(apart_.size())) return true;
   Word* used = usedScratch_.data();
   for (int w = 0; w < W(); ++w) used[w] = 0;
-  TakeFreeDate(depth, depth);  // its domain is not empty
+  const bool tookOne = TakeFreeDate(depth, depth);
+  DORVENA_ASSERT(tookOne);  // its domain is not empty
   for (auto m = apart_.begin() + first; m != apart_.end(); ++m) {
     if (TakeFreeDate(depth, *m)) continue;
     for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;

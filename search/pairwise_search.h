@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/runtime/assertions.h"
 #include "search/search.h"
 #include "search/search_context.h"
 
@@ -83,6 +84,7 @@ class PairwiseSearch {
     const auto end = last == spaced_.cend() ? last : last + 1;
     for (auto m = std::upper_bound(spaced_.cbegin(), spaced_.cend(), i); m != end; ++m) {
       ForEachTooClose(*m, d, [&](int j) {
+        DORVENA_ASSERT(ruledOutBy_[*m][j] > 0);  // Narrow counted it
         if (--ruledOutBy_[*m][j] == 0) ++candidatesLeft_[*m];
       });
     }

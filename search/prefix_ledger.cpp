@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 
+#include "platform/runtime/assertions.h"
 #include "search/search_tuning.h"
 
 namespace dorvena {
@@ -44,6 +45,7 @@ void PrefixLedger::Settle(std::uint64_t key, Entry entry) {
 std::optional<PrefixLedger::Levels> PrefixLedger::Arrive(
     std::uint64_t key, const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
+  DORVENA_ASSERT(key >= next_);  // in ascending order
   next_ = key == std::numeric_limits<std::uint64_t>::max() ? key : key + 1;
   // Keys the search skipped are of no more use, and scouts held back by them may go on.
   const int aheadBefore = settledAhead_;

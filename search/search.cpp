@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "platform/runtime/assertions.h"
 // The search's parts, one technique each, are headers of this one translation
 // unit in an unnamed namespace, as when they were one file: local to it, they
 // are inlined as freely.
@@ -31,6 +32,9 @@ Problem ReadProblem(const Plan& plan, int n) {
   for (int k = 0; k < n; ++k) {
     static_assert(std::is_same_v<DaySerial, SearchDay>);
     problem.dates[k] = plan.candidateDates(k + 1);
+    // The calendar's years, on which Compatible's 64-bit difference and the
+    // ranges' 32-bit ends rest.
+    for (const SearchDay d : problem.dates[k]) DORVENA_ASSERT(d >= -693593 && d <= 2958465);
     problem.prepDays[k] = plan.prepDays(k + 1);
   }
   return problem;
