@@ -20,14 +20,16 @@ namespace {
 // kAllLevels says "all of them", and also that a schedule was found.
 using Levels = Word;
 constexpr Levels kAllLevels = ~Levels{0};
+// Subjects as a set: bit m stands for subject m.
+using Subjects = Word;
 
 // One subject of the spacing test at a depth, the depth's own first (see Packs).
 struct PackStep {
   int subject;
-  int q;            // the threshold tested after it, as an index of the days, or -1
-  int need;         // the subjects so far, the depth's own among them
-  int shift;        // with q: its days where spacing is a shift of the bits by them, else 0
-  Levels subjects;  // those subjects, while the sets are tracked
+  int spacing;  // the spacing tested after it, as an index of spacings_, or -1
+  int need;     // the subjects so far, the depth's own among them
+  int shift;    // with a spacing: its days where spacing is a shift of the bits by them, else 0
+  Subjects subjects;  // those subjects, while the sets are tracked
 };
 
 // Domains are bitsets over the plan's distinct dates, kept per depth: after
@@ -52,8 +54,8 @@ class BitsetSearch {
   // out so far.
   BitsetSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
                const SearchOptions& options, const BitsetSearch* leader = nullptr)
-      : p_(problem),
-        n_(problem.n),
+      : problem_(problem),
+        subjectCount_(problem.subjectCount),
         out_(reporter),
         dayCount_(static_cast<int>(distinct.size())),
         words_(Words > 0 ? Words : (dayCount_ + 63) / 64),
@@ -61,17 +63,18 @@ class BitsetSearch {
         // the search waits for it at its end.
         stop_(options, (leader != nullptr ? SearchTuning::kScoutStepsPerLook
                                           : SearchTuning::kBitsetStepsPerLook) /
-                           (static_cast<long>(n_) * words_ + dayCount_)),
+                           (static_cast<long>(subjectCount_) * words_ + dayCount_)),
         bounds_(options.bounds),
-        learn_(n_ <= 64),
+        tracksSets_(subjectCount_ <= 64),
         distinct_(distinct),
-        scoutCount_(learn_ ? options.scouts : 0),
+        scoutCount_(tracksSets_ ? options.scouts : 0),
         scoutFrom_(options.scoutAfterNodes),
         scoutsFirst_(options.scoutsFirst) {
-    for (const auto& dates : p_.dates) maxC_ = std::max(maxC_, static_cast<int>(dates.size()));
-    unionScratch_.assign(W(), 0);
-    usedScratch_.assign(W(), 0);
-    visitedScratch_.assign(W(), 0);
+    for (const auto& dates : problem_.dates)
+      mostCandidates_ = std::max(mostCandidates_, static_cast<int>(dates.size()));
+    unionScratch_.assign(WordCount(), 0);
+    usedScratch_.assign(WordCount(), 0);
+    visitedScratch_.assign(WordCount(), 0);
     owner_.assign(dayCount_, 0);
     BuildPositions(distinct);
     BuildRanges(distinct);
@@ -85,12 +88,13 @@ class BitsetSearch {
     }
     BuildPacking();
     BuildMatching();
-    prunedLevels_.assign(n_, 0);
-    pruneSampling_.assign(n_, {});
+    prunedLevels_.assign(subjectCount_, 0);
+    pruneSampling_.assign(subjectCount_, {});
     // Without tracked sets it never starts: its removals need them.
-    pruneFrom_ = learn_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
+    pruneFrom_ = tracksSets_ ? options.pruneAfterNodes : std::numeric_limits<std::int64_t>::max();
     if (leader != nullptr) {
-      std::copy_n(leader->domains_.begin(), static_cast<std::size_t>(n_) * W(), domains_.begin());
+      std::copy_n(leader->domains_.begin(), static_cast<std::size_t>(subjectCount_) * WordCount(),
+                  domains_.begin());
       splitDepth_ = leader->splitDepth_;
       keyBits_ = leader->keyBits_;
       // Its subtrees lie deep in a long search; a leader has the sets its removals need.
@@ -103,8 +107,8 @@ class BitsetSearch {
 
   // Every subject has a candidate; the caller saw to it.
   void Run() {
-    for (int m = 0; m < n_; ++m) DORVENA_ASSERT(!p_.dates[m].empty());
-    Levels ignored = 0;
+    for (int m = 0; m < subjectCount_; ++m) DORVENA_ASSERT(!problem_.dates[m].empty());
+    Subjects ignored = 0;
     if (bounds_ && (!Packs(0, ignored) || !Matches(0, ignored))) return;
     Place(0);
   }
@@ -113,12 +117,13 @@ class BitsetSearch {
   void RunScout(PrefixLedger& ledger);
 
  private:
-  int W() const { return Words > 0 ? Words : words_; }
+  int WordCount() const { return Words > 0 ? Words : words_; }
   Word* Domain(int depth, int m) {
-    return &domains_[(static_cast<std::size_t>(depth) * n_ + m) * W()];
+    return &domains_[(static_cast<std::size_t>(depth) * subjectCount_ + m) * WordCount()];
   }
   const Word* Row(int i, int j, int m) const {
-    return &rowData_[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
+    return &rowData_[((static_cast<std::size_t>(i) * mostCandidates_ + j) * subjectCount_ + m) *
+                     WordCount()];
   }
   static bool Test(const Word* bits, int x) { return (bits[x >> 6] >> (x & 63)) & 1; }
   static void Set(Word* bits, int x) { bits[x >> 6] |= Word{1} << (x & 63); }
@@ -130,7 +135,7 @@ class BitsetSearch {
   int FirstSetFrom(const Word* bits, int x) const;
   template <class F>
   void ForEachCandidate(int i, F&& f);
-  bool Narrow(int i, int j, Levels& on);
+  bool Narrow(int i, int j, Subjects& on);
   Word ClearRange(Word* bits, int from, int to) const;
 
   // bounds.h
@@ -146,40 +151,41 @@ class BitsetSearch {
   };
   template <class Check>
   [[gnu::always_inline]] static bool WhereItPays(Sampling& s, Check&& test);
-  [[gnu::always_inline]] bool Admits(int i, int j, Levels& on);
-  [[gnu::always_inline]] bool BoundsHold(int depth, Levels& on);
+  [[gnu::always_inline]] bool Admits(int i, int j, Subjects& on);
+  [[gnu::always_inline]] bool BoundsHold(int depth, Subjects& on);
 
   // spacing_bound.h
   void BuildPacking();
-  bool Packs(int depth, Levels& on);
-  bool PacksRow(int depth, const Word* row, Levels& on) const;
-  bool Fits(const Word* bits, int q, int need) const;
+  bool Packs(int depth, Subjects& on);
+  bool PacksRow(int depth, const Word* row, Subjects& on) const;
+  bool Fits(const Word* bits, int spacing, int need) const;
   bool FitsInWord(Word bits, const PackStep& step) const;
 
   // matching_bound.h
   void BuildMatching();
-  bool Matches(int depth, Levels& on);
+  bool Matches(int depth, Subjects& on);
   bool TakeFreeDate(int depth, int m);
   bool Augment(int depth, int m);
 
   // early_pruning.h
-  bool PruneWherePays(int i, Levels& on);
-  [[gnu::noinline]] bool Prune(int i, Levels& on);
+  bool PruneWherePays(int i, Subjects& on);
+  [[gnu::noinline]] bool Prune(int i, Subjects& on);
 
   // dead_ends.h
-  Levels Bit(int level) const { return Levels{1} << level; }
-  Levels NarrowedBy(int depth, Levels subjects);
+  // Bit k of a set of levels or of subjects.
+  Word Bit(int k) const { return Word{1} << k; }
+  Levels NarrowedBy(int depth, Subjects subjects);
   Levels Place(int i);
   void PlaceLast(int i);
   void RuleOut(int i, int x);
 
-  const Problem& p_;
-  int n_;
+  const Problem& problem_;
+  int subjectCount_;
   Reporter& out_;
   int dayCount_;
   int words_;
   StopCheck stop_;
-  int maxC_ = 0;
+  int mostCandidates_ = 0;
   std::vector<std::vector<int>> position_;  // position_[m][j]: index of the date in `distinct`
   enum class Reading : std::uint8_t { InDateOrder, ByRank, ByPosition };
   std::vector<Reading> reading_;  // per subject: how ForEachCandidate finds them
@@ -188,9 +194,9 @@ class BitsetSearch {
   std::shared_ptr<const std::vector<Word>> rows_;  // shared with the scouts
   const Word* rowData_ = nullptr;
   std::vector<Word> unionScratch_;
-  std::vector<int> qs_;            // the positive preparation days, ascending
-  std::vector<int> qIndex_;        // per subject: its days in qs_, or -1 for days <= 0
-  std::vector<int> low_, high_;    // per qs_ and date: the range of dates too close
+  std::vector<int> spacings_;      // the positive preparation days, ascending
+  std::vector<int> spacingIndex_;  // per subject: its days in spacings_, or -1 for days <= 0
+  std::vector<int> low_, high_;    // per spacings_ and date: the range of dates too close
   std::vector<Word> laterMask_;    // the same in one word: the dates from high_ on
   std::vector<Word> earlierMask_;  // and those before low_
   bool shifts_ = false;            // whether the dates are consecutive days
@@ -211,7 +217,7 @@ class BitsetSearch {
   std::vector<Sampling> sampling_;
   std::vector<Sampling> matchSampling_;
   bool bounds_;
-  bool learn_;
+  bool tracksSets_;
 
   // scouts.h
   struct ScoutSearch;

@@ -31,14 +31,14 @@ inline bool BitsetSearch<Words, HasTables>::WhereItPays(Sampling& s, Check&& tes
 // does. Inlined, the bounds' lambdas and all, into the scouts' walk as well as Place's loop: out
 // of line, the bounds cost the short searches 3 to 7%.
 template <int Words, bool HasTables>
-inline bool BitsetSearch<Words, HasTables>::Admits(int i, int j, Levels& on) {
-  return Narrow(i, j, on) && (!bounds_ || n_ - i < 4 || BoundsHold(i + 1, on));
+inline bool BitsetSearch<Words, HasTables>::Admits(int i, int j, Subjects& on) {
+  return Narrow(i, j, on) && (!bounds_ || subjectCount_ - i < 4 || BoundsHold(i + 1, on));
 }
 
 // Both bounds at a depth; on failure `on` holds the subjects whose domains
 // it rests on (bit m for subject m; only while the sets are tracked).
 template <int Words, bool HasTables>
-inline bool BitsetSearch<Words, HasTables>::BoundsHold(int depth, Levels& on) {
+inline bool BitsetSearch<Words, HasTables>::BoundsHold(int depth, Subjects& on) {
   // The pruning goes with the spacing test: where that rests, so does it.
   if (!WhereItPays(
           sampling_[depth], [&]() __attribute__((always_inline)) {

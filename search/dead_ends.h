@@ -34,15 +34,15 @@ namespace {
 // Found from the domains kept per depth: those of the levels on the
 // current path stand until the level takes its next candidate.
 template <int Words, bool HasTables>
-inline Levels BitsetSearch<Words, HasTables>::NarrowedBy(int depth, Levels subjects) {
+inline Levels BitsetSearch<Words, HasTables>::NarrowedBy(int depth, Subjects subjects) {
   Levels levels = 0;
   for (int k = 0; k < depth; ++k) {
-    for (Levels left = subjects & ~((Bit(k) << 1) - 1); left != 0; left &= left - 1) {
+    for (Subjects left = subjects & ~((Bit(k) << 1) - 1); left != 0; left &= left - 1) {
       const int m = std::countr_zero(left);
       const Word* before = Domain(k, m);
       const Word* after = Domain(k + 1, m);
       Word lost = 0;
-      for (int w = 0; w < W(); ++w) lost |= before[w] ^ after[w];
+      for (int w = 0; w < WordCount(); ++w) lost |= before[w] ^ after[w];
       if (lost) {
         levels |= Bit(k) | prunedLevels_[k];
         break;
@@ -56,24 +56,25 @@ inline Levels BitsetSearch<Words, HasTables>::NarrowedBy(int depth, Levels subje
 // out when there was no schedule, kAllLevels when there was (see above).
 template <int Words, bool HasTables>
 inline Levels BitsetSearch<Words, HasTables>::Place(int i) {
-  if (i == n_ - 1) {
+  if (i == subjectCount_ - 1) {
     PlaceLast(i);
     return kAllLevels;  // its domain is never empty (PlaceLast checks)
   }
   // The levels this dead end rests on, and the subjects whose narrowing by
   // the levels before i it rests on, i among them for the candidates gone.
-  Levels why = 0, on = Bit(i);
+  Levels why = 0;
+  Subjects on = Bit(i);
   Levels jump = 0;
-  bool found = !learn_, jumped = false;
+  bool found = !tracksSets_, jumped = false;
   ForEachCandidate(i, [&](int j) {
     stop_.Step();
-    Levels subjects = 0;
+    Subjects subjects = 0;
     if (!Admits(i, j, subjects)) {
       on |= subjects;
       return true;
     }
     out_.Choose(i, j + 1);
-    if (i + 1 == n_ - 1) {
+    if (i + 1 == subjectCount_ - 1) {
       PlaceLast(i + 1);
       found = true;
       return true;

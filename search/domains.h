@@ -17,11 +17,11 @@ namespace {
 
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildPositions(const std::vector<SearchDay>& distinct) {
-  position_.resize(n_);
-  domains_.assign(static_cast<std::size_t>(n_ + 1) * n_ * W(), 0);
-  for (int m = 0; m < n_; ++m) {
-    position_[m].reserve(p_.dates[m].size());
-    for (SearchDay d : p_.dates[m]) {
+  position_.resize(subjectCount_);
+  domains_.assign(static_cast<std::size_t>(subjectCount_ + 1) * subjectCount_ * WordCount(), 0);
+  for (int m = 0; m < subjectCount_; ++m) {
+    position_[m].reserve(problem_.dates[m].size());
+    for (SearchDay d : problem_.dates[m]) {
       const int x = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), d) -
                                      distinct.begin());
       position_[m].push_back(x);
@@ -33,9 +33,9 @@ inline void BitsetSearch<Words, HasTables>::BuildPositions(const std::vector<Sea
   // domain's bits alone. One with each date once and at most 64 of them
   // has its candidates' ranks gathered from the set bits, which are few
   // once the domain narrows.
-  reading_.assign(n_, Reading::ByPosition);
-  rank_.assign(static_cast<std::size_t>(n_) * dayCount_, -1);
-  for (int m = 0; m < n_; ++m) {
+  reading_.assign(subjectCount_, Reading::ByPosition);
+  rank_.assign(static_cast<std::size_t>(subjectCount_) * dayCount_, -1);
+  for (int m = 0; m < subjectCount_; ++m) {
     const std::vector<int>& at = position_[m];
     bool ascending = true, once = true;
     for (std::size_t j = 0; j < at.size(); ++j) {
@@ -56,57 +56,61 @@ inline void BitsetSearch<Words, HasTables>::BuildPositions(const std::vector<Sea
 // those too close to the candidate's (see BuildRanges).
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildRows() {
-  auto rows = std::make_shared<std::vector<Word>>(static_cast<std::size_t>(n_) * maxC_ * n_ * W());
-  for (int i = 0; i < n_; ++i) {
-    for (std::size_t j = 0; j < p_.dates[i].size(); ++j) {
+  auto rows = std::make_shared<std::vector<Word>>(static_cast<std::size_t>(subjectCount_) *
+                                                  mostCandidates_ * subjectCount_ * WordCount());
+  for (int i = 0; i < subjectCount_; ++i) {
+    for (std::size_t j = 0; j < problem_.dates[i].size(); ++j) {
       const int x = position_[i][j];
-      for (int m = i + 1; m < n_; ++m) {
-        Word* row = &(*rows)[((static_cast<std::size_t>(i) * maxC_ + j) * n_ + m) * W()];
+      for (int m = i + 1; m < subjectCount_; ++m) {
+        Word* row =
+            &(*rows)[((static_cast<std::size_t>(i) * mostCandidates_ + j) * subjectCount_ + m) *
+                     WordCount()];
         const Word* own = Domain(0, m);
-        for (int w = 0; w < W(); ++w) row[w] = own[w];
-        if (const int q = qIndex_[m]; q >= 0)
-          ClearRange(row, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
+        for (int w = 0; w < WordCount(); ++w) row[w] = own[w];
+        if (const int spacing = spacingIndex_[m]; spacing >= 0)
+          ClearRange(row, low_[spacing * dayCount_ + x], high_[spacing * dayCount_ + x]);
       }
     }
   }
   rows_ = std::move(rows);
 }
 
-// For each preparation days q > 0 of a subject, and each date x: the
+// For each preparation days q > 0 of a subject (spacings_), and each date x: the
 // dates too close to x for a later subject with q days are those from
 // low_ up to, not including, high_ (|date - x| < q, see Compatible).
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildRanges(const std::vector<SearchDay>& distinct) {
-  qIndex_.assign(n_, -1);
-  for (int m = 0; m < n_; ++m) {
-    if (p_.prepDays[m] > 0) qs_.push_back(p_.prepDays[m]);
+  spacingIndex_.assign(subjectCount_, -1);
+  for (int m = 0; m < subjectCount_; ++m) {
+    if (problem_.prepDays[m] > 0) spacings_.push_back(problem_.prepDays[m]);
   }
-  std::sort(qs_.begin(), qs_.end());
-  qs_.erase(std::unique(qs_.begin(), qs_.end()), qs_.end());
-  for (int m = 0; m < n_; ++m) {
-    if (p_.prepDays[m] > 0)
-      qIndex_[m] =
-          static_cast<int>(std::lower_bound(qs_.begin(), qs_.end(), p_.prepDays[m]) - qs_.begin());
+  std::sort(spacings_.begin(), spacings_.end());
+  spacings_.erase(std::unique(spacings_.begin(), spacings_.end()), spacings_.end());
+  for (int m = 0; m < subjectCount_; ++m) {
+    if (problem_.prepDays[m] > 0)
+      spacingIndex_[m] = static_cast<int>(
+          std::lower_bound(spacings_.begin(), spacings_.end(), problem_.prepDays[m]) -
+          spacings_.begin());
   }
-  low_.resize(qs_.size() * dayCount_);
-  high_.resize(qs_.size() * dayCount_);
+  low_.resize(spacings_.size() * dayCount_);
+  high_.resize(spacings_.size() * dayCount_);
   if (Words == 1) {
-    laterMask_.resize(qs_.size() * dayCount_);
-    earlierMask_.resize(qs_.size() * dayCount_);
+    laterMask_.resize(spacings_.size() * dayCount_);
+    earlierMask_.resize(spacings_.size() * dayCount_);
     // Where the dates are consecutive days, those from d + q on are the bits q above d's.
     shifts_ = distinct.back() - distinct.front() + 1 == dayCount_;
   }
-  for (std::size_t q = 0; q < qs_.size(); ++q) {
+  for (std::size_t spacing = 0; spacing < spacings_.size(); ++spacing) {
     // Both ends move forward with x.
     for (int x = 0, low = 0, high = 0; x < dayCount_; ++x) {
       const std::int64_t d = distinct[x];
-      while (distinct[low] < d - qs_[q] + 1) ++low;
-      while (high < dayCount_ && distinct[high] < d + qs_[q]) ++high;
-      low_[q * dayCount_ + x] = low;
-      high_[q * dayCount_ + x] = high;
+      while (distinct[low] < d - spacings_[spacing] + 1) ++low;
+      while (high < dayCount_ && distinct[high] < d + spacings_[spacing]) ++high;
+      low_[spacing * dayCount_ + x] = low;
+      high_[spacing * dayCount_ + x] = high;
       if (Words == 1) {
-        laterMask_[q * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
-        earlierMask_[q * dayCount_ + x] = (Word{1} << low) - 1;
+        laterMask_[spacing * dayCount_ + x] = high < 64 ? ~Word{0} << high : 0;
+        earlierMask_[spacing * dayCount_ + x] = (Word{1} << low) - 1;
       }
     }
   }
@@ -118,7 +122,7 @@ inline int BitsetSearch<Words, HasTables>::FirstSetFrom(const Word* bits, int x)
   int w = x >> 6;
   Word word = bits[w] & (~Word{0} << (x & 63));
   while (word == 0) {
-    if (++w >= W()) return dayCount_;
+    if (++w >= WordCount()) return dayCount_;
     word = bits[w];
   }
   return (w << 6) + std::countr_zero(word);
@@ -134,7 +138,7 @@ inline void BitsetSearch<Words, HasTables>::ForEachCandidate(int i, F&& f) {
   const Reading reading = reading_[i];
   const int* rank = &rank_[static_cast<std::size_t>(i) * dayCount_];
   if (reading == Reading::InDateOrder) {
-    for (int w = 0; w < W(); ++w) {
+    for (int w = 0; w < WordCount(); ++w) {
       for (Word left = mine[w]; left != 0; left &= left - 1) {
         const int j = rank[(w << 6) + std::countr_zero(left)];
         if constexpr (std::is_void_v<decltype(f(0))>) {
@@ -148,7 +152,7 @@ inline void BitsetSearch<Words, HasTables>::ForEachCandidate(int i, F&& f) {
   }
   if (reading == Reading::ByRank) {
     Word ranks = 0;
-    for (int w = 0; w < W(); ++w) {
+    for (int w = 0; w < WordCount(); ++w) {
       for (Word left = mine[w]; left != 0; left &= left - 1)
         ranks |= Word{1} << rank[(w << 6) + std::countr_zero(left)];
     }
@@ -181,35 +185,35 @@ inline void BitsetSearch<Words, HasTables>::ForEachCandidate(int i, F&& f) {
 // The later domains once subject i takes candidate j; false when one
 // empties, with `on` set to that subject (see BoundsHold).
 template <int Words, bool HasTables>
-inline bool BitsetSearch<Words, HasTables>::Narrow(int i, int j, Levels& on) {
+inline bool BitsetSearch<Words, HasTables>::Narrow(int i, int j, Subjects& on) {
   if constexpr (Words == 1 && HasTables) {
     // One word per subject, each depth's subjects side by side, as the rows'.
     const Word* cur = Domain(i, 0);
     Word* next = Domain(i + 1, 0);
     const Word* row = Row(i, j, 0);
-    for (int m = i + 1; m < n_; ++m) {
+    for (int m = i + 1; m < subjectCount_; ++m) {
       if ((next[m] = cur[m] & row[m]) == 0) {
-        if (learn_) on = Bit(m);
+        if (tracksSets_) on = Bit(m);
         return false;
       }
     }
     return true;
   }
   const int x = position_[i][j];
-  for (int m = i + 1; m < n_; ++m) {
+  for (int m = i + 1; m < subjectCount_; ++m) {
     const Word* cur = Domain(i, m);
     Word* next = Domain(i + 1, m);
     Word any = 0;
     if constexpr (HasTables) {
       const Word* row = Row(i, j, m);
-      for (int w = 0; w < W(); ++w) any |= next[w] = cur[w] & row[w];
+      for (int w = 0; w < WordCount(); ++w) any |= next[w] = cur[w] & row[w];
     } else {
-      for (int w = 0; w < W(); ++w) any |= next[w] = cur[w];
-      if (const int q = qIndex_[m]; q >= 0)
-        any = ClearRange(next, low_[q * dayCount_ + x], high_[q * dayCount_ + x]);
+      for (int w = 0; w < WordCount(); ++w) any |= next[w] = cur[w];
+      if (const int spacing = spacingIndex_[m]; spacing >= 0)
+        any = ClearRange(next, low_[spacing * dayCount_ + x], high_[spacing * dayCount_ + x]);
     }
     if (!any) {
-      if (learn_) on = Bit(m);
+      if (tracksSets_) on = Bit(m);
       return false;
     }
   }
@@ -232,7 +236,7 @@ inline Word BitsetSearch<Words, HasTables>::ClearRange(Word* bits, int from, int
     }
   }
   Word any = 0;
-  for (int w = 0; w < W(); ++w) any |= bits[w];
+  for (int w = 0; w < WordCount(); ++w) any |= bits[w];
   return any;
 }
 

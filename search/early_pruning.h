@@ -21,7 +21,7 @@ namespace {
 // narrowed them, which prunedLevels_ keeps for the dead ends. For at most 64 dates, once the
 // search has run a while, and where the spacing test pays at that depth.
 template <int Words, bool HasTables>
-inline bool BitsetSearch<Words, HasTables>::PruneWherePays(int i, Levels& on) {
+inline bool BitsetSearch<Words, HasTables>::PruneWherePays(int i, Subjects& on) {
   if constexpr (Words != 1) {
     return true;
   } else {
@@ -36,7 +36,7 @@ inline bool BitsetSearch<Words, HasTables>::PruneWherePays(int i, Levels& on) {
 
 // Out of line: inlined, it took registers from the tests every candidate runs.
 template <int Words, bool HasTables>
-bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
+bool BitsetSearch<Words, HasTables>::Prune(int i, Subjects& on) {
   if constexpr (Words == 1) {
     const int depth = i + 1;
     Word* row = Domain(depth, 0);
@@ -45,7 +45,7 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
     const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
     int groups = 0;
     for (const PackStep* s = from; s != end; ++s) {
-      if (s->q < 0) continue;
+      if (s->spacing < 0) continue;
       if (++groups > SearchTuning::kPrunedGroups) break;
       const int need = s->need;
       // The dates of the group, and those of two members or more: a member's others miss
@@ -56,8 +56,8 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Levels& on) {
         shared |= acc & own;
         acc |= own;
       }
-      const Word* far = &laterMask_[static_cast<std::size_t>(s->q) * dayCount_];
-      const Word* near = &earlierMask_[static_cast<std::size_t>(s->q) * dayCount_];
+      const Word* far = &laterMask_[static_cast<std::size_t>(s->spacing) * dayCount_];
+      const Word* near = &earlierMask_[static_cast<std::size_t>(s->spacing) * dayCount_];
       // Greedy picks from the left and from the right; those of the whole union are a
       // member's own whenever the others hold them all.
       const int days = s->shift;

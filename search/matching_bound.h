@@ -17,13 +17,13 @@ namespace {
 // a date each: a matching of them into their domains' dates.
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildMatching() {
-  matchSampling_.assign(n_ + 1, {});
-  laterApart_.assign(n_ + 1, n_);
-  for (int m = n_ - 1; m >= 1; --m) {
-    if (p_.prepDays[m] >= 1) apart_.push_back(m);
+  matchSampling_.assign(subjectCount_ + 1, {});
+  laterApart_.assign(subjectCount_ + 1, subjectCount_);
+  for (int m = subjectCount_ - 1; m >= 1; --m) {
+    if (problem_.prepDays[m] >= 1) apart_.push_back(m);
   }
   std::reverse(apart_.begin(), apart_.end());
-  for (int depth = 0, at = 0; depth < n_; ++depth) {
+  for (int depth = 0, at = 0; depth < subjectCount_; ++depth) {
     while (at < static_cast<int>(apart_.size()) && apart_[at] <= depth) ++at;
     laterApart_[depth] = at;
   }
@@ -33,18 +33,18 @@ inline void BitsetSearch<Words, HasTables>::BuildMatching() {
 // date of its domain that none of the others has. Augmenting paths from
 // one subject after another: once one finds none, no matching covers all.
 template <int Words, bool HasTables>
-inline bool BitsetSearch<Words, HasTables>::Matches(int depth, Levels& on) {
+inline bool BitsetSearch<Words, HasTables>::Matches(int depth, Subjects& on) {
   const int first = laterApart_[depth];
   if (first >= static_cast<int>(apart_.size())) return true;
   Word* used = usedScratch_.data();
-  for (int w = 0; w < W(); ++w) used[w] = 0;
+  for (int w = 0; w < WordCount(); ++w) used[w] = 0;
   const bool tookOne = TakeFreeDate(depth, depth);
   DORVENA_ASSERT(tookOne);  // its domain is not empty
   for (auto m = apart_.begin() + first; m != apart_.end(); ++m) {
     if (TakeFreeDate(depth, *m)) continue;
-    for (int w = 0; w < W(); ++w) visitedScratch_[w] = 0;
+    for (int w = 0; w < WordCount(); ++w) visitedScratch_[w] = 0;
     if (!Augment(depth, *m)) {
-      if (learn_) {
+      if (tracksSets_) {
         on = Bit(depth);
         for (auto k = apart_.begin() + first; k != m + 1; ++k) on |= Bit(*k);
       }
@@ -58,7 +58,7 @@ template <int Words, bool HasTables>
 inline bool BitsetSearch<Words, HasTables>::TakeFreeDate(int depth, int m) {
   const Word* dom = Domain(depth, m);
   Word* used = usedScratch_.data();
-  for (int w = 0; w < W(); ++w) {
+  for (int w = 0; w < WordCount(); ++w) {
     if (const Word free = dom[w] & ~used[w]) {
       const int x = (w << 6) + std::countr_zero(free);
       Set(used, x);
@@ -74,7 +74,7 @@ inline bool BitsetSearch<Words, HasTables>::Augment(int depth, int m) {
   if (TakeFreeDate(depth, m)) return true;
   const Word* dom = Domain(depth, m);
   Word* visited = visitedScratch_.data();
-  for (int w = 0; w < W(); ++w) {
+  for (int w = 0; w < WordCount(); ++w) {
     for (Word left = dom[w] & ~visited[w]; left != 0; left = dom[w] & ~visited[w]) {
       const int x = (w << 6) + std::countr_zero(left);
       Set(visited, x);

@@ -24,11 +24,11 @@ class PairwiseSearch {
   PairwiseSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
       : problem_(problem),
         out_(reporter),
-        stop_(options, SearchTuning::kPairwiseStepsPerLook / std::max(problem.n, 1)),
-        ruledOutBy_(problem.n),
-        candidatesLeft_(problem.n),
-        byDate_(problem.n) {
-    for (int m = 0; m < problem_.n; ++m) {
+        stop_(options, SearchTuning::kPairwiseStepsPerLook / std::max(problem.subjectCount, 1)),
+        ruledOutBy_(problem.subjectCount),
+        candidatesLeft_(problem.subjectCount),
+        byDate_(problem.subjectCount) {
+    for (int m = 0; m < problem_.subjectCount; ++m) {
       const auto& dates = problem_.dates[m];
       ruledOutBy_[m].assign(dates.size(), 0);
       candidatesLeft_[m] = static_cast<int>(dates.size());
@@ -49,7 +49,7 @@ class PairwiseSearch {
   };
 
   void Place(int i) {
-    if (i == problem_.n) {
+    if (i == problem_.subjectCount) {
       out_.Schedule();
       return;
     }

@@ -61,8 +61,9 @@ inline void BitsetSearch<Words, HasTables>::RunScout(PrefixLedger& ledger) {
 template <int Words, bool HasTables>
 struct BitsetSearch<Words, HasTables>::ScoutSearch {
   ScoutSearch(const BitsetSearch& leader, const PrefixLedger& ledger)
-      : reporter(leader.n_, reports, &ledger.closedFlag(), 1),
-        search(leader.p_, leader.distinct_, reporter, ScoutOptions(leader, ledger), &leader) {}
+      : reporter(leader.subjectCount_, reports, &ledger.closedFlag(), 1),
+        search(leader.problem_, leader.distinct_, reporter, ScoutOptions(leader, ledger), &leader) {
+  }
   static SearchOptions ScoutOptions(const BitsetSearch& leader, const PrefixLedger& ledger) {
     SearchOptions options;
     options.stop = &ledger.closedFlag();
@@ -99,10 +100,11 @@ struct BitsetSearch<Words, HasTables>::Lookahead {
 // they come in the search's order.
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::ChooseSplit(int given) {
-  keyBits_ = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(maxC_ - 1))));
+  keyBits_ =
+      std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(mostCandidates_ - 1))));
   double prefixes = 1;
-  for (int depth = 1; depth <= n_ - 2 && depth * keyBits_ <= 64; ++depth) {
-    prefixes *= static_cast<double>(p_.dates[depth - 1].size());
+  for (int depth = 1; depth <= subjectCount_ - 2 && depth * keyBits_ <= 64; ++depth) {
+    prefixes *= static_cast<double>(problem_.dates[depth - 1].size());
     if (given > 0
             ? depth == given
             : depth >= SearchTuning::kMinSplitDepth && prefixes >= SearchTuning::kMinPrefixes) {
@@ -179,7 +181,7 @@ inline Levels BitsetSearch<Words, HasTables>::Scout(int i) {
     stop_.Step();
     out_.Choose(i, j + 1);
     if (ledger_->Passed(LastKeyBelow(i))) return true;
-    Levels subjects = 0;
+    Subjects subjects = 0;
     if (!Admits(i, j, subjects)) return true;
     Levels below = kAllLevels;
     if (i + 1 < splitDepth_) {

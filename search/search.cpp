@@ -26,7 +26,7 @@ namespace {
 
 Problem ReadProblem(const Plan& plan, int n) {
   Problem problem;
-  problem.n = n;
+  problem.subjectCount = n;
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
@@ -49,13 +49,13 @@ struct Footprint {
 Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
   double maxC = 0;
   std::vector<int> days;
-  for (int k = 0; k < problem.n; ++k) {
+  for (int k = 0; k < problem.subjectCount; ++k) {
     maxC = std::max(maxC, static_cast<double>(problem.dates[k].size()));
     if (problem.prepDays[k] > 0) days.push_back(problem.prepDays[k]);
   }
   std::sort(days.begin(), days.end());
   const double kinds = static_cast<double>(std::unique(days.begin(), days.end()) - days.begin());
-  const double n = problem.n;
+  const double n = problem.subjectCount;
   const double bytes = static_cast<double>((distinct + 63) / 64 * sizeof(Word));
   const double dates = static_cast<double>(distinct);
   // The rest: domains, positions, the ranges, the candidates' ranks and the

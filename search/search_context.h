@@ -20,7 +20,7 @@ using Word = std::uint64_t;
 // Subjects and positions count from 0 inside; choice_ holds the 1-based
 // positions the reports carry.
 struct Problem {
-  int n = 0;
+  int subjectCount = 0;
   std::vector<std::vector<SearchDay>> dates;
   std::vector<int> prepDays;
 };
