@@ -8,6 +8,7 @@
 
 #include "platform/runtime/assertions.h"
 #include "search/bitset_search.h"
+#include "search/spaced_picks.h"
 
 namespace dorvena {
 namespace {
@@ -56,68 +57,22 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Subjects& on) {
         shared |= acc & own;
         acc |= own;
       }
-      const Word* far = &laterMask_[static_cast<std::size_t>(s->spacing) * dayCount_];
-      const Word* near = &earlierMask_[static_cast<std::size_t>(s->spacing) * dayCount_];
       // Greedy picks from the left and from the right; those of the whole union are a
-      // member's own whenever the others hold them all.
-      const int days = s->shift;
-      auto fromLeft = [&](Word bits, int& count) {
-        Word picks = 0;
-        count = 0;
-        if (days > 0) {
-          for (; bits != 0; ++count) {
-            const Word first = bits & -bits;
-            picks |= first;
-            bits &= -(first << days);
-          }
-        } else {
-          for (; bits != 0; bits &= far[std::countr_zero(bits)], ++count) picks |= bits & -bits;
-        }
-        return picks;
-      };
-      // Only the last need - 1 right picks meet the left ones; bits holds that many.
-      auto fromRight = [&](Word bits) {
-        Word picks = 0;
-        if (days > 0) {
-          for (int left = need - 1; left > 0; --left) {
-            DORVENA_ASSERT(bits != 0);
-            const Word last = Word{1} << (63 - std::countl_zero(bits));
-            picks |= last;
-            // The dates at least days below it; for a pick below days - 1 this keeps all, but
-            // such a pick leaves no date for another, so it is the last taken.
-            bits &= (last >> (days - 1)) - 1;
-          }
-        } else {
-          for (int left = need - 1; left > 0; --left) {
-            DORVENA_ASSERT(bits != 0);
-            const int y = 63 - std::countl_zero(bits);
-            picks |= Word{1} << y;
-            bits &= near[y];
-          }
-        }
-        return picks;
+      // member's own whenever the others hold them all. Only the last need - 1 right picks
+      // meet the left ones. Both greedy ways pick count dates, need - 1 <= count <= need where
+      // a keep is taken.
+      const SpacedDates spacing{s->shift,
+                                &laterMask_[static_cast<std::size_t>(s->spacing) * dayCount_],
+                                &earlierMask_[static_cast<std::size_t>(s->spacing) * dayCount_]};
+      auto fromLeft = [&](Word bits, int& count) { return PicksFromLeft(bits, spacing, count); };
+      auto fromRight = [&](Word bits) { return PicksFromRight(bits, spacing, need - 1); };
+      auto keeping = [&](Word leftPicks, Word rightPicks) {
+        return KeptDates(leftPicks, rightPicks, spacing);
       };
       int allCount = 0;
       const Word allLeft = fromLeft(acc, allCount);
       Word allRight = 0;
       bool haveRight = false;
-      // Both greedy ways pick count dates, need - 1 <= count <= need here. x stays when the
-      // left picks before its range and the right ones after it make need - 1: for some a, the
-      // first a left picks lie before it and the last need - 1 - a right ones after it.
-      auto keeping = [&](Word fromLeftPicks, Word fromRightPicks) {
-        Word keep = 0;
-        for (Word afterLeft = ~Word{0};;) {
-          if (fromRightPicks == 0) {
-            keep |= afterLeft;
-            break;
-          }
-          keep |= afterLeft & near[std::countr_zero(fromRightPicks)];
-          fromRightPicks &= fromRightPicks - 1;
-          afterLeft = far[std::countr_zero(fromLeftPicks)];
-          fromLeftPicks &= fromLeftPicks - 1;
-        }
-        return keep;
-      };
       // A member's keep lies within the union's: where the union's leaves one no date, the
       // group fails whatever the others lack.
       Word allKeep = ~Word{0};
