@@ -170,6 +170,8 @@ class BitsetSearch {
   // early_pruning.h
   bool PruneWherePays(int i, Subjects& on);
   [[gnu::noinline]] bool Prune(int i, Subjects& on);
+  [[gnu::always_inline]] bool PruneGroup(Word* row, const PackStep* members, const PackStep& group,
+                                         Subjects& on);
 
   // dead_ends.h
   // Bit k of a set of levels or of subjects.

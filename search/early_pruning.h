@@ -48,79 +48,87 @@ bool BitsetSearch<Words, HasTables>::Prune(int i, Subjects& on) {
     for (const PackStep* s = from; s != end; ++s) {
       if (s->spacing < 0) continue;
       if (++groups > SearchTuning::kPrunedGroups) break;
-      const int need = s->need;
-      // The dates of the group, and those of two members or more: a member's others miss
-      // only the dates it alone has.
-      Word acc = 0, shared = 0;
-      for (int t = 0; t < need; ++t) {
-        const Word own = row[from[t].subject];
-        shared |= acc & own;
-        acc |= own;
-      }
-      // Greedy picks from the left and from the right; those of the whole union are a
-      // member's own whenever the others hold them all. Only the last need - 1 right picks
-      // meet the left ones. Both greedy ways pick count dates, need - 1 <= count <= need where
-      // a keep is taken.
-      const SpacedDates spacing{s->shift,
-                                &laterMask_[static_cast<std::size_t>(s->spacing) * dayCount_],
-                                &earlierMask_[static_cast<std::size_t>(s->spacing) * dayCount_]};
-      auto fromLeft = [&](Word bits, int& count) { return PicksFromLeft(bits, spacing, count); };
-      auto fromRight = [&](Word bits) { return PicksFromRight(bits, spacing, need - 1); };
-      auto keeping = [&](Word leftPicks, Word rightPicks) {
-        return KeptDates(leftPicks, rightPicks, spacing);
-      };
-      int allCount = 0;
-      const Word allLeft = fromLeft(acc, allCount);
-      Word allRight = 0;
-      bool haveRight = false;
-      // A member's keep lies within the union's: where the union's leaves one no date, the
-      // group fails whatever the others lack.
-      Word allKeep = ~Word{0};
-      if (allCount - 1 < need) {
-        // Fewer than need - 1 leave every date too few.
-        if (allCount + 1 < need) {
-          on |= s->subjects;
-          return false;
-        }
-        allRight = fromRight(acc);
-        haveRight = true;
-        allKeep = keeping(allLeft, allRight);
-        bool dead = false;
-        for (int t = 0; t < need; ++t) dead |= (row[from[t].subject] & allKeep) == 0;
-        if (dead) {
-          on |= s->subjects;
-          return false;
-        }
-      }
-      for (int t = need - 1; t >= 0; --t) {
-        const int m = from[t].subject;
-        const Word others = acc & ~(row[m] & ~shared);
-        int count = allCount;
-        const bool leftShared = (allLeft & ~others) == 0;
-        const Word left = leftShared ? allLeft : fromLeft(others, count);
-        // A date takes at most two of a spaced choice's dates with it.
-        if (count - 1 >= need) continue;
-        if (!haveRight) {
-          allRight = fromRight(acc);
-          haveRight = true;
-        }
-        // The union's keep serves every member whose others hold both its picks.
-        const Word keep =
-            count + 1 < need ? 0
-            : leftShared && (allRight & ~others) == 0
-                ? allKeep
-                : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others));
-        if ((row[m] & ~keep) != 0) {
-          row[m] &= keep;
-          on |= s->subjects;
-        }
-        if (row[m] == 0) {
-          on |= s->subjects;
-          return false;
-        }
-      }
+      if (!PruneGroup(row, from, *s, on)) return false;
     }
     if (on != 0) prunedLevels_[i] = Bit(i) | NarrowedBy(i, on);
+  }
+  return true;
+}
+
+// One group's part of Prune: members are its steps from the depth's own on, row the domains at
+// the depth. False when the group fails.
+template <int Words, bool HasTables>
+inline bool BitsetSearch<Words, HasTables>::PruneGroup(Word* row, const PackStep* members,
+                                                       const PackStep& group, Subjects& on) {
+  const int need = group.need;
+  // The dates of the group, and those of two members or more: a member's others miss
+  // only the dates it alone has.
+  Word acc = 0, shared = 0;
+  for (int t = 0; t < need; ++t) {
+    const Word own = row[members[t].subject];
+    shared |= acc & own;
+    acc |= own;
+  }
+  // Greedy picks from the left and from the right; those of the whole union are a
+  // member's own whenever the others hold them all. Only the last need - 1 right picks
+  // meet the left ones. Both greedy ways pick count dates, need - 1 <= count <= need where
+  // a keep is taken.
+  const SpacedDates spacing{group.shift,
+                            &laterMask_[static_cast<std::size_t>(group.spacing) * dayCount_],
+                            &earlierMask_[static_cast<std::size_t>(group.spacing) * dayCount_]};
+  auto fromLeft = [&](Word bits, int& count) { return PicksFromLeft(bits, spacing, count); };
+  auto fromRight = [&](Word bits) { return PicksFromRight(bits, spacing, need - 1); };
+  auto keeping = [&](Word leftPicks, Word rightPicks) {
+    return KeptDates(leftPicks, rightPicks, spacing);
+  };
+  int allCount = 0;
+  const Word allLeft = fromLeft(acc, allCount);
+  Word allRight = 0;
+  bool haveRight = false;
+  // A member's keep lies within the union's: where the union's leaves one no date, the
+  // group fails whatever the others lack.
+  Word allKeep = ~Word{0};
+  if (allCount - 1 < need) {
+    // Fewer than need - 1 leave every date too few.
+    if (allCount + 1 < need) {
+      on |= group.subjects;
+      return false;
+    }
+    allRight = fromRight(acc);
+    haveRight = true;
+    allKeep = keeping(allLeft, allRight);
+    bool dead = false;
+    for (int t = 0; t < need; ++t) dead |= (row[members[t].subject] & allKeep) == 0;
+    if (dead) {
+      on |= group.subjects;
+      return false;
+    }
+  }
+  for (int t = need - 1; t >= 0; --t) {
+    const int m = members[t].subject;
+    const Word others = acc & ~(row[m] & ~shared);
+    int count = allCount;
+    const bool leftShared = (allLeft & ~others) == 0;
+    const Word left = leftShared ? allLeft : fromLeft(others, count);
+    // A date takes at most two of a spaced choice's dates with it.
+    if (count - 1 >= need) continue;
+    if (!haveRight) {
+      allRight = fromRight(acc);
+      haveRight = true;
+    }
+    // The union's keep serves every member whose others hold both its picks.
+    const Word keep = count + 1 < need ? 0
+                      : leftShared && (allRight & ~others) == 0
+                          ? allKeep
+                          : keeping(left, (allRight & ~others) == 0 ? allRight : fromRight(others));
+    if ((row[m] & ~keep) != 0) {
+      row[m] &= keep;
+      on |= group.subjects;
+    }
+    if (row[m] == 0) {
+      on |= group.subjects;
+      return false;
+    }
   }
   return true;
 }
