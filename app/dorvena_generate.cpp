@@ -37,8 +37,8 @@
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
 #include "platform/runtime/translation.h"
+#include "results/results_store.h"
 #include "search/generate.h"
-#include "search/results_store.h"
 
 namespace {
 

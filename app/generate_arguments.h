@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/schedule_order.h"
+#include "results/schedule_order.h"
 
 namespace dorvena {
 

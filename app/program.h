@@ -8,7 +8,7 @@
 #include "planfile/recovery.h"
 #include "platform/runtime/dates.h"
 #include "platform/widgets/activation.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
 #include "ui/main_window.h"

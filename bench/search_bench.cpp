@@ -33,11 +33,11 @@
 #include "reference/reference_search.h"
 #include "reference/store_filler.h"
 #include "reference/workloads.h"
+#include "results/results_store.h"
+#include "results/schedule_filter.h"
+#include "results/schedule_order.h"
 #include "search/generate.h"
-#include "search/results_store.h"
-#include "search/schedule_filter.h"
 #include "search/schedule_lines.h"
-#include "search/schedule_order.h"
 #include "search/search.h"
 
 namespace dorvena::bench {

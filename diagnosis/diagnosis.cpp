@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "plan/plan.h"
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 #include "search/search.h"
 
 namespace dorvena {

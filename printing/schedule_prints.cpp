@@ -7,7 +7,7 @@
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
 #include "platform/runtime/utf8.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 
 namespace dorvena {
 

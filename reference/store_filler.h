@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "search/search.h"
 
 namespace dorvena {

@@ -10,7 +10,7 @@
 #include "platform/runtime/messages.h"
 #include "platform/runtime/textfile.h"
 #include "platform/runtime/translation.h"
-#include "search/results_store.h"
+#include "results/out_of_memory.h"
 #include "search/schedule_lines.h"
 
 namespace dorvena {

@@ -3,11 +3,19 @@
 #include <chrono>
 #include <limits>
 
+#include "platform/runtime/assertions.h"
+#include "search/search_tuning.h"
+
 namespace dorvena {
 
 bool PrefixLedger::Claim(std::uint64_t key) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return closed() || settledAhead_ < maxAhead_; });
+  const auto free = [&] { return closed() || settledAhead_ < maxAhead_; };
+  if (!free()) {
+    ++heldBack_;
+    changed_.wait(lock, free);
+    --heldBack_;
+  }
   if (closed() || Passed(key)) return false;
   return entries_.try_emplace(key).second;
 }
@@ -22,7 +30,8 @@ void PrefixLedger::Settle(std::uint64_t key, Entry entry) {
   {
     const std::lock_guard lock(mutex_);
     ++(entry.state == State::With ? settledWith_ : settledWithout_);
-    if (settledWith_ >= kSettledWithBeforeClosing && settledWith_ * 2 > settledWithout_)
+    if (settledWith_ >= SearchTuning::kSettledWithBeforeClosing &&
+        settledWith_ * 2 > settledWithout_)
       closed_ = true;
     // One the search passed while it was worked out was dropped.
     if (const auto it = entries_.find(key); it != entries_.end()) {
@@ -36,6 +45,7 @@ void PrefixLedger::Settle(std::uint64_t key, Entry entry) {
 std::optional<PrefixLedger::Levels> PrefixLedger::Arrive(
     std::uint64_t key, const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
+  DORVENA_ASSERT(key >= next_);  // in ascending order
   next_ = key == std::numeric_limits<std::uint64_t>::max() ? key : key + 1;
   // Keys the search skipped are of no more use, and scouts held back by them may go on.
   const int aheadBefore = settledAhead_;
@@ -58,6 +68,11 @@ std::optional<PrefixLedger::Levels> PrefixLedger::Arrive(
   if (freed) changed_.notify_all();
   if (entry.state == State::Without) return entry.ruledOutBy;
   return std::nullopt;
+}
+
+int PrefixLedger::heldBackClaims() const {
+  const std::lock_guard lock(mutex_);
+  return heldBack_;
 }
 
 void PrefixLedger::Close() {

@@ -40,6 +40,8 @@ class PrefixLedger {
 
   void Close();
   bool closed() const { return closed_.load(std::memory_order_relaxed); }
+  // The claims waiting for the search to take a settled key, as the tests see them.
+  int heldBackClaims() const;
   // Set once closed: the scouts' stop flag.
   const std::atomic<bool>& closedFlag() const { return closed_; }
 
@@ -51,15 +53,12 @@ class PrefixLedger {
   };
   void Settle(std::uint64_t key, Entry entry);
 
-  // Scouting pays while most of the subtrees it works out have no schedule: it stops once a
-  // third have one, counted from these many on.
-  static constexpr int kSettledWithBeforeClosing = 16;
-
   const int maxAhead_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::map<std::uint64_t, Entry> entries_;  // keys from next_ on only
   int settledAhead_ = 0;
+  int heldBack_ = 0;
   int settledWith_ = 0;
   int settledWithout_ = 0;
   std::atomic<std::uint64_t> next_;  // the lowest key the search may still arrive at

@@ -4,7 +4,6 @@
 
 #include "plan/plan.h"
 #include "platform/runtime/textfile.h"
-#include "search/results_store.h"
 
 namespace dorvena {
 
@@ -36,15 +35,6 @@ std::vector<std::vector<std::string>> DateTextsOf(const std::vector<std::vector<
     for (DaySerial date : dates[k]) texts[k].push_back(DateToStr(date, settings));
   }
   return texts;
-}
-
-std::vector<CalendarExam> ExamsOf(const ResultsStore& results, std::int64_t row) {
-  const auto& dates = results.candidateDates();
-  std::vector<CalendarExam> exams;
-  for (int k = 0; k < results.ColumnCount(); ++k) {
-    exams.push_back({results.Name(k), dates[k][results.Choice(k, row) - 1]});
-  }
-  return exams;
 }
 
 ScheduleLines::ScheduleLines(const std::vector<std::vector<std::string>>& dateTexts)

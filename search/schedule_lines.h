@@ -8,18 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "icalendar/icalendar.h"
 #include "platform/runtime/dates.h"
 
 namespace dorvena {
 
 class Plan;
-class ResultsStore;
 class TextWriter;
 
 // How a schedule is written: Generate's output file, its rewrite in another
-// order, the results table's cells and a calendar file's exams all take it
-// from here, so they agree byte for byte.
+// order and the results table's cells all take it from here, so they agree
+// byte for byte.
 
 // Large enough that writing costs few system calls, small enough to stay in
 // the processor's cache while the lines are copied into it (measured: 8 MiB
@@ -36,10 +34,6 @@ std::vector<int> PrepDaysOf(const Plan& plan, int n);
 // texts[k][j] is the date text of dates[k][j], as a cell shows it.
 std::vector<std::vector<std::string>> DateTextsOf(const std::vector<std::vector<DaySerial>>& dates,
                                                   const FormatSettings& settings);
-
-// Schedule `row` of the store as exams: each subject's name and its date.
-// The store must hold the row and the candidate dates.
-std::vector<CalendarExam> ExamsOf(const ResultsStore& results, std::int64_t row);
 
 // A schedule's line: each subject's date text followed by one blank, then
 // CR LF. Lines that follow each other in lexicographic order, as the search

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "search/search_tuning.h"
+
 namespace dorvena {
 
 class Plan;
@@ -42,7 +44,7 @@ struct SearchState {
 struct SearchOptions {
   // Above this the compatibility tables are not built: each candidate's
   // narrowing of the later subjects is worked out as the search meets it.
-  std::size_t tableBudgetBytes = std::size_t{256} << 20;
+  std::size_t tableBudgetBytes = SearchTuning::kTableBudgetBytes;
   // When set, the search looks at it after every schedule and every few
   // milliseconds between, and once it holds true ends without an end report.
   const std::atomic<bool>* stop = nullptr;
@@ -58,18 +60,21 @@ struct SearchOptions {
   // The nodes a search goes through before it starts taking later subjects'
   // dates out ahead of time, which a short search would pay more for than it
   // saves. Tests start it at once.
-  std::int64_t pruneAfterNodes = 16384;
+  std::int64_t pruneAfterNodes = SearchTuning::kPruneAfterNodes;
   // Threads that work out, ahead of the search, which subtrees have no schedule, so that the
   // search skips them; it still finds every schedule itself, in order. Negative: one fewer than
   // the processors, at most three. They start after scoutAfterNodes nodes and end once a third
   // of the subtrees they work out have a schedule.
   int scouts = -1;
-  std::int64_t scoutAfterNodes = 8192;
+  std::int64_t scoutAfterNodes = SearchTuning::kScoutAfterNodes;
   // Only tests set these: the depth of the subtrees the scouts work out (0: the search chooses),
   // and whether the search waits for the scouts to go through them all before it goes on, so
   // that it meets everything they found.
   int scoutDepth = 0;
   bool scoutsFirst = false;
+  // Above this even the domains are not kept as sets: each later subject's
+  // candidates are counted as the choices rule them out.
+  std::size_t domainBudgetBytes = SearchTuning::kDomainBudgetBytes;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's

@@ -20,7 +20,7 @@
 #include "platform/widgets/lines_memo.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/progress_window.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
 #include "ui/help_window.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "ui/results_view.h"
 
 namespace dorvena {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 namespace dorvena {
 

@@ -6,7 +6,8 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/file_replacement.h"
 #include "platform/runtime/integers.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
+#include "results/schedule_exams.h"
 #include "search/schedule_lines.h"
 
 namespace dorvena {

@@ -7,8 +7,8 @@
 
 #include "icalendar/icalendar.h"
 #include "platform/runtime/translation.h"
-#include "search/schedule_filter.h"
-#include "search/schedule_order.h"
+#include "results/schedule_filter.h"
+#include "results/schedule_order.h"
 
 namespace dorvena {
 

@@ -20,7 +20,7 @@
 #include "platform/widgets/text_grid.h"
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "spreadsheet/results_csv.h"
 #include "ui/print_choice_window.h"
 #include "ui/results_layout.h"

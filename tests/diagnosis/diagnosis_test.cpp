@@ -13,7 +13,7 @@
 
 #include "plan/plan.h"
 #include "reference/workloads.h"
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 #include "search/search.h"
 #include "tests/support/search_reports.h"
 

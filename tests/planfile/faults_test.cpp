@@ -15,8 +15,8 @@
 #include "planfile/commands.h"
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
+#include "results/results_store.h"
 #include "search/generate.h"
-#include "search/results_store.h"
 #include "tests/planfile/planfile_test_support.h"
 #include "tests/support/unprivileged.h"
 

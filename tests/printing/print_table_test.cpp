@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "printing/schedule_prints.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 
 namespace dorvena {
 namespace {

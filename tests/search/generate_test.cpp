@@ -17,7 +17,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"

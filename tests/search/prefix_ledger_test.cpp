@@ -58,7 +58,27 @@ bool ClaimsWithin(PrefixLedger& ledger, std::uint64_t key, std::chrono::millisec
   return claimed;
 }
 constexpr std::chrono::milliseconds kAtOnce{2000};
-constexpr std::chrono::milliseconds kAWhile{20};
+
+// Whether `claims` scouts' claims are seen held back within kAtOnce.
+bool HeldBackWithin(const PrefixLedger& ledger, int claims) {
+  const auto giveUp = std::chrono::steady_clock::now() + kAtOnce;
+  while (ledger.heldBackClaims() < claims) {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// Whether a scout's claim of key is held back, and then refused as the
+// ledger closes.
+bool HeldBackUntilClosed(PrefixLedger& ledger, std::uint64_t key) {
+  bool claimed = false;
+  std::thread scout([&] { claimed = ledger.Claim(key); });
+  const bool heldBack = HeldBackWithin(ledger, 1);
+  ledger.Close();
+  scout.join();
+  return heldBack && !claimed;
+}
 
 TEST(PrefixLedger, KeysTheSearchJumpedPastNoLongerHoldTheScoutsBack) {
   struct Case {
@@ -73,7 +93,7 @@ TEST(PrefixLedger, KeysTheSearchJumpedPastNoLongerHoldTheScoutsBack) {
     ledger.SettleWithout(2, 1);
     std::atomic<bool> claimed = false;
     std::thread scout([&] { claimed = ledger.Claim(12); });
-    std::this_thread::sleep_for(kAWhile);  // to have it held back
+    EXPECT_TRUE(HeldBackWithin(ledger, 1)) << "the claim held back by key 2";
     EXPECT_EQ(ledger.Arrive(c.arrival, Nothing), std::nullopt);
     const auto giveUp = std::chrono::steady_clock::now() + kAtOnce;
     while (!claimed && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
@@ -99,7 +119,7 @@ TEST(PrefixLedger, ScoutsWaitWhenFarAheadUntilTheSearchTakesOne) {
   }
   std::atomic<bool> claimed = false;
   std::thread scout([&] { claimed = ledger.Claim(3); });
-  std::this_thread::sleep_for(kAWhile);
+  EXPECT_TRUE(HeldBackWithin(ledger, 1)) << "two ahead";
   EXPECT_FALSE(claimed);
   EXPECT_EQ(ledger.Arrive(1, Nothing), PrefixLedger::Levels{1});
   const auto giveUp = std::chrono::steady_clock::now() + kAtOnce;
@@ -109,7 +129,7 @@ TEST(PrefixLedger, ScoutsWaitWhenFarAheadUntilTheSearchTakesOne) {
   scout.join();
 
   ledger.SettleWithout(3, 0b11);
-  EXPECT_FALSE(ClaimsWithin(ledger, 4, kAWhile)) << "two ahead again, then closed";
+  EXPECT_TRUE(HeldBackUntilClosed(ledger, 4)) << "two ahead again";
   EXPECT_EQ(ledger.Arrive(3, Nothing), PrefixLedger::Levels{0b11}) << "settled before it closed";
 }
 

@@ -9,9 +9,9 @@
 #include "plan/plan.h"
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
+#include "results/results_store.h"
+#include "results/schedule_order.h"
 #include "search/generate.h"
-#include "search/results_store.h"
-#include "search/schedule_order.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
@@ -83,22 +83,6 @@ TEST_F(ScheduleFiles, TheRewriteWritesGeneratesLines) {
   }
   EXPECT_EQ(testing::ReadBytes(File("gap.txt")), expected);
   EXPECT_NE(expected, generated);
-}
-
-TEST(ScheduleLines, ExamsOfARowAreTheNamesWithTheChosenDates) {
-  ResultsStore results;
-  results.Start({"Math", "Physics"});
-  results.SetCandidateDates(
-      {{EncodeDate(2003, 3, 3), EncodeDate(2003, 3, 4)}, {EncodeDate(2003, 3, 20)}});
-  results.SetCandidateTexts({{"a", "b"}, {"c"}});
-  results.AddSchedule(std::vector<int>{1, 1});
-  results.AddSchedule(std::vector<int>{2, 1});
-  const std::vector<CalendarExam> exams = ExamsOf(results, 2);
-  ASSERT_EQ(exams.size(), 2u);
-  EXPECT_EQ(exams[0].subject, "Math");
-  EXPECT_EQ(exams[0].date, EncodeDate(2003, 3, 4));
-  EXPECT_EQ(exams[1].subject, "Physics");
-  EXPECT_EQ(exams[1].date, EncodeDate(2003, 3, 20));
 }
 
 }  // namespace

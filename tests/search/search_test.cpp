@@ -27,16 +27,20 @@ using testing::Report;
 using testing::Sched;
 using testing::Subject;
 
-// With and without the compatibility tables, each with the pruning of later
-// dates from the start (the property tests' plans are too small to reach it
-// otherwise) and from its usual node count; then with two scouts from the
-// start, which the search either waits for, so that it meets everything they
-// found, or races as it does in use.
+// With and without the compatibility tables, and without even the domains, each with the pruning of
+// later dates from the start (the property tests' plans are too small to reach it otherwise) and
+// from its usual node count; then with two scouts from the start, which the search either waits
+// for, so that it meets everything they found, or races as it does in use.
 SearchOptions Options(std::size_t tableBudget, std::int64_t pruneAfterNodes) {
   SearchOptions options;
   options.tableBudgetBytes = tableBudget;
   options.pruneAfterNodes = pruneAfterNodes;
   options.scouts = 0;
+  return options;
+}
+SearchOptions Pairwise() {
+  SearchOptions options = Options(0, 0);
+  options.domainBudgetBytes = 0;
   return options;
 }
 SearchOptions Scouted(std::size_t tableBudget, int depth, bool first) {
@@ -52,6 +56,7 @@ const SearchOptions kBothPaths[] = {
     Options(std::size_t{256} << 20, SearchOptions{}.pruneAfterNodes),
     Options(0, 0),
     Options(0, SearchOptions{}.pruneAfterNodes),
+    Pairwise(),
     Scouted(std::size_t{256} << 20, 2, true),
     Scouted(0, 3, true),
     Scouted(std::size_t{256} << 20, 3, false)};
@@ -159,6 +164,27 @@ TEST(Search, TestsPairByPairWhereEvenTheDomainsWouldNotFit) {
   EXPECT_EQ(state.choice, expectedState.choice);
 }
 
+// Subjects with two days of their own each, and a last one too close to both
+// days of the first: no schedule, which the first choice shows, as it leaves
+// the last subject no date. With a thousand subjects the domains pass their
+// budget; the small plan is sent past it.
+TEST(Search, WithoutTheDomainsAChoiceThatLeavesALaterSubjectNoDateIsDropped) {
+  for (const int n : {1000, 40}) {
+    SCOPED_TRACE(n);
+    std::vector<Subject> subjects;
+    for (int k = 1; k < n; ++k) subjects.push_back({{March(1) + 3 * k, March(1) + 3 * k + 1}, 1});
+    subjects.push_back({{March(1) + 3, March(1) + 4}, 2});
+    SearchOptions options;
+    if (n < 1000) options.domainBudgetBytes = 0;
+    // Without the check the search goes through 2^(n - 1) choices.
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    SearchState state;
+    EXPECT_EQ(Search(PlanOf(subjects), n, state, options), std::vector<Report>{EndIn(1)});
+    ASSERT_FALSE(state.stopped) << "the search did not end";
+    EXPECT_EQ(state.nodes, 2) << "the first subject's two dates, no more";
+  }
+}
+
 TEST(Search, CountsOnlyTheSubjectsInTheList) {
   // Slot 3 holds a subject the list no longer has: it takes no part.
   const Plan plan = PlanOf({{{March(1)}, 0}, {{March(20)}, 3}, {{}, 0}});
@@ -239,9 +265,10 @@ void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed) {
   for (const SearchOptions& options : kBothPaths) {
     SearchState state;
     ASSERT_EQ(Search(plan, n, state, options), expected.reports)
-        << "seed " << seed << ", table budget " << options.tableBudgetBytes << ", pruning from "
-        << options.pruneAfterNodes << ", scouts " << options.scouts << " at depth "
-        << options.scoutDepth << (options.scoutsFirst ? " first" : "");
+        << "seed " << seed << ", table budget " << options.tableBudgetBytes << ", domain budget "
+        << options.domainBudgetBytes << ", pruning from " << options.pruneAfterNodes << ", scouts "
+        << options.scouts << " at depth " << options.scoutDepth
+        << (options.scoutsFirst ? " first" : "");
     ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
     ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
     ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;

@@ -10,7 +10,7 @@
 
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "tests/support/scratch_folder.h"
 
 namespace dorvena {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/widgets/application.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "tests/ui/modal_support.h"
 #include "tests/ui/window_controls.h"
 #include "ui/results_window.h"

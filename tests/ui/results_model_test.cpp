@@ -9,8 +9,8 @@
 
 #include "plan/plan.h"
 #include "reference/workloads.h"
+#include "results/results_store.h"
 #include "search/generate.h"
-#include "search/results_store.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
 #include "tests/support/search_reports.h"

@@ -27,7 +27,7 @@
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/spin_arrows.h"
-#include "search/schedule_filter.h"
+#include "results/schedule_filter.h"
 #include "tests/support/messages.h"
 #include "tests/ui/window_controls.h"
 #include "ui/calendar.h"

@@ -1,4 +1,4 @@
-#include "search/schedule_order.h"
+#include "results/schedule_order.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "reference/store_filler.h"
 #include "reference/workloads.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "search/schedule_lines.h"
 #include "tests/support/search_reports.h"
 
@@ -362,8 +362,9 @@ class RepeatingRows final : public StoredSchedules {
 };
 
 // Row numbers past 2^31 come out whole: the repeated schedule leads the
-// order, so its rows keep their places and only the tail is sorted. (Each
-// case reads 2^31 rows twice, some seconds.)
+// order, so its rows keep their places and only the tail is sorted. (The
+// counting sort reads the 2^31 rows twice: about a minute, so ctest labels it
+// slow.)
 TEST(ScheduleOrder, OrdersRowsPastTwoToThe31) {
   // March 1, then 11, 5, 7, then 21, 9, 13.
   const std::vector<std::vector<DaySerial>> dates = {

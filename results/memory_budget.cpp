@@ -1,4 +1,4 @@
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "tests/support/scratch_folder.h"
 
 namespace dorvena {

@@ -1,4 +1,4 @@
-#include "search/schedule_filter.h"
+#include "results/schedule_filter.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/runtime/translation.h"
-#include "search/results_store.h"
-#include "search/schedule_order.h"
+#include "results/results_store.h"
+#include "results/schedule_order.h"
 
 namespace dorvena {
 

@@ -1,4 +1,4 @@
-#include "search/schedule_order.h"
+#include "results/schedule_order.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/runtime/textfile.h"
-#include "search/results_store.h"
+#include "results/results_store.h"
 #include "search/schedule_lines.h"
 
 namespace dorvena {

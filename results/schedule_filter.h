@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/dates.h"
-#include "search/memory_budget.h"
+#include "results/memory_budget.h"
 
 namespace dorvena {
 

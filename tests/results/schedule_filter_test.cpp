@@ -1,4 +1,4 @@
-#include "search/schedule_filter.h"
+#include "results/schedule_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "reference/store_filler.h"
-#include "search/results_store.h"
-#include "search/schedule_order.h"
+#include "results/results_store.h"
+#include "results/schedule_order.h"
 #include "tests/support/search_reports.h"
 
 namespace dorvena {

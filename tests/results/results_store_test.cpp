@@ -1,4 +1,4 @@
-#include "search/results_store.h"
+#include "results/results_store.h"
 
 #include <gtest/gtest.h>
 

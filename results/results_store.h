@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/errors.h"
-#include "platform/runtime/translation.h"
+#include "results/memory_budget.h"
+#include "results/out_of_memory.h"
 #include "search/generate.h"
-#include "search/memory_budget.h"
 
 namespace dorvena {
-
-class OutOfMemoryError final : public Exception {
- public:
-  OutOfMemoryError()
-      : Exception(TranslatedText("ResultsStore",
-                                 "Nincs elég memória az összes megoldás megtartásához")) {}
-  explicit OutOfMemoryError(const std::string& message) : Exception(message) {}
-};
 
 // Stored schedules as the orders read them, in passes over millions of rows:
 // row r (from 1) holds ColumnCount() candidate positions (from 1), each a
@@ -80,7 +71,6 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   // error long before the machine starts swapping. Its ceiling is the
   // default unless set.
   MemoryBudget& memoryBudget() const { return budget_; }
-  std::size_t memoryCeiling() const { return budget_.ceiling(); }
   void setMemoryCeiling(std::size_t bytes) { budget_.setCeiling(bytes); }
   // Lets go of the schedules and gives their memory back to the system; the
   // names and texts stay.
