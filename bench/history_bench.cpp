@@ -1,7 +1,7 @@
 // What the undo history costs the main window's commands, each against the
 // same command without it in the same run, on one subject with a million
 // dates: a mark and unmark of a day, and a settings visit, whose step keeps
-// the whole plan before and after.
+// what the visit changed and compares the plan before with the plan after.
 //
 //   dorvena_history_bench [benchmark flags]
 
@@ -34,7 +34,6 @@ struct Session {
     plan.SetCandidateCount(1, kDates);
     for (int j = 1; j <= kDates; ++j) plan.SetCandidateDate(1, j, -j);
     plan.Restore(1);
-    model.TakeSteps();
   }
   FormatSettings settings = DefaultFormatSettings();
   Plan plan;
@@ -47,31 +46,24 @@ void MarkAndUnmark(benchmark::State& state, bool history) {
   const ShownMonth january2003{0, 0};
   const std::string unmarked = DateToStr(ShownDate(january2003, 5), session.settings);
   const std::string marked(kMarkedCaption);
-  std::vector<PlanStep> steps;
   for (auto _ : state) {
     if (history) {
       session.model.ClickDay(5, unmarked);
       session.model.ClickDay(5, marked);
-      for (PlanStep& step : session.model.TakeSteps()) steps.push_back(std::move(step));
     } else {
       ClickDay(session.plan, january2003, 5, unmarked, session.settings);
       ClickDay(session.plan, january2003, 5, marked, session.settings);
     }
   }
-  benchmark::DoNotOptimize(steps.data());
+  benchmark::DoNotOptimize(session.model.history().bytes());
 }
 
 void SettingsVisit(benchmark::State& state, bool history) {
   Session session;
-  std::vector<PlanStep> steps;
   for (auto _ : state) {
     if (history) {
       session.model.Activate({"header"}, "other.txt");
       session.model.Activate({"header"}, "out.txt");
-      for (PlanStep& step : session.model.TakeSteps()) steps.push_back(std::move(step));
-      state.PauseTiming();
-      steps.clear();  // the snapshots' memory, not their freeing, is the cost kept
-      state.ResumeTiming();
     } else {
       // What the visit does without its snapshots: the commit and the restore.
       for (int visit = 0; visit < 2; ++visit) {

@@ -22,6 +22,8 @@ class Plan {
   DaySerial candidateDate(int k, int position) const;
   int prepDays(int k) const;
   int currentSubject() const { return currentSubject_; }
+  // Slots 1 ... slotCount() - 1 may hold something; those past it hold nothing.
+  int slotCount() const { return static_cast<int>(candidateCount_.size()); }
 
   // The first candidateCount(k) dates of subject k, in list order.
   std::vector<DaySerial> candidateDates(int k) const;

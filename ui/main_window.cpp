@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUndoCommand>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -30,13 +29,45 @@
 namespace dorvena {
 
 namespace {
-constexpr int kDayButtonWidth = 60;
-constexpr int kDayButtonHeight = 50;
+// The window as designed: its place on the screen and its controls' in the
+// client area below the menu bar (MainWindow::kClientWidth and
+// kClientHeight). A label's size is its text's.
+struct MainWindowDesign {
+  QPoint window{197, 112};
+  int headingPixels = 13;  // the font of the three headings over the selectors
+  QPoint subjectLabel{104, 8};
+  QPoint yearLabel{240, 8};
+  QPoint monthLabel{304, 8};
+  // The month box is wider than designed, so "September" shows whole; what
+  // stands right of it moves along.
+  QPoint prepDaysLabel{410, 8};
+  QRect previousMonthButton{56, 32, 49, 25};
+  QRect subjectSelector{112, 32, 129, 21};
+  QRect yearSelector{248, 32, 57, 21};
+  QRect monthSelector{312, 32, 93, 21};
+  QRect prepDaysBox{412, 32, 25, 21};
+  QRect prepDaysArrows{436, 32, 17, 25};
+  QRect nextMonthButton{460, 32, 49, 25};
+  QRect generateButton{232, 368, 75, 25};
+  // Days 1 ... 30 six a row from here, day 31 below the fifth row's middle.
+  QPoint firstDay{90, 60};
+  QSize day{60, 50};
+  QPoint day31{240, 310};
+};
+constexpr MainWindowDesign kDesign;
 
-EditableDropDown* MakeDropDown(QWidget* parent, int left, int width, const QStringList& entries,
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place, int pixelSize = 0) {
+  return dorvena::MakeLabel(parent, text, place.x(), place.y(), pixelSize);
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
+  return dorvena::MakeButton(parent, text, place.x(), place.y(), place.width(), place.height());
+}
+
+EditableDropDown* MakeDropDown(QWidget* parent, const QRect& place, const QStringList& entries,
                                const QString& text) {
   auto* box = new EditableDropDown(parent);
-  box->setGeometry(left, 32, width, 21);
+  box->setGeometry(place);
   for (const QString& entry : entries) box->appendItem(entry);
   box->setText(text);
   return box;
@@ -51,41 +82,6 @@ QString ElapsedLine(double seconds) {
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 std::string Text(const QString& text) { return text.toStdString(); }
-
-// A step of the plan on Qt's undo stack; the model undoes and redoes it.
-class PlanStepCommand final : public QUndoCommand {
- public:
-  PlanStepCommand(MainWindowModel& model, std::exception_ptr& failure, PlanStep step)
-      : QUndoCommand(QString::fromStdString(step.name)),
-        model_(model),
-        failure_(failure),
-        step_(std::move(step)) {}
-
-  void undo() override {
-    Catch([this] { model_.Undo(step_); });
-  }
-  // The stack redoes a step as it takes it, and the command has done it already.
-  void redo() override {
-    if (std::exchange(taken_, false)) return;
-    Catch([this] { model_.Redo(step_); });
-  }
-
- private:
-  // A failure must not unwind through Qt's stack; the handler meets it after.
-  template <typename Work>
-  void Catch(Work work) {
-    try {
-      work();
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  MainWindowModel& model_;
-  std::exception_ptr& failure_;
-  PlanStep step_;
-  bool taken_ = true;
-};
 
 QStringList YearEntries() {
   QStringList years;
@@ -106,26 +102,42 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   setWindowTitle("Dorvena");
   auto* client = new QWidget(this);
   setCentralWidget(client);
+  MakeControls(client);
+  MakeDayButtons(client);
+  MakeMenus();
+  NameControls();
+  ConnectHandlers();
+  move(kDesign.window);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
-  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), 104, 8, 13);
-  yearLabel_ = MakeLabel(client, QString::fromUtf8("Years/év"), 240, 8, 13);
-  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), 304, 8, 13);
-  // The month box is wider than designed, so "September" shows whole; what
-  // stands right of it moves along.
-  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), 410, 8);
-  previousMonthButton_ = MakeButton(client, "<<==", 56, 32, 49, 25);
-  subjectSelector_ = MakeDropDown(client, 112, 129, {}, "tantargyak/subject");
-  yearSelector_ = MakeDropDown(client, 248, 57, YearEntries(), "2003");
-  monthSelector_ = MakeDropDown(client, 312, 93,
+  model_.outputFileNote = [](const std::string& path) {
+    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
+  };
+  SetUpRecoveryTimer();
+}
+
+void MainWindow::MakeControls(QWidget* client) {
+  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), kDesign.subjectLabel,
+                            kDesign.headingPixels);
+  yearLabel_ =
+      MakeLabel(client, QString::fromUtf8("Years/év"), kDesign.yearLabel, kDesign.headingPixels);
+  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), kDesign.monthLabel,
+                          kDesign.headingPixels);
+  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), kDesign.prepDaysLabel);
+  previousMonthButton_ = MakeButton(client, "<<==", kDesign.previousMonthButton);
+  subjectSelector_ = MakeDropDown(client, kDesign.subjectSelector, {}, "tantargyak/subject");
+  yearSelector_ = MakeDropDown(client, kDesign.yearSelector, YearEntries(), "2003");
+  monthSelector_ = MakeDropDown(client, kDesign.monthSelector,
                                 {"January", "February", "March", "April", "May", "June", "July",
                                  "August", "September", "October", "November", "December"},
                                 "Month");
-  prepDaysBox_ = MakeEdit(client, "7", 412, 32, 25, 21);
+  prepDaysBox_ = new QLineEdit("7", client);
+  prepDaysBox_->setGeometry(kDesign.prepDaysBox);
   prepDaysArrows_ = new SpinArrows(client);
-  prepDaysArrows_->setGeometry(436, 32, 17, 25);
+  prepDaysArrows_->setGeometry(kDesign.prepDaysArrows);
   prepDaysArrows_->takeArrowKeysFrom(prepDaysBox_);
-  nextMonthButton_ = MakeButton(client, "==>>", 460, 32, 49, 25);
-  generateButton_ = MakeButton(client, "Generate!", 232, 368, 75, 25);
+  nextMonthButton_ = MakeButton(client, "==>>", kDesign.nextMonthButton);
+  generateButton_ = MakeButton(client, "Generate!", kDesign.generateButton);
   // What screen readers call the controls; each label speaks for its control.
   const std::pair<QWidget*, QString> spoken[] = {
       {previousMonthButton_, tr("Előző hónap")},
@@ -140,7 +152,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   yearLabel_->setBuddy(yearSelector_);
   monthLabel_->setBuddy(monthSelector_);
   prepDaysLabel_->setBuddy(prepDaysBox_);
+}
 
+void MainWindow::MakeDayButtons(QWidget* client) {
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) {
       dayButtons_[column][row] = new DayButton(DayNumber(column, row), client);
@@ -157,7 +171,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
     before = button;
   }
   setTabOrder(before, generateButton_);
+}
 
+void MainWindow::MakeMenus() {
   fileMenu_ = menuBar()->addMenu("&File");
   newAction_ = fileMenu_->addAction("&New");
   saveAction_ = fileMenu_->addAction("&Save");
@@ -187,7 +203,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   exitAction_->setShortcuts(quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit);
   // F1 is Help's key and, like the Help item, has no action.
   helpAction_->setShortcuts(QKeySequence::HelpContents);
+}
 
+void MainWindow::NameControls() {
   // Tests and automation find the controls by these names.
   const std::pair<QObject*, const char*> named[] = {{subjectLabel_, "subjectLabel"},
                                                     {yearLabel_, "yearLabel"},
@@ -217,7 +235,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
                                                     {aboutAction_, "aboutAction"},
                                                     {helpAction_, "helpAction"}};
   for (const auto& [control, name] : named) control->setObjectName(name);
+}
 
+void MainWindow::ConnectHandlers() {
   connect(nextMonthButton_, &QPushButton::clicked, this, Handler([this] { NextMonth(); }));
   connect(previousMonthButton_, &QPushButton::clicked, this, Handler([this] { PreviousMonth(); }));
   connect(generateButton_, &QPushButton::clicked, this, Handler([this] { Generate(); }));
@@ -244,21 +264,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
   undoAction_->setEnabled(false);
   redoAction_->setEnabled(false);
-  connect(&undoStack_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
-  connect(&undoStack_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
-  connect(&undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& step) {
-    undoAction_->setText(step.isEmpty() ? tr("&Visszavonás") : tr("&Visszavonás: %1").arg(step));
-  });
-  connect(&undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& step) {
-    redoAction_->setText(step.isEmpty() ? tr("&Mégis") : tr("&Mégis: %1").arg(step));
-  });
+}
 
-  move(197, 112);
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-
-  model_.outputFileNote = [](const std::string& path) {
-    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
-  };
+void MainWindow::SetUpRecoveryTimer() {
   // A kill or a crash loses at most the changes of the last two seconds.
   constexpr int kRecoveryDelayMilliseconds = 2000;
   recoveryTimer_.setSingleShot(true);
@@ -266,8 +274,7 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
 }
 
-// The stack empties itself as it goes and must not show that in the menu.
-MainWindow::~MainWindow() { undoStack_.disconnect(); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
                             CheckPlanWindow* checkPlan) {
@@ -334,31 +341,45 @@ void MainWindow::WriteControls() {
 
 template <typename Command>
 void MainWindow::Run(Command command) {
-  ReadControls();
-  struct ShowAfterwards {
-    MainWindow& window;
-    ~ShowAfterwards() {
-      window.WriteControls();
-      window.NoteChanges();
+  // The plan is half changed while a command runs, and a search's thread
+  // uses it: nothing else may run a command then.
+  if (Application::busy()) return;
+  Application::RunTurn([&] {
+    ReadControls();
+    try {
+      command();
+    } catch (...) {
+      ShowModel();
+      throw;
     }
-  } show{*this};
-  command();
+    ShowModel();
+  });
+}
+
+void MainWindow::RunWhenIdle(std::function<void()> command) {
+  Application::RunWhenIdle(this, [this, command = std::move(command)] { Run(command); });
+}
+
+void MainWindow::ShowModel() noexcept {
+  WriteControls();
+  NoteChanges();
 }
 
 void MainWindow::Activate() {
   const std::string fileName = settingsWindow_->outputFileName();
   const std::vector<std::string> lines = settingsWindow_->subjectLines();
-  Run([&] {
+  RunWhenIdle([this, fileName, lines] {
     // The buttons are placed once the window is first shown; the calendar
     // refresh then gives them their captions.
+    const QSize size = kDesign.day;
     for (int column = 1; column <= 6; ++column) {
       for (int row = 1; row <= 5; ++row) {
-        dayButtons_[column][row]->setGeometry(90 + (column - 1) * kDayButtonWidth,
-                                              60 + (row - 1) * kDayButtonHeight, kDayButtonWidth,
-                                              kDayButtonHeight);
+        const QPoint place =
+            kDesign.firstDay + QPoint((column - 1) * size.width(), (row - 1) * size.height());
+        dayButtons_[column][row]->setGeometry(QRect(place, size));
       }
     }
-    day31Button_->setGeometry(240, 310, kDayButtonWidth, kDayButtonHeight);
+    day31Button_->setGeometry(QRect(kDesign.day31, size));
     constexpr ShownMonth kJanuary2003{0, 0};
     for (int day = 1; day <= 31; ++day) {
       DayButton* button = ButtonForDay(day);
@@ -374,14 +395,10 @@ void MainWindow::Activate() {
   }
 }
 
+// A locale change reaches here from the event loop, which runs while a
+// search does; the refresh waits for the search's end.
 void MainWindow::RefreshCalendar() {
-  // A locale change reaches here from the event loop, which runs while a
-  // search does; the refresh waits for the search's end.
-  if (searching_) {
-    refreshAfterSearch_ = true;
-    return;
-  }
-  Run([&] { model_.Refresh(); });
+  RunWhenIdle([this] { model_.Refresh(); });
 }
 
 void MainWindow::ClickDay(DayButton* button) {
@@ -429,27 +446,11 @@ MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
   };
 }
 
-template <typename Command>
-void MainWindow::RunSearching(Command command) {
-  {
-    searching_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{searching_};
-    Run(command);
-  }
-  if (refreshAfterSearch_) {
-    refreshAfterSearch_ = false;
-    RefreshCalendar();
-  }
-}
-
 void MainWindow::CheckPlan() {
   std::vector<std::string> sentences;
   DiagnosisOptions options;
   options.memory = &results_.memoryBudget();
-  RunSearching([&] { sentences = model_.CheckPlan(Beside(false), options); });
+  Run([&] { sentences = model_.CheckPlan(Beside(false), options); });
   checkPlanWindow_->showDiagnosis(sentences);
 }
 
@@ -462,32 +463,25 @@ void MainWindow::Exit() { close(); }
 
 void MainWindow::Generate() {
   GenerateOutcome outcome;
-  {
-    ResultsModel::Update update(resultsWindow_->resultsModel());
+  resultsWindow_->resultsModel().Update([&] {
     try {
-      RunSearching([&] { outcome = model_.Generate(&results_, Beside(true)); });
+      Run([&] { outcome = model_.Generate(&results_, Beside(true)); });
     } catch (const OutOfMemoryError&) {
       // The results window will not show them: their memory goes back now.
       results_.ReleaseSchedules();
       throw;
     }
-  }
+  });
   solutionCounter_ = outcome.search.solutionCounter;
   if (outcome.showResults) resultsWindow_->showResults();
 }
 
 void MainWindow::Undo() {
-  Run([&] {
-    undoStack_.undo();
-    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
-  });
+  Run([&] { model_.Undo(); });
 }
 
 void MainWindow::Redo() {
-  Run([&] {
-    undoStack_.redo();
-    if (stepFailure_) std::rethrow_exception(std::exchange(stepFailure_, nullptr));
-  });
+  Run([&] { model_.Redo(); });
 }
 
 void MainWindow::New() {
@@ -564,16 +558,14 @@ bool MainWindow::SettleChanges() {
 }
 
 void MainWindow::NoteChanges() {
-  if (model_.TakeHistoryRestart()) undoStack_.clear();
-  for (PlanStep& step : model_.TakeSteps()) {
-    undoStack_.push(new PlanStepCommand(model_, stepFailure_, std::move(step)));
-  }
+  const PlanStep* toUndo = model_.history().toUndo();
+  const PlanStep* toRedo = model_.history().toRedo();
+  undoAction_->setEnabled(toUndo);
+  redoAction_->setEnabled(toRedo);
+  undoAction_->setText(toUndo ? tr("&Visszavonás: %1").arg(Text(toUndo->name))
+                              : tr("&Visszavonás"));
+  redoAction_->setText(toRedo ? tr("&Mégis: %1").arg(Text(toRedo->name)) : tr("&Mégis"));
   const bool changed = model_.changed();
-  if (changed && undoStack_.isClean()) {
-    undoStack_.resetClean();
-  } else if (!changed && !undoStack_.isClean()) {
-    undoStack_.setClean();
-  }
   // The caption is "Dorvena" itself while nothing changed.
   if (changed && !isWindowModified()) {
     setWindowTitle("Dorvena[*]");
@@ -591,20 +583,19 @@ void MainWindow::NoteChanges() {
   }
 }
 
+// The plan as the last command left it, not what was typed since; a search
+// uses the plan until its end, and the copy waits for that.
 void MainWindow::WriteRecoveryCopy() {
-  if (!recovery_ || !model_.changed()) return;
-  // The search thread uses the plan until the search's end.
-  if (searching_) {
-    recoveryTimer_.start();
-    return;
-  }
-  const std::uint64_t changes = model_.changeCount();
-  try {
-    model_.WriteRecoveryCopy(*recovery_);
-    copiedChanges_ = changes;
-  } catch (const std::exception&) {
-    // No box from a timer: the next change tries again, and Save still works.
-  }
+  Application::RunWhenIdle(this, [this] {
+    if (!recovery_ || !model_.changed()) return;
+    const std::uint64_t changes = model_.changeCount();
+    try {
+      model_.WriteRecoveryCopy(*recovery_);
+      copiedChanges_ = changes;
+    } catch (const std::exception&) {
+      // No box from a timer: the next change tries again, and Save still works.
+    }
+  });
 }
 
 void MainWindow::OfferLeftCopies() {

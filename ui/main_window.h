@@ -2,10 +2,9 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <QUndoStack>
 #include <array>
 #include <cstdint>
-#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,22 +95,31 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The building steps, in order.
+  void MakeControls(QWidget* client);
+  void MakeDayButtons(QWidget* client);
+  void MakeMenus();
+  void NameControls();
+  void ConnectHandlers();
+  void SetUpRecoveryTimer();
+
   DayButton* ButtonForDay(int day) const;
   void ShowCaption(DayButton* button, const std::string& caption);
   // Copies the controls into the model, runs the command, and shows the
-  // model again, also when the command fails part way.
+  // model again, also when the command fails part way. One command at a
+  // time: one that comes while another runs is dropped.
   template <typename Command>
   void Run(Command command);
+  // As Run, but a command that comes while another runs waits for its end.
+  void RunWhenIdle(std::function<void()> command);
   void ReadControls();
+  void ShowModel() noexcept;
   void WriteControls();
   // Runs a command's work beside the event loop, under the progress window;
   // its first line counts the schedules found or says the plan is checked.
   MainWindowModel::Runner Beside(bool countsSchedules);
-  // Run for a command that searches: a calendar refresh asked for meanwhile
-  // waits for its end.
-  template <typename Command>
-  void RunSearching(Command command);
-  // After every command: the title, and the recovery copy's timer or removal.
+  // After every command: the title, the Edit menu, and the recovery copy's
+  // timer or removal.
   void NoteChanges();
   // Asks what becomes of the changes, if any; true when the command may go
   // on. A Save that fails or is cancelled cancels it.
@@ -164,15 +172,7 @@ class MainWindow : public QMainWindow {
   const FormatSettings& settings_;
   MainWindowModel model_;
   std::int64_t solutionCounter_ = 0;
-  bool searching_ = false;
-  bool refreshAfterSearch_ = false;
   bool placedOnScreen_ = false;
-
-  // The model's steps, as Qt's undo stack keeps them; its clean place follows
-  // the model's changed state.
-  QUndoStack undoStack_;
-  // A step's failure, kept until the stack has returned.
-  std::exception_ptr stepFailure_;
 
   RecoveryCopy* recovery_ = nullptr;
   QTimer recoveryTimer_;

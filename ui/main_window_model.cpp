@@ -1,5 +1,6 @@
 #include "ui/main_window_model.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -27,77 +28,75 @@ void DropDownState::Select(int i) {
   text = entries[static_cast<std::size_t>(i)];
 }
 
-// What undo puts back at once for a step that changes much.
-struct ModelSnapshot {
+// What a step that changes much at once compares the model with at its end.
+struct MainWindowModel::WholeStart {
   Plan plan;
-  DropDownState subjects;
+  std::vector<std::string> entries;
   std::string prepDaysText;
   std::string outputFileName;
-  int yearIndex;
-  int monthIndex;
+  PlanView view;
+  std::uint64_t changes;
+  bool wasOpen;
 };
 
-// Around a command that may make a day or preparation-days edit: its step
-// shows the window as it was before the command and after it, also when the
-// command fails after the edit.
-class StepScope {
- public:
-  explicit StepScope(MainWindowModel& model)
-      : model_(model), outer_(!model.stepOpen_), before_(model.View()) {
-    model.stepOpen_ = true;
-    if (outer_) model.edit_.reset();
+template <typename Work>
+void MainWindowModel::InStep(Work work) {
+  const bool outer = !stepOpen_;
+  const PlanView before = View();
+  stepOpen_ = true;
+  if (outer) edit_.reset();
+  try {
+    work();
+  } catch (...) {
+    if (outer) CloseStep(before);
+    throw;
   }
-  ~StepScope() {
-    if (!outer_) return;
-    model_.stepOpen_ = false;
-    if (!model_.edit_) return;
-    PlanStep step{std::visit([](const auto& edit) -> decltype(PlanStep::edit) { return edit; },
-                             *model_.edit_),
-                  before_,
-                  model_.View(),
+  if (outer) CloseStep(before);
+}
+
+void MainWindowModel::CloseStep(const PlanView& before) noexcept {
+  stepOpen_ = false;
+  if (!edit_) return;
+  const std::variant<DayEdit, PrepDaysEdit> edit = *edit_;
+  edit_.reset();
+  try {
+    PlanStep step{std::visit([](const auto& e) -> decltype(PlanStep::edit) { return e; }, edit),
+                  before,
+                  View(),
                   {}};
-    model_.edit_.reset();
     if (const auto* day = std::get_if<DayEdit>(&step.edit)) {
       step.name = day->marked ? TranslatedText("History", "Nap kijelölése")
                               : TranslatedText("History", "Kijelölés törlése");
     } else {
       step.name = TranslatedText("History", "Felkészülési napok");
     }
-    model_.Record(std::move(step));
+    Record(std::move(step));
+  } catch (...) {
+    RestartHistory(false);
   }
-  StepScope(const StepScope&) = delete;
-  StepScope& operator=(const StepScope&) = delete;
+}
 
- private:
-  MainWindowModel& model_;
-  bool outer_;
-  PlanView before_;
-};
-
-// A preparation-days change that a commit stores counts as a change of the
-// plan, also when the command fails after the commit.
-class CommittedPrepDaysWatch {
- public:
-  explicit CommittedPrepDaysWatch(MainWindowModel& model)
-      : model_(model),
-        subject_(model.plan_.currentSubject()),
-        before_(subject_ >= 1 ? model.plan_.prepDays(subject_) : 0) {}
-  ~CommittedPrepDaysWatch() {
-    const int after = subject_ >= 1 ? model_.plan_.prepDays(subject_) : before_;
-    if (after == before_) return;
-    model_.MarkChanged();
-    model_.edit_ = PrepDaysEdit{subject_, before_, after};
+template <typename Work>
+void MainWindowModel::WatchingPrepDays(Work work) {
+  const int subject = plan_.currentSubject();
+  const int before = subject >= 1 ? plan_.prepDays(subject) : 0;
+  try {
+    work();
+  } catch (...) {
+    NotePrepDays(subject, before);
+    throw;
   }
-  CommittedPrepDaysWatch(const CommittedPrepDaysWatch&) = delete;
-  CommittedPrepDaysWatch& operator=(const CommittedPrepDaysWatch&) = delete;
+  NotePrepDays(subject, before);
+}
 
- private:
-  MainWindowModel& model_;
-  int subject_;
-  int before_;
-};
+void MainWindowModel::NotePrepDays(int subject, int before) noexcept {
+  const int after = subject >= 1 ? plan_.prepDays(subject) : before;
+  if (after == before) return;
+  MarkChanged();
+  edit_ = PrepDaysEdit{subject, before, after};
+}
 
-void MainWindowModel::MarkChanged() {
+void MainWindowModel::MarkChanged() noexcept {
   changed_ = true;
   ++changeCount_;
   // A change that no step records would leave the steps before it undoing
@@ -174,19 +173,19 @@ void MainWindowModel::PreviousMonth() {
 }
 
 void MainWindowModel::SwitchSubject() {
-  const StepScope step(*this);
-  // Restore below makes another subject current: the watch ends first.
-  {
-    const CommittedPrepDaysWatch watch(*this);
-    plan_.CommitDates();
-    // A text that is no integer ends the command here, the old subject
-    // current, while the selector already shows the new name.
-    plan_.SetPrepDays(plan_.currentSubject(), StrToInt(prepDaysText));
-    plan_.CommitCount();
-  }
-  plan_.Restore(subjects.index + 1);
-  prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
-  Refresh();
+  InStep([&] {
+    // Restore below makes another subject current: the watch ends first.
+    WatchingPrepDays([&] {
+      plan_.CommitDates();
+      // A text that is no integer ends the command here, the old subject
+      // current, while the selector already shows the new name.
+      plan_.SetPrepDays(plan_.currentSubject(), StrToInt(prepDaysText));
+      plan_.CommitCount();
+    });
+    plan_.Restore(subjects.index + 1);
+    prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
+    Refresh();
+  });
 }
 
 void MainWindowModel::StepPrepDays(bool up) {
@@ -204,42 +203,39 @@ void MainWindowModel::StepPrepDays(bool up) {
 }
 
 std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
-  const StepScope step(*this);
-  const int subject = plan_.currentSubject();
-  const int countBefore = plan_.workCount();
-  // Which entry an unmark takes out is known only before it; a mark appends
-  // without a search of the list.
-  const DaySerial date = ShownDate(shownMonth(), day);
-  const int position =
-      ClickUnmarks(shownMonth(), day, caption, settings_) ? plan_.UnmarkPosition(date) : 0;
-  const DaySerial leaving =
-      position >= 1 ? plan_.workDates()[static_cast<std::size_t>(position - 1)] : 0;
   std::string shown;
-  if (position >= 1) {
-    // The unmark, without searching the list again.
-    plan_.TakeOut(position);
-    shown = DateToStr(date, settings_);
-  } else {
-    shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
-  }
-  // Marks without a subject never reach the plan.
-  if (subject < 1 || plan_.workCount() == countBefore) return shown;
-  MarkChanged();
-  if (plan_.workCount() > countBefore) {
-    edit_ = DayEdit{subject, true, plan_.workCount(), date};
-  } else {
-    edit_ = DayEdit{subject, false, position, leaving};
-  }
+  InStep([&] {
+    const int subject = plan_.currentSubject();
+    const int countBefore = plan_.workCount();
+    // Which entry an unmark takes out is known only before it; a mark appends
+    // without a search of the list.
+    const DaySerial date = ShownDate(shownMonth(), day);
+    const int position =
+        ClickUnmarks(shownMonth(), day, caption, settings_) ? plan_.UnmarkPosition(date) : 0;
+    const DaySerial leaving =
+        position >= 1 ? plan_.workDates()[static_cast<std::size_t>(position - 1)] : 0;
+    if (position >= 1) {
+      // The unmark, without searching the list again.
+      plan_.TakeOut(position);
+      shown = DateToStr(date, settings_);
+    } else {
+      shown = dorvena::ClickDay(plan_, shownMonth(), day, caption, settings_);
+    }
+    // Marks without a subject never reach the plan.
+    if (subject < 1 || plan_.workCount() == countBefore) return;
+    MarkChanged();
+    if (plan_.workCount() > countBefore) {
+      edit_ = DayEdit{subject, true, plan_.workCount(), date};
+    } else {
+      edit_ = DayEdit{subject, false, position, leaving};
+    }
+  });
   return shown;
 }
 
 std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
                                                     DiagnosisOptions options) {
-  {
-    const StepScope step(*this);
-    const CommittedPrepDaysWatch watch(*this);
-    CommitCurrentSubject(plan_, prepDaysText, messages_);
-  }
+  InStep([&] { WatchingPrepDays([&] { CommitCurrentSubject(plan_, prepDaysText, messages_); }); });
   Progress progress;
   options.stop = &progress.stop;
   Diagnosis diagnosis;
@@ -284,8 +280,12 @@ class DeferredMessages final : public MessageSink {
 GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner) {
   // Before anything is stored or written.
   RefuseOutputOverPlan(planFileName_, outputFileName);
-  const StepScope step(*this);
-  const CommittedPrepDaysWatch watch(*this);
+  GenerateOutcome outcome;
+  InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner); }); });
+  return outcome;
+}
+
+GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runner& runner) {
   DeferredMessages deferred;
   Progress progress;
   const GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
@@ -325,11 +325,10 @@ void MainWindowModel::New() {
 
 bool MainWindowModel::Save(const std::optional<std::string>& fileName) {
   if (!fileName || fileName->empty()) return false;
-  {
-    const StepScope step(*this);
-    const CommittedPrepDaysWatch watch(*this);
-    SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_);
-  }
+  InStep([&] {
+    WatchingPrepDays(
+        [&] { SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_); });
+  });
   planFileName_ = *fileName;
   changed_ = false;
   history_.MarkSaved();
@@ -369,10 +368,12 @@ void MainWindowModel::Import(const ImportProposal& proposal) {
 
 void MainWindowModel::KeepCurrentSubjectsWork() {
   if (plan_.currentSubject() < 1) return;
-  const CommittedPrepDaysWatch watch(*this);
-  plan_.CommitDates();
-  if (const auto days = TryStrToInt(prepDaysText)) plan_.SetPrepDays(plan_.currentSubject(), *days);
-  plan_.CommitCount();
+  WatchingPrepDays([&] {
+    plan_.CommitDates();
+    if (const auto days = TryStrToInt(prepDaysText))
+      plan_.SetPrepDays(plan_.currentSubject(), *days);
+    plan_.CommitCount();
+  });
 }
 
 void MainWindowModel::ImportNow(const ImportProposal& proposal) {
@@ -412,48 +413,89 @@ PlanView MainWindowModel::View() const {
   return {plan_.currentSubject(), subjects.index, subjects.text, yearIndex, monthIndex};
 }
 
-std::shared_ptr<const ModelSnapshot> MainWindowModel::Snapshot() const {
-  return std::make_shared<const ModelSnapshot>(
-      ModelSnapshot{plan_, subjects, prepDaysText, outputFileName, yearIndex, monthIndex});
-}
-
-void MainWindowModel::Record(PlanStep step) {
+void MainWindowModel::Record(PlanStep step) noexcept {
   if (wholeSteps_ > 0) return;
-  newSteps_.push_back(std::move(step));
-  history_.Recorded();
+  try {
+    history_.Record(std::move(step));
+  } catch (...) {
+    RestartHistory(false);
+  }
 }
 
-void MainWindowModel::RestartHistory(bool saved) {
+void MainWindowModel::RestartHistory(bool saved) noexcept {
   history_.Restart(saved);
-  newSteps_.clear();
   edit_.reset();
-  historyRestarted_ = true;
 }
-
-std::vector<PlanStep> MainWindowModel::TakeSteps() { return std::exchange(newSteps_, {}); }
-
-bool MainWindowModel::TakeHistoryRestart() { return std::exchange(historyRestarted_, false); }
 
 void MainWindowModel::AsOneStep(const std::string& name, const std::function<void()>& change) {
   // Inner steps give way to this one, also when change fails part way.
-  struct Whole {
-    MainWindowModel& model;
-    const std::string& name;
-    std::shared_ptr<const ModelSnapshot> before = model.Snapshot();
-    PlanView view = model.View();
-    std::uint64_t changes = model.changeCount_;
-    bool wasOpen = model.stepOpen_;
-    ~Whole() {
-      --model.wholeSteps_;
-      model.stepOpen_ = wasOpen;
-      model.edit_.reset();
-      if (model.changeCount_ != changes)
-        model.Record({WholeEdit{before, model.Snapshot()}, view, model.View(), name});
-    }
-  } whole{*this, name};
+  const WholeStart start{plan_,  subjects.entries, prepDaysText, outputFileName,
+                         View(), changeCount_,     stepOpen_};
   stepOpen_ = true;
   ++wholeSteps_;
-  change();
+  try {
+    change();
+  } catch (...) {
+    CloseWholeStep(start, name);
+    throw;
+  }
+  CloseWholeStep(start, name);
+}
+
+void MainWindowModel::CloseWholeStep(const WholeStart& start, const std::string& name) noexcept {
+  --wholeSteps_;
+  stepOpen_ = start.wasOpen;
+  edit_.reset();
+  if (changeCount_ == start.changes) return;
+  try {
+    Record({ChangesSince(start), start.view, View(), name});
+  } catch (...) {
+    RestartHistory(false);
+  }
+}
+
+namespace {
+bool SameDates(const Plan& a, const Plan& b, int k) {
+  const int count = a.candidateCount(k);
+  if (count != b.candidateCount(k)) return false;
+  for (int j = 1; j <= count; ++j) {
+    if (a.candidateDate(k, j) != b.candidateDate(k, j)) return false;
+  }
+  return true;
+}
+
+SubjectContent ContentOf(const Plan& plan, int k, bool withDates) {
+  SubjectContent content{k, plan.prepDays(k), std::nullopt, plan.candidateCount(k)};
+  if (withDates) content.dates = plan.candidateDates(k);
+  return content;
+}
+}  // namespace
+
+WholeEdit MainWindowModel::ChangesSince(const WholeStart& start) const {
+  WholeEdit edit;
+  const Plan& before = start.plan;
+  const int slots = std::max(before.slotCount(), plan_.slotCount());
+  for (int k = 1; k < slots; ++k) {
+    const bool sameDates = SameDates(before, plan_, k);
+    if (sameDates && before.prepDays(k) == plan_.prepDays(k)) continue;
+    edit.before.subjects.push_back(ContentOf(before, k, !sameDates));
+    edit.after.subjects.push_back(ContentOf(plan_, k, !sameDates));
+  }
+  if (before.workDates() != plan_.workDates()) {
+    edit.before.workDates = before.workDates();
+    edit.after.workDates = plan_.workDates();
+  }
+  const std::vector<std::string>& entries = subjects.entries;
+  const auto shared =
+      std::mismatch(start.entries.begin(), start.entries.end(), entries.begin(), entries.end());
+  edit.sharedEntries = static_cast<std::size_t>(shared.first - start.entries.begin());
+  edit.before.entriesBeyond.assign(shared.first, start.entries.end());
+  edit.after.entriesBeyond.assign(shared.second, entries.end());
+  edit.before.prepDaysText = start.prepDaysText;
+  edit.after.prepDaysText = prepDaysText;
+  edit.before.outputFileName = start.outputFileName;
+  edit.after.outputFileName = outputFileName;
+  return edit;
 }
 
 void MainWindowModel::MakeCurrent(int subject) {
@@ -480,15 +522,38 @@ void MainWindowModel::Show(const PlanView& view) {
   monthIndex = view.monthIndex;
 }
 
+void MainWindowModel::ApplyWhole(const WholeEdit& whole, const PlanView& view, bool forward) {
+  const WholeSide& side = forward ? whole.after : whole.before;
+  for (const SubjectContent& content : side.subjects) {
+    plan_.SetPrepDays(content.subject, content.prepDays);
+    if (!content.dates) continue;
+    plan_.SetCandidateCount(content.subject, content.count);
+    const std::vector<DaySerial>& dates = *content.dates;
+    for (std::size_t j = 0; j < dates.size(); ++j) {
+      plan_.SetCandidateDate(content.subject, static_cast<int>(j) + 1, dates[j]);
+    }
+  }
+  // Restore would bring the committed dates; the working list is the side's.
+  if (side.workDates || plan_.currentSubject() != view.currentSubject) {
+    std::vector<DaySerial> work = side.workDates ? *side.workDates : plan_.workDates();
+    plan_.Restore(view.currentSubject);
+    while (plan_.workCount() > 0) plan_.TakeOut(plan_.workCount());
+    for (DaySerial date : work) plan_.Mark(date);
+  }
+  subjects.entries.resize(whole.sharedEntries);
+  subjects.entries.insert(subjects.entries.end(), side.entriesBeyond.begin(),
+                          side.entriesBeyond.end());
+  subjects.index = view.subjectIndex;
+  subjects.text = view.subjectText;
+  prepDaysText = side.prepDaysText;
+  outputFileName = side.outputFileName;
+  yearIndex = view.yearIndex;
+  monthIndex = view.monthIndex;
+}
+
 void MainWindowModel::Apply(const PlanStep& step, bool forward) {
   if (const auto* whole = std::get_if<WholeEdit>(&step.edit)) {
-    const ModelSnapshot& shown = forward ? *whole->after : *whole->before;
-    plan_ = shown.plan;
-    subjects = shown.subjects;
-    prepDaysText = shown.prepDaysText;
-    outputFileName = shown.outputFileName;
-    yearIndex = shown.yearIndex;
-    monthIndex = shown.monthIndex;
+    ApplyWhole(*whole, forward ? step.after : step.before, forward);
   } else if (const auto* day = std::get_if<DayEdit>(&step.edit)) {
     MakeCurrent(day->subject);
     if (day->marked == forward) {
@@ -509,14 +574,18 @@ void MainWindowModel::Apply(const PlanStep& step, bool forward) {
   Refresh();
 }
 
-void MainWindowModel::Undo(const PlanStep& step) {
+void MainWindowModel::Undo() {
+  const PlanStep* step = history_.toUndo();
+  if (!step) return;
   history_.Undone();
-  Apply(step, false);
+  Apply(*step, false);
 }
 
-void MainWindowModel::Redo(const PlanStep& step) {
+void MainWindowModel::Redo() {
+  const PlanStep* step = history_.toRedo();
+  if (!step) return;
   history_.Redone();
-  Apply(step, true);
+  Apply(*step, true);
 }
 
 }  // namespace dorvena

@@ -125,16 +125,14 @@ class MainWindowModel {
   // full path.
   std::function<std::string(const std::string& path)> outputFileNote;
 
-  // Undo and redo. Each command that changes the plan leaves one step, which
-  // TakeSteps hands over in order; Undo and Redo put the plan back as it was
-  // before or after it and show the subject and month it was made on, the
-  // plan unchanged exactly where it was last saved. Every step taken since
-  // must be undone before an earlier one, and redone in order.
-  std::vector<PlanStep> TakeSteps();
-  // True once after New, Load or a restored copy began a new history.
-  bool TakeHistoryRestart();
-  void Undo(const PlanStep& step);
-  void Redo(const PlanStep& step);
+  // Undo and redo. Each command that changes the plan leaves one step in the
+  // history; Undo and Redo put the plan back as it was before or after the
+  // step at hand and show the subject and month it was made on, the plan
+  // unchanged exactly where it was last saved. Without a step they do nothing.
+  void Undo();
+  void Redo();
+  const PlanHistory& history() const { return history_; }
+  void setHistoryMemoryLimit(std::size_t bytes) { history_.setMemoryLimit(bytes); }
   // Runs change as one step, named name, that undo puts back whole; for a
   // command that changes much at once, such as the settings or an import.
   // A change made outside any step begins a new history instead.
@@ -147,21 +145,36 @@ class MainWindowModel {
   void RestoreLeftCopy(LeftCopy& copy);
 
  private:
-  friend class CommittedPrepDaysWatch;
-  friend class StepScope;
-  void MarkChanged();
+  struct WholeStart;
+  void MarkChanged() noexcept;
   void ImportNow(const ImportProposal& proposal);
   // The current subject, if any, keeps its marks and the box's days when they
   // are an integer; other text keeps the old days without a word.
   void KeepCurrentSubjectsWork();
   void ActivateNow(const std::vector<std::string>& settingsLines,
                    const std::string& settingsFileName);
+  GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner);
   PlanView View() const;
-  std::shared_ptr<const ModelSnapshot> Snapshot() const;
-  void Record(PlanStep step);
-  void RestartHistory(bool saved);
+  // Runs work as a step: a day or preparation-days edit it makes becomes one,
+  // showing the window as it was before work and after it, also when work
+  // fails after the edit.
+  template <typename Work>
+  void InStep(Work work);
+  void CloseStep(const PlanView& before) noexcept;
+  // A preparation-days change that a commit in work stores counts as a
+  // change of the plan, also when work fails after the commit.
+  template <typename Work>
+  void WatchingPrepDays(Work work);
+  void NotePrepDays(int subject, int before) noexcept;
+  void CloseWholeStep(const WholeStart& start, const std::string& name) noexcept;
+  WholeEdit ChangesSince(const WholeStart& start) const;
+  // A step that cannot be kept (no memory for it) begins a new history, as a
+  // change outside any step does.
+  void Record(PlanStep step) noexcept;
+  void RestartHistory(bool saved) noexcept;
   void MakeCurrent(int subject);
   void Show(const PlanView& view);
+  void ApplyWhole(const WholeEdit& whole, const PlanView& view, bool forward);
   void Apply(const PlanStep& step, bool forward);
 
   Plan& plan_;
@@ -172,9 +185,7 @@ class MainWindowModel {
   std::uint64_t changeCount_ = 0;
   std::string planFileName_;
   bool activated_ = false;
-  HistoryPosition history_;
-  std::vector<PlanStep> newSteps_;
-  bool historyRestarted_ = false;
+  PlanHistory history_;
   // The edit the running command made, and whether a step is being built
   // around it; inside AsOneStep the whole step takes the place of both.
   std::optional<std::variant<DayEdit, PrepDaysEdit>> edit_;

@@ -12,19 +12,34 @@ namespace dorvena {
 ResultsModel::ResultsModel(const ResultsStore& store, ResultsView& view, QObject* parent)
     : QAbstractTableModel(parent), store_(store), view_(view) {}
 
-ResultsModel::Update::Update(ResultsModel& model) : model_(model) {
+void ResultsModel::Update(const std::function<void()>& change) {
   // A reset to no rows makes the grid free its own rows now, not at the end.
-  model_.beginResetModel();
-  model_.view_.Clear();
-  model_.rows_ = 0;
-  model_.rowsShare_.Release();
-  model_.endResetModel();
-  model_.beginResetModel();
+  beginResetModel();
+  view_.Clear();
+  rows_ = 0;
+  rowsShare_.Release();
+  endResetModel();
+  beginResetModel();
+  try {
+    change();
+  } catch (...) {
+    TakeRows();
+    endResetModel();
+    throw;
+  }
+  TakeRows();
+  endResetModel();
 }
 
-ResultsModel::Update::~Update() {
-  model_.TakeRows();
-  model_.endResetModel();
+void ResultsModel::Reorder(const std::function<void()>& change) {
+  beginResetModel();
+  try {
+    change();
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  endResetModel();
 }
 
 void ResultsModel::TakeRows() {

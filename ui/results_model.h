@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "search/memory_budget.h"
@@ -27,32 +28,14 @@ class ResultsModel : public QAbstractTableModel {
   // Rows are shown in the view's order.
   ResultsModel(const ResultsStore& store, ResultsView& view, QObject* parent = nullptr);
 
-  // Brackets a change of the store or of the order, also one that a failure
-  // cuts short. The order goes back to found order and the grid lets go of
-  // its rows at the start; at the end it takes as many as the budget allows.
-  class Update {
-   public:
-    explicit Update(ResultsModel& model);
-    ~Update();
-    Update(const Update&) = delete;
-    Update& operator=(const Update&) = delete;
-
-   private:
-    ResultsModel& model_;
-  };
-
-  // Brackets a change of the order or of the fixes alone: the grid keeps its
-  // rows and their memory, so an order or a filter takes only what is left.
-  class Reorder {
-   public:
-    explicit Reorder(ResultsModel& model) : model_(model) { model_.beginResetModel(); }
-    ~Reorder() { model_.endResetModel(); }
-    Reorder(const Reorder&) = delete;
-    Reorder& operator=(const Reorder&) = delete;
-
-   private:
-    ResultsModel& model_;
-  };
+  // Runs change, a change of the store or of the order, for the grid, also
+  // when a failure cuts it short. The order goes back to found order and the
+  // grid lets go of its rows at the start; at the end it takes as many as the
+  // budget allows.
+  void Update(const std::function<void()>& change);
+  // Runs change, a change of the order or of the fixes alone: the grid keeps
+  // its rows and their memory, so an order or a filter takes only what is left.
+  void Reorder(const std::function<void()>& change);
 
   // Every text the column can show, its header first.
   QStringList columnTexts(int column) const;

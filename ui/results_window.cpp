@@ -27,51 +27,85 @@
 
 namespace dorvena {
 
+namespace {
+// The window as designed: its place on the screen and its controls' in a
+// client area of kResultsClientWidth by kResultsClientHeight. LayOut moves
+// the grid and the buttons as the schedules and the window's size ask.
+struct ResultsWindowDesign {
+  QPoint window{199, 140};
+  QRect grid{104, 80, 329, 129};
+  // The order's label, selector and days, left to right in one row.
+  QRect orderRow{104, 48, 0, 24};
+  int orderSelectorWidth = 160;
+  int crowdWindowBoxWidth = 48;
+  QPoint retakeNote{104, 213};
+  QRect okButton{224, 240, 75, 25};
+  QRect exportButton{304, 240, 75, 25};
+  QRect printButton{224, 270, 75, 25};
+  QRect pdfButton{304, 270, 75, 25};
+  QRect csvButton{384, 270, 75, 25};
+};
+constexpr ResultsWindowDesign kDesign;
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
+  return dorvena::MakeButton(parent, text, place.x(), place.y(), place.width(), place.height());
+}
+}  // namespace
+
 ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
     : QDialog(parent),
       results_(results),
       view_(results),
       resultsModel_(new ResultsModel(results, view_, this)),
       grid_(new TextGrid(this)),
-      okButton_(MakeButton(this, "Ok", 224, 240, 75, 25)),
-      orderLabel_(MakeLabel(this, tr("&Sorrend:"), 104, 52)),
+      okButton_(MakeButton(this, "Ok", kDesign.okButton)),
+      orderLabel_(MakeLabel(this, tr("&Sorrend:"), 0, 0)),
       orderSelector_(new DropDownList(this)),
-      crowdWindowLabel_(MakeLabel(this, tr("&Napok:"), 0, 52)),
+      crowdWindowLabel_(MakeLabel(this, tr("&Napok:"), 0, 0)),
       crowdWindowBox_(new QSpinBox(this)),
-      retakeNote_(MakeLabel(this, QString(), 104, 213)),
-      exportButton_(MakeButton(this, tr("Exportálás…"), 304, 240, 75, 25)),
+      retakeNote_(MakeLabel(this, QString(), kDesign.retakeNote.x(), kDesign.retakeNote.y())),
+      exportButton_(MakeButton(this, tr("Exportálás…"), kDesign.exportButton)),
       fixBar_(new QWidget(this)),
       shownCountLabel_(new QLabel(fixBar_)),
       cellMenu_(new QMenu(this)),
       fixDateAction_(cellMenu_->addAction(tr("Csak ezzel a dátummal"))),
-      printButton_(MakeButton(this, tr("Nyomtatás…"), 224, 270, 75, 25)),
-      pdfButton_(MakeButton(this, tr("PDF…"), 304, 270, 75, 25)),
-      csvButton_(MakeButton(this, tr("CSV…"), 384, 270, 75, 25)),
+      printButton_(MakeButton(this, tr("Nyomtatás…"), kDesign.printButton)),
+      pdfButton_(MakeButton(this, tr("PDF…"), kDesign.pdfButton)),
+      csvButton_(MakeButton(this, tr("CSV…"), kDesign.csvButton)),
       printChoice_(new PrintChoiceWindow(this)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   setMinimumSize(kResultsClientWidth, kResultsClientHeight);
-  move(199, 140);
+  move(kDesign.window);
   resize(kResultsClientWidth, kResultsClientHeight);
-  grid_->setGeometry(104, 80, 329, 129);
+  SetUpGrid();
+  SetUpOrder();
+  SetUpButtons();
+  SetUpFixes();
+  SetTabOrder();
+  ConnectHandlers();
+}
+
+void ResultsWindow::SetUpGrid() {
+  grid_->setGeometry(kDesign.grid);
   grid_->setAccessibleName(tr("Megoldások"));
   grid_->setObjectName("grid");
   // Export writes the row the user picked, whichever cell of it was clicked.
   grid_->selectWholeRows();
-  okButton_->setObjectName("okButton");
-  okButton_->setAutoDefault(false);
-  connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
+}
 
+void ResultsWindow::SetUpOrder() {
   // Above the grid, clear of its top and of the Ok row however they move.
-  orderLabel_->move(104, 48 + (24 - orderLabel_->height()) / 2);
-  orderSelector_->setGeometry(orderLabel_->geometry().right() + 7, 48, 160, 24);
+  const int rowTop = kDesign.orderRow.top(), rowHeight = kDesign.orderRow.height();
+  orderLabel_->move(kDesign.orderRow.left(), rowTop + (rowHeight - orderLabel_->height()) / 2);
+  orderSelector_->setGeometry(orderLabel_->geometry().right() + 7, rowTop,
+                              kDesign.orderSelectorWidth, rowHeight);
   orderSelector_->setAccessibleName(tr("Sorrend"));
   orderLabel_->setBuddy(orderSelector_);
   orderLabel_->setObjectName("orderLabel");
   orderSelector_->setObjectName("orderSelector");
-  exportButton_->setObjectName("exportButton");
   for (const char* name : ResultsView::kOrderNames) {
     orderSelector_->addItem(QCoreApplication::translate("ResultsView", name));
   }
@@ -81,7 +115,8 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   // Beside the selector, for the one order that reads it.
   const int besideSelector = orderSelector_->geometry().right() + 13;
   crowdWindowLabel_->move(besideSelector, orderLabel_->y());
-  crowdWindowBox_->setGeometry(crowdWindowLabel_->geometry().right() + 7, 48, 48, 24);
+  crowdWindowBox_->setGeometry(crowdWindowLabel_->geometry().right() + 7, rowTop,
+                               kDesign.crowdWindowBoxWidth, rowHeight);
   crowdWindowBox_->setRange(kShortestCrowdWindow, kLongestCrowdWindow);
   crowdWindowBox_->setValue(kDefaultCrowdWindow);
   // Typing 1 on the way to 12 must not sort millions of rows.
@@ -94,6 +129,12 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   crowdWindowLabel_->setObjectName("crowdWindowLabel");
   crowdWindowBox_->setObjectName("crowdWindowBox");
   retakeNote_->setObjectName("retakeNote");
+}
+
+void ResultsWindow::SetUpButtons() {
+  okButton_->setObjectName("okButton");
+  okButton_->setAutoDefault(false);
+  exportButton_->setObjectName("exportButton");
   exportButton_->setAccessibleName(exportButton_->text());
   exportButton_->setAutoDefault(false);
   exportDialog_.setFileType(tr("iCalendar (*.ics)"), "ics");
@@ -111,6 +152,17 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   pdfDialog_.KeepCurrentDirectory();
   csvDialog_.setFileType(tr("CSV-táblázat (*.csv)"), "csv");
   csvDialog_.KeepCurrentDirectory();
+}
+
+void ResultsWindow::SetUpFixes() {
+  fixBar_->setObjectName("fixBar");
+  fixBar_->hide();
+  shownCountLabel_->setObjectName("shownCountLabel");
+  cellMenu_->setObjectName("cellMenu");
+  fixDateAction_->setObjectName("fixDateAction");
+}
+
+void ResultsWindow::SetTabOrder() {
   // Tab goes the way the window reads: order, its days, schedules, Export…,
   // the row below it, Ok.
   setTabOrder(orderSelector_, crowdWindowBox_);
@@ -120,15 +172,14 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   setTabOrder(printButton_, pdfButton_);
   setTabOrder(pdfButton_, csvButton_);
   setTabOrder(csvButton_, okButton_);
+}
+
+void ResultsWindow::ConnectHandlers() {
+  connect(okButton_, &QPushButton::clicked, this, Handler([this] { Accept(); }));
   connect(orderSelector_, &QComboBox::activated, this, Handler([this] { ChangeOrder(); }));
   connect(crowdWindowBox_, &QSpinBox::valueChanged, this, Handler([this] { ChangeCrowdWindow(); }));
   connect(exportButton_, &QPushButton::clicked, this, Handler([this] { Export(); }));
 
-  fixBar_->setObjectName("fixBar");
-  fixBar_->hide();
-  shownCountLabel_->setObjectName("shownCountLabel");
-  cellMenu_->setObjectName("cellMenu");
-  fixDateAction_->setObjectName("fixDateAction");
   connect(fixDateAction_, &QAction::triggered, this, Handler([this] { FixDate(); }));
   // The Menu key reaches the grid as a context menu event; Shift+F10 as a key.
   grid_->installEventFilter(this);
@@ -150,17 +201,22 @@ void ResultsWindow::ChangeOrder() {
   WaitCursor wait;
   // An order without the memory it needs leaves found order; the selector
   // follows, and the bar shows the fixes the order kept.
-  struct ShowOrder {
-    ResultsWindow& window;
-    ~ShowOrder() {
-      window.orderSelector_->setCurrentIndex(static_cast<int>(window.view_.order()));
-      window.crowdWindowBox_->setEnabled(window.view_.order() == ScheduleOrder::LeastCrowded);
-      window.RefreshFixBar();
-    }
-  } showOrder{*this};
-  ResultsModel::Reorder reorder(*resultsModel_);
-  view_.setCrowdWindow(crowdWindowBox_->value());
-  view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+  try {
+    resultsModel_->Reorder([this] {
+      view_.setCrowdWindow(crowdWindowBox_->value());
+      view_.setOrder(static_cast<ScheduleOrder>(orderSelector_->currentIndex()));
+    });
+  } catch (...) {
+    ShowOrder();
+    throw;
+  }
+  ShowOrder();
+}
+
+void ResultsWindow::ShowOrder() noexcept {
+  orderSelector_->setCurrentIndex(static_cast<int>(view_.order()));
+  crowdWindowBox_->setEnabled(view_.order() == ScheduleOrder::LeastCrowded);
+  RefreshFixBar();
 }
 
 void ResultsWindow::ChangeCrowdWindow() {
@@ -185,10 +241,7 @@ void ResultsWindow::Export() {
 
 void ResultsWindow::FixDate() {
   WaitCursor wait;
-  {
-    ResultsModel::Reorder reorder(*resultsModel_);
-    view_.AddFix(menuFix_);
-  }
+  resultsModel_->Reorder([this] { view_.AddFix(menuFix_); });
   RefreshFixBar();
 }
 
@@ -198,10 +251,7 @@ void ResultsWindow::RemoveFix(DateFix fix) {
       static_cast<std::size_t>(std::find(fixes.begin(), fixes.end(), fix) - fixes.begin());
   const bool hadFocus = at < removeFixButtons_.size() && removeFixButtons_[at]->hasFocus();
   WaitCursor wait;
-  {
-    ResultsModel::Reorder reorder(*resultsModel_);
-    view_.RemoveFix(fix);
-  }
+  resultsModel_->Reorder([this, fix] { view_.RemoveFix(fix); });
   RefreshFixBar();
   // The focus goes to the next fix's button, or back to the schedules.
   if (!hadFocus) return;
@@ -367,9 +417,7 @@ void ResultsWindow::showResults() {
   }
   LayOut();
   MoveOntoScreen(*this);
-  if (resultsModel_->rowsCutForMemory()) {
-    Application::RunHandler([] { throw OutOfMemoryError(std::string(kRowsOutOfMemoryMessage)); });
-  }
+  if (resultsModel_->rowsCutForMemory()) Application::ShowError(kRowsOutOfMemoryMessage);
   exec();
 }
 

@@ -64,7 +64,17 @@ class ResultsWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The building steps, in order.
+  void SetUpGrid();
+  void SetUpOrder();
+  void SetUpButtons();
+  void SetUpFixes();
+  void SetTabOrder();
+  void ConnectHandlers();
+
   void LayOut();
+  // The order the view has, which may not be the one asked for.
+  void ShowOrder() noexcept;
   void ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos);
   void ShowCurrentCellMenu();
   // The bar lists the fixes and the shown count; hidden without a fix.

@@ -36,6 +36,34 @@ void Application::RunHandler(const std::function<void()>& handler) {
   }
 }
 
+void Application::RunTurn(const std::function<void()>& turn) {
+  ++busyTurns_;
+  try {
+    turn();
+  } catch (...) {
+    if (--busyTurns_ == 0) RunWaiting();
+    throw;
+  }
+  if (--busyTurns_ == 0) RunWaiting();
+}
+
+void Application::RunWhenIdle(QObject* context, std::function<void()> handler) {
+  if (!busy()) {
+    RunHandler(handler);
+    return;
+  }
+  waiting_.emplace_back(context, std::move(handler));
+}
+
+void Application::RunWaiting() {
+  // A handler run here may start a turn, and others may wait for that.
+  while (!busy() && !waiting_.empty()) {
+    auto [context, handler] = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    if (context) RunHandler(handler);
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
@@ -45,8 +73,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-void Application::showFailure(const std::exception& failure) {
-  errorBox_(QString::fromStdString(ErrorBoxText(MessageOf(failure))));
+void Application::showFailure(const std::exception& failure) { ShowError(MessageOf(failure)); }
+
+void Application::ShowError(std::string_view message) {
+  const QString text = QString::fromStdString(ErrorBoxText(message));
+  auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+  if (app) {
+    app->errorBox_(text);
+  } else {
+    ShowErrorBox(text);
+  }
 }
 
 }  // namespace dorvena

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace dorvena {
 
@@ -20,17 +24,20 @@ class Application : public QApplication {
   // leaves the handler. Without an Application the failure goes on up.
   static void RunHandler(const std::function<void()>& handler);
 
-  // While a command's work runs beside the event loop, no other handler
-  // starts: a screen reader's action or a posted event still arrives, and is
-  // dropped, as a click on a window that takes no input would be.
-  class Busy {
-   public:
-    Busy() { ++busyTurns_; }
-    ~Busy() { --busyTurns_; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-  };
+  // One command at a time. While a turn runs (a command, its work beside the
+  // event loop, the message boxes it shows) no other handler starts: a
+  // screen reader's action, a posted event or a timer that arrives is
+  // dropped, as a click on a window that takes no input would be, unless it
+  // asked to wait. turn's failure goes on up.
+  static void RunTurn(const std::function<void()>& turn);
   static bool busy() { return busyTurns_ > 0; }
+  // Runs handler as RunHandler does, now or, while a turn runs, once it has
+  // ended; not at all once context is gone.
+  static void RunWhenIdle(QObject* context, std::function<void()> handler);
+
+  // The error box for message, as a failure would show it, for a window that
+  // reports a trouble and goes on.
+  static void ShowError(std::string_view message);
 
   // The last resort, for a failure in an event Qt delivers to our own code.
   bool notify(QObject* receiver, QEvent* event) override;
@@ -42,8 +49,11 @@ class Application : public QApplication {
   void showFailure(const std::exception& failure);
 
   ErrorBox errorBox_;
+  static void RunWaiting();
+
   // Handlers run on the event loop's thread only.
   static inline int busyTurns_ = 0;
+  static inline std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
 };
 
 // A handler to connect to a signal: handler(args...) run through

@@ -43,8 +43,6 @@ void PickEntry(QComboBox& box, int index) {
   emit box.textActivated(box.itemText(index));
 }
 
-void EditableDropDown::pickEntry(int index) { PickEntry(*this, index); }
-
 void EditableDropDown::UserEdited() {
   if (currentIndex() >= 0) {
     // Dropping the selection clears the text, so put the typed text back.

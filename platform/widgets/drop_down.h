@@ -36,9 +36,6 @@ class EditableDropDown : public QComboBox {
   // Appending never selects an entry, not even the first one.
   void appendItem(const QString& text);
 
-  // Picks the entry as a click in the list does, `changed` included.
-  void pickEntry(int index);
-
  signals:
   void changed();
 

@@ -35,7 +35,6 @@ void ProgressWindow::setLines(const QString& found, const QString& elapsed) {
 }
 
 QString ProgressWindow::foundText() const { return found_->text(); }
-QString ProgressWindow::elapsedText() const { return elapsed_->text(); }
 
 void ProgressWindow::reject() { emit stopRequested(); }
 
@@ -44,10 +43,10 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
   emit stopRequested();
 }
 
-void RunWithProgress(QWidget* parent, const QString& caption, const std::function<void()>& work,
-                     const std::function<ProgressLines(double seconds)>& lines,
-                     const std::function<void()>& stop) {
-  const Application::Busy busy;
+namespace {
+void RunBeside(QWidget* parent, const QString& caption, const std::function<void()>& work,
+               const std::function<ProgressLines(double seconds)>& lines,
+               const std::function<void()>& stop) {
   QElapsedTimer clock;
   clock.start();
   QEventLoop loop;
@@ -90,6 +89,14 @@ void RunWithProgress(QWidget* parent, const QString& caption, const std::functio
     window.hide();
   }
   worker.join();
+}
+
+}  // namespace
+
+void RunWithProgress(QWidget* parent, const QString& caption, const std::function<void()>& work,
+                     const std::function<ProgressLines(double seconds)>& lines,
+                     const std::function<void()>& stop) {
+  Application::RunTurn([&] { RunBeside(parent, caption, work, lines, stop); });
 }
 
 }  // namespace dorvena

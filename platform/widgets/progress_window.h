@@ -23,7 +23,6 @@ class ProgressWindow : public QDialog {
   // For the window tests.
   QPushButton* stopButton() const { return stopButton_; }
   QString foundText() const;
-  QString elapsedText() const;
 
  signals:
   void stopRequested();

@@ -898,35 +898,37 @@ TEST(History, EveryCommandThatChangesThePlanIsOneStepUndoneAndRedone) {
     session.StartWith({"Math", "Physics"});
     session.Click(9);
     c.setUp(session);
-    session.model.TakeSteps();
+    const PlanHistory& history = session.model.history();
+    const std::size_t earlier = history.undoCount();
     const PlanState before = StateOf(session);
     c.command(session);
     const PlanState after = StateOf(session);
     ASSERT_NE(after, before);
-    std::vector<PlanStep> steps = session.model.TakeSteps();
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_FALSE(steps[0].name.empty());
+    ASSERT_EQ(history.undoCount(), earlier + 1);
+    EXPECT_FALSE(history.toUndo()->name.empty());
     c.meanwhile(session);
-    std::vector<PlanStep> later = session.model.TakeSteps();
-    for (auto step = later.rbegin(); step != later.rend(); ++step) session.model.Undo(*step);
+    const std::size_t later = history.undoCount() - earlier - 1;
+    for (std::size_t i = 0; i < later; ++i) session.model.Undo();
     const PlanState meanwhile = StateOf(session);
 
-    session.model.Undo(steps[0]);
+    session.model.Undo();
     EXPECT_EQ(StateOf(session), before);
     for (int day = 1; day <= 28; ++day) {  // the calendar shows the plan again
       const DaySerial date = ShownDate(session.model.shownMonth(), day);
       EXPECT_EQ(session.shown[day].caption == "Vizsga", session.plan.Contains(date)) << day;
     }
-    session.model.Redo(steps[0]);
+    session.model.Redo();
     EXPECT_EQ(StateOf(session), after);
-    session.model.Undo(steps[0]);
+    session.model.Undo();
     EXPECT_EQ(StateOf(session), before);
-    session.model.Redo(steps[0]);
-    for (const PlanStep& step : later) session.model.Redo(step);
-    if (!later.empty()) {
+    session.model.Redo();
+    for (std::size_t i = 0; i < later; ++i) session.model.Redo();
+    if (later > 0) {
       EXPECT_NE(StateOf(session), meanwhile);
     }
-    EXPECT_TRUE(session.model.TakeSteps().empty());  // undo and redo are no steps
+    // Undo and redo are no steps.
+    EXPECT_EQ(history.undoCount(), earlier + 1 + later);
+    EXPECT_EQ(history.redoCount(), 0u);
   }
 }
 
@@ -935,16 +937,16 @@ TEST(History, NoChangeNoStep) {
   Session session(folder);
   session.StartWith({"Math", "Physics"});
   session.Pick(1);  // stores the box's 7 for Math
-  session.model.TakeSteps();
+  const std::size_t steps = session.model.history().undoCount();
   session.Pick(0);
   session.model.NextMonth();
   session.model.Activate({"header"}, "output.filename");
   session.model.StepPrepDays(true);
   session.model.prepDaysText = "x";
   EXPECT_THROW(session.Pick(0), EConvertError);
-  EXPECT_TRUE(session.model.TakeSteps().empty());
+  EXPECT_EQ(session.model.history().undoCount(), steps);
   session.model.AsOneStep("nothing", [] {});
-  EXPECT_TRUE(session.model.TakeSteps().empty());
+  EXPECT_EQ(session.model.history().undoCount(), steps);
 }
 
 // Marks, unmarks and switches with other days, undone one by one back to the
@@ -953,11 +955,10 @@ TEST(History, ALongRunUndoneAndRedoneStepByStep) {
   testing::ScratchFolder folder;
   Session session(folder);
   session.StartWith({"A", "B", "C"});
-  session.model.TakeSteps();
+  const std::size_t earlier = session.model.history().undoCount();
   // A step is undone to the state just before it, which differs from the one
   // after the step before where a switch or a month step came between.
   std::vector<PlanState> before, after;
-  std::vector<PlanStep> steps;
   unsigned seed = 7;
   auto next = [&seed](unsigned n) {
     seed = seed * 1103515245u + 12345u;
@@ -974,20 +975,19 @@ TEST(History, ALongRunUndoneAndRedoneStepByStep) {
     } else {
       session.Click(static_cast<int>(next(6)) + 1);
     }
-    std::vector<PlanStep> made = session.model.TakeSteps();
-    ASSERT_LE(made.size(), 1u);
-    if (made.empty()) continue;
-    steps.push_back(std::move(made[0]));
+    const std::size_t made = session.model.history().undoCount() - earlier - before.size();
+    ASSERT_LE(made, 1u);
+    if (made == 0) continue;
     before.push_back(start);
     after.push_back(StateOf(session));
   }
-  ASSERT_GT(steps.size(), 200u);
-  for (std::size_t i = steps.size(); i-- > 0;) {
-    session.model.Undo(steps[i]);
+  ASSERT_GT(before.size(), 200u);
+  for (std::size_t i = before.size(); i-- > 0;) {
+    session.model.Undo();
     ASSERT_EQ(StateOf(session), before[i]) << "undoing step " << i;
   }
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    session.model.Redo(steps[i]);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    session.model.Redo();
     ASSERT_EQ(StateOf(session), after[i]) << "redoing step " << i;
   }
 }
@@ -1002,49 +1002,50 @@ TEST(History, TheChangedStateFollowsThePlaceLastSaved) {
   ASSERT_TRUE(session.model.Save(folder.File("a.plan")));
   session.Click(6);
   session.Click(7);
-  std::vector<PlanStep> steps = session.model.TakeSteps();
-  ASSERT_EQ(steps.size(), 4u);  // the settings, 5, 6 and 7
+  const PlanHistory& history = session.model.history();
+  ASSERT_EQ(history.undoCount(), 4u);  // the settings, 5, 6 and 7
   ASSERT_TRUE(session.model.changed());
   struct Move {
     const char* name;
     bool undo;
-    std::size_t step;
     bool changed;
-  } moves[] = {{"7 undone", true, 3, true},
-               {"6 undone: as saved", true, 2, false},
-               {"5 undone", true, 1, true},
-               {"the settings undone", true, 0, true},
-               {"the settings redone", false, 0, true},
-               {"5 redone: as saved", false, 1, false},
-               {"6 redone", false, 2, true}};
+  } moves[] = {{"7 undone", true, true},
+               {"6 undone: as saved", true, false},
+               {"5 undone", true, true},
+               {"the settings undone", true, true},
+               {"the settings redone", false, true},
+               {"5 redone: as saved", false, false},
+               {"6 redone", false, true}};
   for (const Move& move : moves) {
     SCOPED_TRACE(move.name);
     const std::uint64_t count = session.model.changeCount();
     if (move.undo) {
-      session.model.Undo(steps[move.step]);
+      session.model.Undo();
     } else {
-      session.model.Redo(steps[move.step]);
+      session.model.Redo();
     }
     EXPECT_EQ(session.model.changed(), move.changed);
     EXPECT_GT(session.model.changeCount(), count);  // the recovery copy follows
   }
   // A new step where 5 was undone: the saved place can no longer be reached.
-  session.model.Undo(steps[2]);
-  session.model.Undo(steps[1]);
+  session.model.Undo();
+  session.model.Undo();
   session.Click(20);
-  std::vector<PlanStep> branch = session.model.TakeSteps();
-  ASSERT_EQ(branch.size(), 1u);
-  session.model.Undo(branch[0]);
+  EXPECT_EQ(history.redoCount(), 0u);
+  session.model.Undo();
   EXPECT_TRUE(session.model.changed());
-  session.model.Redo(steps[1]);  // as it was when saved, but no longer known to be
+  session.model.Redo();  // the new step again; the one that led to the save is gone
+  EXPECT_TRUE(session.model.changed());
+  session.model.Undo();
+  session.Click(5);  // as it was when saved, but no longer known to be
   EXPECT_TRUE(session.model.changed());
   // A Save that stores other days saves after its own step.
   session.model.prepDaysText = "3";
+  const std::size_t beforeSave = history.undoCount();
   ASSERT_TRUE(session.model.Save(folder.File("b.plan")));
-  steps = session.model.TakeSteps();
-  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_EQ(history.undoCount(), beforeSave + 1);
   EXPECT_FALSE(session.model.changed());
-  session.model.Undo(steps[0]);
+  session.model.Undo();
   EXPECT_TRUE(session.model.changed());
   EXPECT_EQ(session.model.prepDaysText, "0");
 }
@@ -1069,11 +1070,99 @@ TEST(History, NewLoadAndARestoredCopyBeginANewOne) {
     Session session(folder);
     session.StartWith({"Math"});
     session.Click(5);
-    EXPECT_FALSE(session.model.TakeHistoryRestart());
+    const std::size_t steps = session.model.history().undoCount();
+    ASSERT_GT(steps, 0u);
     c.command(session);
-    EXPECT_EQ(session.model.TakeHistoryRestart(), c.restarted);
-    EXPECT_FALSE(session.model.TakeHistoryRestart());
-    EXPECT_EQ(session.model.TakeSteps().empty(), c.restarted);
+    EXPECT_EQ(session.model.history().undoCount() == 0, c.restarted);
+    if (c.restarted) EXPECT_EQ(session.model.history().bytes(), 0u);
+  }
+}
+
+// A settings visit that changes only the output file keeps what it changed,
+// not the plan: sixty of them over a large subject hold a few kilobytes, and
+// each undo and redo brings its file name back.
+TEST(History, SettingsVisitsOverALargePlanHoldOnlyWhatChanged) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  session.StartWith({"A", "B"});
+  constexpr int kDates = 200000;
+  session.plan.SetCandidateCount(1, kDates);
+  for (int j = 1; j <= kDates; ++j) session.plan.SetCandidateDate(1, j, -j);
+  session.plan.Restore(1);
+  const PlanHistory& history = session.model.history();
+  const std::size_t earlier = history.undoCount();
+  const std::size_t heldBefore = history.bytes();
+  const PlanState start = StateOf(session);
+  constexpr int kVisits = 60;
+  for (int visit = 1; visit <= kVisits; ++visit) {
+    session.model.Activate({"header"}, "out" + std::to_string(visit) + ".txt");
+  }
+  ASSERT_EQ(history.undoCount(), earlier + kVisits);
+  EXPECT_LT(history.bytes() - heldBefore, std::size_t{kVisits} * 512);
+  for (int visit = kVisits; visit >= 1; --visit) {
+    EXPECT_EQ(session.model.outputFileName, "out" + std::to_string(visit) + ".txt");
+    session.model.Undo();
+  }
+  EXPECT_EQ(StateOf(session), start);
+  EXPECT_EQ(session.plan.candidateCount(1), kDates);
+  for (int visit = 1; visit <= kVisits; ++visit) session.model.Redo();
+  EXPECT_EQ(session.model.outputFileName, "out60.txt");
+  EXPECT_EQ(session.plan.candidateDates(1).back(), -kDates);
+}
+
+// Past its memory limit the history lets its oldest steps go: what it holds
+// stays under the limit, the steps kept still undo and redo exactly, and a
+// save whose place went with them can no longer be reached by undo.
+TEST(History, TheOldestStepsGoPastTheMemoryLimit) {
+  testing::ScratchFolder folder;
+  struct Case {
+    const char* name;
+    int savedAfterClick;  // 0: saved before the first click
+    bool unchangedAtTheStart;
+    bool unchangedSomewhere;
+  } cases[] = {
+      {"saved where a dropped step began", 0, false, false},
+      {"saved right where the oldest kept step begins", 8, true, true},
+      {"saved after a kept step", 14, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.StartWith({"Math"});
+    session.model.prepDaysText = "0";  // Save stores no other days, so makes no step
+    const PlanHistory& history = session.model.history();
+    const std::size_t stepBytes = [&] {
+      const std::size_t before = history.bytes();
+      session.Click(1);
+      const std::size_t bytes = history.bytes() - before;
+      session.model.Undo();
+      return bytes;
+    }();
+    session.model.setHistoryMemoryLimit(12 * stepBytes);
+    if (c.savedAfterClick == 0) ASSERT_TRUE(session.model.Save(session.File("a.plan")));
+    std::vector<PlanState> states{StateOf(session)};
+    for (int click = 1; click <= 20; ++click) {
+      session.Click(click);
+      states.push_back(StateOf(session));
+      if (click == c.savedAfterClick) ASSERT_TRUE(session.model.Save(session.File("a.plan")));
+      EXPECT_LE(history.bytes(), 12 * stepBytes);
+    }
+    // Clicks 1 ... 8 are gone; 9 ... 20 are kept.
+    ASSERT_EQ(history.undoCount(), 12u);
+    bool unchanged = false;
+    for (int click = 20; click >= 9; --click) {
+      session.model.Undo();
+      ASSERT_EQ(StateOf(session), states[static_cast<std::size_t>(click - 1)]) << click;
+      unchanged = unchanged || !session.model.changed();
+    }
+    session.model.Undo();  // nothing older is kept
+    EXPECT_EQ(StateOf(session), states[8]);
+    EXPECT_EQ(!session.model.changed(), c.unchangedAtTheStart);
+    EXPECT_EQ(unchanged || !session.model.changed(), c.unchangedSomewhere);
+    for (int click = 9; click <= 20; ++click) {
+      session.model.Redo();
+      ASSERT_EQ(StateOf(session), states[static_cast<std::size_t>(click)]) << click;
+    }
   }
 }
 
@@ -1120,17 +1209,16 @@ TEST_F(MainWindowModelTest, ImportCommitsTheCurrentSubjectAndAddsAsOneChange) {
 TEST_F(MainWindowModelTest, AnImportIsUndoneAndRedoneWhole) {
   StartWith({"A"});
   model.ClickDay(5, shown[5].caption);
-  model.TakeSteps();
+  const std::size_t earlier = model.history().undoCount();
   const std::vector<DaySerial> before = plan.workDates();
   model.Import(
       model.ProposeImport(Offered({{"A", EncodeDate(2003, 1, 7)}, {"B", EncodeDate(2003, 1, 9)}})));
-  const std::vector<PlanStep> steps = model.TakeSteps();
-  ASSERT_EQ(steps.size(), 1u);
-  model.Undo(steps[0]);
+  ASSERT_EQ(model.history().undoCount(), earlier + 1);
+  model.Undo();
   EXPECT_EQ(model.subjects.entries, std::vector<std::string>{"A"});
   EXPECT_EQ(plan.workDates(), before);
   EXPECT_EQ(shown[7].caption, DateToStr(EncodeDate(2003, 1, 7), settings));
-  model.Redo(steps[0]);
+  model.Redo();
   EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(plan.candidateDates(2), std::vector<DaySerial>{EncodeDate(2003, 1, 9)});
   EXPECT_EQ(shown[7].caption, "Vizsga");

@@ -46,9 +46,10 @@ void GenerateAndStop(ResultsStore& store, ResultsModel& model, std::int64_t rows
   bench::Workload w = bench::W1();
   StopAfter keep(store, rows);
   testing::RecordingSink messages;
-  ResultsModel::Update update(model);
-  Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", testing::DottedSettings(), &messages,
-                    &keep, &keep.stop});
+  model.Update([&] {
+    Generate(w.plan, {w.names, w.prepBoxText, "/dev/null", testing::DottedSettings(), &messages,
+                      &keep, &keep.stop});
+  });
 }
 
 // The grid's rows and an order after a stop count against the same ceiling
@@ -88,8 +89,7 @@ TEST(ResultsModel, RowsAndOrderAfterAStopStayUnderTheCeiling) {
 
     std::string failure;
     try {
-      ResultsModel::Reorder reorder(model);
-      view.setOrder(ScheduleOrder::WidestGap);
+      model.Reorder([&] { view.setOrder(ScheduleOrder::WidestGap); });
     } catch (const OutOfMemoryError& e) {
       failure = e.what();
     }
@@ -113,12 +113,11 @@ TEST(ResultsModel, ShowsAtMostTheRowsAViewCanCount) {
   store.setMemoryCeiling(SIZE_MAX);
   ResultsView view(store);
   ResultsModel model(store, view);
-  {
-    ResultsModel::Update update(model);
+  model.Update([&] {
     store.Start({});
     store.SetCandidateTexts({});
     for (std::int64_t r = 0; r <= std::int64_t{1} << 31; ++r) store.AddSchedule({});
-  }
+  });
   EXPECT_EQ(store.RowCount(), (std::int64_t{1} << 31) + 2);
   EXPECT_EQ(model.rowCount(), 2147483647);
   EXPECT_FALSE(model.rowsCutForMemory());
@@ -249,10 +248,7 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
   ResultsStore store;
   ResultsView view(store);
   ResultsModel model(store, view);
-  {
-    ResultsModel::Update update(model);
-    FillPairs(store);
-  }
+  model.Update([&] { FillPairs(store); });
   MemoryBudget& budget = store.memoryBudget();
   const std::size_t kept = budget.used();
   for (const auto& s : steps) {
@@ -260,8 +256,7 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
     budget.setCeiling(s.room ? kept + s.room : SIZE_MAX);
     std::string failure;
     try {
-      ResultsModel::Reorder reorder(model);
-      s.step(view);
+      model.Reorder([&] { s.step(view); });
     } catch (const OutOfMemoryError& e) {
       failure = e.what();
     }
@@ -275,11 +270,10 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
   }
   budget.setCeiling(SIZE_MAX);
   // Two dates of one subject leave the names alone, and nothing to export.
-  {
-    ResultsModel::Reorder reorder(model);
+  model.Reorder([&] {
     view.AddFix({0, 1});
     view.AddFix({0, 2});
-  }
+  });
   EXPECT_EQ(view.shownSchedules(), 0);
   EXPECT_EQ(model.rowCount(), 1);
   std::string failure;
@@ -291,10 +285,7 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
   EXPECT_EQ(failure, "Nincs exportálható megoldás");
   // A new Generate starts without fixes.
   view.AddFix({0, 3});
-  {
-    ResultsModel::Update update(model);
-    FillPairs(store);
-  }
+  model.Update([&] { FillPairs(store); });
   EXPECT_TRUE(view.fixes().empty());
   EXPECT_EQ(model.rowCount(), 10);
 }

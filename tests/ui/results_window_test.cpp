@@ -1,0 +1,662 @@
+#include "tests/ui/window_test_support.h"
+
+namespace dorvena::window_tests {
+
+class ResultsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void resultsShowEveryCellOfManyLongColumns() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    FormatSettings hungarian = DefaultFormatSettings();
+    hungarian.shortDateFormat = "yyyy. mm. dd.";
+    hungarian.dateSeparator = ".";
+    Run run(hungarian);
+    QVERIFY(run.Start());
+    QStringList names;
+    for (int i = 1; i <= 20; ++i) names.append(QString("Subject %1").arg(i));
+    names[7] = "Mathematics and Statistics";
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    MainWindow& mainWindow = run.mainWindow;
+    Control<QLineEdit>(mainWindow, "prepDaysBox")->setText("0");
+    for (int subject = 0; subject < 20; ++subject) {
+      QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), subject));
+      QTest::mouseClick(Day(mainWindow, subject + 1), Qt::LeftButton);
+    }
+    QTest::mouseClick(Day(mainWindow, 31), Qt::LeftButton);  // two schedules
+
+    ResultsWindow& results = run.program.resultsWindow();
+    TextGrid* grid = Control<TextGrid>(results, "grid");
+    QStringList cut;
+    QRect gridPlace, lastColumn, fixedColumn, grownPlace;
+    int viewportWidth = 0;
+    WhenShown(results, [&] {
+      QAbstractItemModel* cells = grid->model();
+      const QFontMetrics metrics(grid->font());
+      for (int column = 0; column < cells->columnCount(); ++column) {
+        for (int row = 0; row < cells->rowCount(); ++row) {
+          const QString text = cells->index(row, column).data().toString();
+          // A grid line to the right, and a fixed cell's bevel on both sides.
+          const int frame = row == 0 || column == 0 ? 3 : 1;
+          const int needed = grid->itemDelegate()
+                                 ->sizeHint(QStyleOptionViewItem(), cells->index(row, column))
+                                 .width() +
+                             frame;
+          if (grid->columnWidth(column) < std::max(64, metrics.horizontalAdvance(text) + 6) ||
+              grid->columnWidth(column) < needed) {
+            cut.append(text);
+          }
+        }
+      }
+      gridPlace = grid->geometry();
+      grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+      viewportWidth = grid->viewport()->width();
+      lastColumn = grid->visualRect(cells->index(1, 19));
+      fixedColumn = grid->visualRect(cells->index(1, 0));
+      results.showMaximized();
+      QTest::qWait(50);
+      grownPlace = grid->geometry();
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+
+    QCOMPARE(cut, QStringList());
+    QCOMPARE(gridPlace.topLeft(), QPoint(104, 80));
+    QCOMPARE(gridPlace.right(), results.minimumWidth() - 1 - 8);  // at the window's edge
+    QVERIFY(lastColumn.left() >= fixedColumn.right());
+    QVERIFY2(lastColumn.right() < viewportWidth, "the last column comes fully into view");
+    QCOMPARE(fixedColumn.left(), 0);
+    QVERIFY(grownPlace.width() > gridPlace.width());
+    QVERIFY(grownPlace.height() > gridPlace.height());
+  }
+
+  // Math on 1, 10 or 15 January, Physics on 5 or 20 with a day to prepare:
+  // six schedules, two pairs of them tied in both gap and span.
+  static bool PlanWithTies(Run& run, const QString& output) {
+    if (!run.AddSubjectsWritingTo({"Math", "Physics"}, output)) return false;
+    MainWindow& mainWindow = run.mainWindow;
+    for (int day : {1, 10, 15}) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+    if (!PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1)) return false;
+    for (int day : {5, 20}) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+    TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "1");
+    return true;
+  }
+
+  void orderSelectorReordersTheGrid() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList found, gap, span, again, header;
+    QString selectorName;
+    WhenShown(results, [&] {
+      selectorName = Control<QComboBox>(results, "orderSelector")->accessibleName();
+      found = ScheduleRows(results);
+      ChooseOrder(results, 1);
+      gap = ScheduleRows(results);
+      ChooseOrder(results, 2);
+      span = ScheduleRows(results);
+      ChooseOrder(results, 0);
+      again = ScheduleRows(results);
+      header.append(Control<TextGrid>(results, "grid")->model()->index(0, 1).data().toString());
+      header.append(QString::number(Control<TextGrid>(results, "grid")->hasFixedRow() &&
+                                    Control<TextGrid>(results, "grid")->hasFixedColumn()));
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(selectorName, QString("Sorrend"));
+    QCOMPARE(found, (QStringList{"1/1/03|1/5/03", "1/1/03|1/20/03", "1/10/03|1/5/03",
+                                 "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"}));
+    // Gaps 19, 10, 10, 5, 5, 4; the tied pairs keep their found order.
+    QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                               "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"}));
+    // Spans 4, 5, 5, 10, 10, 19.
+    QCOMPARE(span, (QStringList{"1/1/03|1/5/03", "1/10/03|1/5/03", "1/15/03|1/20/03",
+                                "1/10/03|1/20/03", "1/15/03|1/5/03", "1/1/03|1/20/03"}));
+    QCOMPARE(again, found);
+    QCOMPARE(header, (QStringList{"Physics", "1"}));
+  }
+
+  // A on 1 January, B on 4 or 2, C on 7 or 14, none with days to prepare: B
+  // leaves a retake on the 2nd, C on the 7th. Within 7 days the first and
+  // third schedule have all three exams, within 3 days the last two have two.
+  static bool PlanOfThree(Run& run, const QString& output) {
+    if (!run.AddSubjectsWritingTo({"A", "B", "C"}, output)) return false;
+    MainWindow& mainWindow = run.mainWindow;
+    const std::vector<std::vector<int>> days = {{1}, {4, 2}, {7, 14}};
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0 && !PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k)) {
+        return false;
+      }
+      for (int day : days[k]) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    return true;
+  }
+
+  void crowdOrderTakesItsDaysFromTheBoxBesideTheSelector() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanOfThree(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList found, week, typed, threeDays, gap, tabs;
+    QString labelText, boxName;
+    bool enabledAtFirst = true, enabledForCrowd = false, enabledAfter = true, labelled = false;
+    WhenShown(results, [&] {
+      auto* box = Control<QSpinBox>(results, "crowdWindowBox");
+      auto* label = Control<QLabel>(results, "crowdWindowLabel");
+      labelText = label->text();
+      labelled =
+          label->buddy() == box && !label->geometry().intersects(box->geometry()) &&
+          !box->geometry().intersects(Control<QComboBox>(results, "orderSelector")->geometry());
+      boxName = box->accessibleName();
+      enabledAtFirst = box->isEnabled();
+      found = ScheduleRows(results);
+      ChooseOrder(results, 4);
+      enabledForCrowd = box->isEnabled();
+      week = ScheduleRows(results);
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      Control<QComboBox>(results, "orderSelector")->setFocus();
+      for (int i = 0; i < 3 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, "3");
+      typed = ScheduleRows(results);  // not yet: a typed number counts once it is entered
+      QTest::keyClick(box, Qt::Key_Return);
+      threeDays = ScheduleRows(results);
+      ChooseOrder(results, 1);
+      enabledAfter = box->isEnabled();
+      gap = ScheduleRows(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(labelText, QString("&Napok:"));
+    QVERIFY(labelled);
+    QCOMPARE(boxName, QString("Egymást követő napok"));
+    QVERIFY(!enabledAtFirst);
+    QVERIFY(enabledForCrowd);
+    QVERIFY(!enabledAfter);
+    QCOMPARE(found, (QStringList{"1/1/03|1/4/03|1/7/03", "1/1/03|1/4/03|1/14/03",
+                                 "1/1/03|1/2/03|1/7/03", "1/1/03|1/2/03|1/14/03"}));
+    QCOMPARE(week, (QStringList{found[1], found[3], found[0], found[2]}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "crowdWindowBox", "grid"}));
+    QCOMPARE(typed, week);
+    QCOMPARE(threeDays, found);
+    // Gaps 3, 3, 1, 1.
+    QCOMPARE(gap, found);
+  }
+
+  void retakeNoteFollowsTheSelectedRow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanOfThree(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList notes, retakes;
+    bool below = false;
+    WhenShown(results, [&] {
+      auto* note = Control<QLabel>(results, "retakeNote");
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      below = note->isVisible() && note->y() > grid->geometry().bottom() &&
+              note->geometry().bottom() < Control<QPushButton>(results, "okButton")->y();
+      notes.append(note->text());
+      for (int row : {3, 2}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        notes.append(note->text());
+      }
+      ChooseOrder(results, 3);
+      notes.append(note->text());
+      notes.append(note->accessibleName());
+      retakes = ScheduleRows(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(below);
+    QCOMPARE(notes, (QStringList{"1. megoldás – ismétlési lehetőség nélkül: A, B",
+                                 "3. megoldás – ismétlési lehetőség nélkül: A",
+                                 "2. megoldás – ismétlési lehetőség nélkül: A, B, C",
+                                 "1. megoldás – ismétlési lehetőség nélkül: A",
+                                 "1. megoldás – ismétlési lehetőség nélkül: A"}));
+    QCOMPARE(retakes, (QStringList{"1/1/03|1/2/03|1/7/03", "1/1/03|1/4/03|1/7/03",
+                                   "1/1/03|1/2/03|1/14/03", "1/1/03|1/4/03|1/14/03"}));
+  }
+
+  void exportWritesTheSelectedRowsCalendarFile() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const QString picked = folder.filePath("picked.ics");
+    const QString first = folder.filePath("first.ics");
+    QString buttonName;
+    WhenShown(results, [&] {
+      buttonName = Control<QPushButton>(results, "exportButton")->accessibleName();
+      ChooseOrder(results, 1);
+      Control<TextGrid>(results, "grid")->clearSelection();
+      ChooseFile(first);
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      ChooseFile(picked);
+      QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    QCOMPARE(buttonName, QString("Exportálás…"));
+    auto calendar = [](int mathDay, int physicsDay) {
+      return QByteArray::fromStdString(CalendarText(
+          {{"Math", EncodeDate(2003, 1, mathDay)}, {"Physics", EncodeDate(2003, 1, physicsDay)}},
+          1104537600));
+    };
+    // Row 2 in the widest-gap order; with no row selected, its first row.
+    QCOMPARE(FileBytes(picked), calendar(10, 20));
+    QCOMPARE(FileBytes(first), calendar(1, 20));
+  }
+
+  // Each step picks a row, then Export… writes it; the rows in found order.
+  void exportWritesTheRowPickedByClickOrKeys() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1104537600");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const struct Step {
+      const char* name;
+      int key;  // 0 for a click on the row's fixed first cell
+      Qt::KeyboardModifiers modifiers;
+      int row;
+      const char* typed;
+      const char* written;
+    } steps[] = {
+        {"a click on row 3's fixed first cell", 0, {}, 3, "clicked", "clicked.ics"},
+        {"Down", Qt::Key_Down, {}, 4, "down", "down.ics"},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 6, "end", "end.ics"},
+        {"Up", Qt::Key_Up, {}, 5, "up", "up.ics"},
+        {"Page Up", Qt::Key_PageUp, {}, 1, "page-up", "page-up.ics"},
+        {"Page Down", Qt::Key_PageDown, {}, 6, "page-down", "page-down.ics"},
+        {"Ctrl+Home, a name with a suffix of its own", Qt::Key_Home, Qt::ControlModifier, 1,
+         "home.ical", "home.ical"},
+    };
+    QStringList picked, folders, filters;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      for (const Step& step : steps) {
+        if (step.key == 0) {
+          const QRect cell = grid->visualRect(grid->model()->index(step.row, 0));
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+          QTest::keyClick(grid, Qt::Key(step.key), step.modifiers);
+        }
+        // The whole row, fixed cell and all, and only it.
+        QStringList selected;
+        for (const QModelIndex& index : grid->selectionModel()->selectedIndexes()) {
+          selected.append(QString("%1:%2").arg(index.row()).arg(index.column()));
+        }
+        selected.sort();
+        picked.append(selected.join(' '));
+        ChooseFileNoting(folder.filePath(step.typed), folders, filters);
+        QTest::mouseClick(Control<QPushButton>(results, "exportButton"), Qt::LeftButton);
+      }
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    static constexpr int kMath[] = {1, 1, 10, 10, 15, 15};
+    static constexpr int kPhysics[] = {5, 20, 5, 20, 5, 20};
+    QCOMPARE(picked.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[i];
+      QCOMPARE(picked[i], QString("%1:0 %1:1").arg(step.row));
+      const QByteArray expected = QByteArray::fromStdString(
+          CalendarText({{"Math", EncodeDate(2003, 1, kMath[step.row - 1])},
+                        {"Physics", EncodeDate(2003, 1, kPhysics[step.row - 1])}},
+                       1104537600));
+      QVERIFY2(FileBytes(folder.filePath(step.written)) == expected, step.name);
+    }
+    QCOMPARE(filters, QStringList(std::size(steps), "iCalendar (*.ics)"));
+    // Each export after the first opens where the last one went.
+    QCOMPARE(folders.mid(1), QStringList(std::size(steps) - 1, folder.path()));
+    QCOMPARE(QDir::currentPath(), before);  // the output file's folder stays
+  }
+
+  // Math on 1, 10 or 15 January, Physics on 5 or 20: a right-click, Shift+F10
+  // and the Menu key fix a shown cell's date; the bar lists the fixes and
+  // takes each off again, in whatever order the grid shows.
+  void fixedDatesNarrowTheGridAndComeOffFromTheBar() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    struct Seen {
+      QString bar;
+      QStringList rows;
+      int gridTop = 0, gridBottom = 0;
+    };
+    QList<Seen> seen;
+    QStringList names, tabs, focusAfterRemoval;
+    bool namesRowMenu = true, menuKeyOpened = false, sameFixOffered = true;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      auto note = [&] {
+        seen.append({FixBar(results), ScheduleRows(results), grid->y(), grid->geometry().bottom()});
+      };
+      auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none";
+      };
+      note();
+      RightClickCell(results, 0, 1);
+      namesRowMenu = Control<QMenu>(results, "cellMenu")->isVisible();
+      RightClickCell(results, 3, 0);  // Math on 10 January
+      if (!FixFromMenu(results)) return;
+      note();
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      grid->setFocus();
+      grid->setCurrentIndex(grid->model()->index(2, 1));  // Physics on 20 January
+      QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+      if (!FixFromMenu(results)) return;
+      note();
+      // The Menu key, as the platform sends it, on a date already fixed.
+      grid->setCurrentIndex(grid->model()->index(1, 0));
+      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()));
+      QApplication::sendEvent(grid, &menuKey);
+      auto* menu = Control<QMenu>(results, "cellMenu");
+      menuKeyOpened = QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      sameFixOffered = Control<QAction>(results, "fixDateAction")->isEnabled();
+      menu->close();
+      ChooseOrder(results, 1);
+      note();
+      for (QPushButton* button : RemoveFixButtons(results)) names.append(button->accessibleName());
+      Control<QComboBox>(results, "orderSelector")->setFocus();
+      for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      // Math's fix off from the keyboard, then Physics' with a click.
+      RemoveFixButtons(results).first()->setFocus();
+      QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
+      note();
+      focusAfterRemoval.append(focusName());
+      QTest::keyClick(RemoveFixButtons(results).first(), Qt::Key_Space);
+      note();
+      focusAfterRemoval.append(focusName());
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(!namesRowMenu);
+    QVERIFY(menuKeyOpened);
+    QVERIFY(!sameFixOffered);
+    QCOMPARE(seen.size(), 6);
+    const QStringList found = {"1/1/03|1/5/03",   "1/1/03|1/20/03", "1/10/03|1/5/03",
+                               "1/10/03|1/20/03", "1/15/03|1/5/03", "1/15/03|1/20/03"};
+    const QStringList gap = {"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                             "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"};
+    const struct {
+      const char* name;
+      QString bar;
+      QStringList rows;
+    } expected[] = {
+        {"no fix", "", found},
+        {"Math fixed",
+         QString::fromUtf8("Math: 1/10/03 ×|2 / 6 megoldás"),
+         {"1/10/03|1/5/03", "1/10/03|1/20/03"}},
+        {"and Physics",
+         QString::fromUtf8("Math: 1/10/03 ×|Physics: 1/20/03 ×|1 / 6 megoldás"),
+         {"1/10/03|1/20/03"}},
+        {"in the widest-gap order",
+         QString::fromUtf8("Math: 1/10/03 ×|Physics: 1/20/03 ×|1 / 6 megoldás"),
+         {"1/10/03|1/20/03"}},
+        {"Math's fix off",
+         QString::fromUtf8("Physics: 1/20/03 ×|3 / 6 megoldás"),
+         {"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/20/03"}},
+        {"no fix again", "", gap},
+    };
+    for (int i = 0; i < seen.size(); ++i) {
+      QVERIFY2(seen[i].bar == expected[i].bar, expected[i].name);
+      QVERIFY2(seen[i].rows == expected[i].rows, expected[i].name);
+      // The bar moves the grid's top down and leaves its bottom where it was.
+      QVERIFY2(seen[i].gridTop == (expected[i].bar.isEmpty() ? 80 : 108), expected[i].name);
+      QVERIFY2(seen[i].gridBottom == 80 + 129 - 1, expected[i].name);
+    }
+    QCOMPARE(names, (QStringList{QString::fromUtf8("Szűrés törlése: Math 1/10/03"),
+                                 QString::fromUtf8("Szűrés törlése: Physics 1/20/03")}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "removeFixButton", "removeFixButton", "grid",
+                                "exportButton"}));
+    QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
+  }
+
+  // Three fixes of long names wrap the bar to three lines at the designed
+  // size: the grid keeps its least height and the note under it stays clear
+  // of the Ok row, the window growing for them.
+  void tallFixBarKeepsTheRetakeNoteClearOfTheOkRow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    // Typed by keys, which carry no accents, and short of the names box's wrap.
+    const QStringList names = {"Hungarian language literature", "Mathematics and statistics",
+                               "History and social studies"};
+    QVERIFY(run.AddSubjectsWritingTo(names, folder.filePath("out.txt")));
+    MainWindow& mainWindow = run.mainWindow;
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k));
+      for (int day : {3 * k + 1, 3 * k + 2})
+        QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    ResultsWindow& results = run.program.resultsWindow();
+    QSize before;
+    QRect bar, grid, note, ok, csv;
+    int fixed = 0;
+    WhenShown(results, [&] {
+      before = results.size();
+      for (int column = 0; column < 3; ++column) {
+        RightClickCell(results, 1, column);
+        if (!FixFromMenu(results)) return;
+        ++fixed;
+      }
+      QTest::qWait(50);  // the window system's resize
+      bar = Control<QWidget>(results, "fixBar")->geometry();
+      grid = Control<TextGrid>(results, "grid")->geometry();
+      note = Control<QLabel>(results, "retakeNote")->geometry();
+      ok = Control<QPushButton>(results, "okButton")->geometry();
+      csv = Control<QPushButton>(results, "csvButton")->geometry();
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(before, QSize(kResultsClientWidth, kResultsClientHeight));
+    QCOMPARE(fixed, 3);
+    QVERIFY2(bar.height() >= 3 * 24 + 2 * kResultsBarGap, "three lines of fixes");
+    QVERIFY(grid.top() > bar.bottom());
+    QCOMPARE(grid.height(), kResultsLeastGridHeight);
+    QVERIFY(note.top() > grid.bottom());
+    QVERIFY(note.height() > 0);
+    QVERIFY2(!note.intersects(ok), "the note clears the Ok row");
+    QVERIFY(note.bottom() < ok.top());
+    QVERIFY2(csv.bottom() < results.height(), "the file buttons stay inside the window");
+  }
+
+  // CSV… writes the shown order, and after a fix only what the fix leaves;
+  // PDF… the picked row's schedule; Nyomtatás… the first rows as a table,
+  // here through the print dialog into a file.
+  void fileButtonsWriteWhatTheWindowShows() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    const QString printed = folder.filePath("printed.pdf");
+    QStringList names, folders, filters;
+    bool printDialogShown = false;
+    WhenShown(results, [&] {
+      for (const char* name : {"printButton", "pdfButton", "csvButton"}) {
+        names.append(Control<QPushButton>(results, name)->accessibleName());
+      }
+      ChooseOrder(results, 1);
+      ChooseFileNoting(folder.filePath("table"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      RightClickCell(results, 1, 1);  // Physics on 20 January
+      if (!FixFromMenu(results)) return;
+      ChooseFileNoting(folder.filePath("fixed"), folders, filters);
+      QTest::mouseClick(Control<QPushButton>(results, "csvButton"), Qt::LeftButton);
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFileNoting(folder.filePath("schedule"), folders, filters);
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
+      WhenModalActive([&](QWidget* choice) {
+        QTest::mouseClick(Control<QRadioButton>(*choice, "tableChoice"), Qt::LeftButton);
+        auto* rows = Control<QSpinBox>(*choice, "tableRowsBox");
+        rows->selectAll();
+        QTest::keyClicks(rows, "3");
+        WhenModalActive([&](QWidget* dialog) {
+          auto* print = qobject_cast<QPrintDialog*>(dialog);
+          printDialogShown = print != nullptr;
+          if (!print) return;
+          // Without a printer the dialog offers a PDF file, named in its box.
+          if (auto* file = print->findChild<QLineEdit*>("filename")) file->setText(printed);
+          print->printer()->setOutputFileName(printed);
+          print->accept();
+        });
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "printButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(names, (QStringList{"Nyomtatás…", "PDF…", "CSV…"}));
+    QCOMPARE(filters, (QStringList{"CSV-táblázat (*.csv)", "CSV-táblázat (*.csv)",
+                                   "PDF-dokumentum (*.pdf)"}));
+    QCOMPARE(FileBytes(folder.filePath("table.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-05\r\n2003-01-10,2003-01-05\r\n"
+                        "2003-01-15,2003-01-20\r\n2003-01-01,2003-01-05\r\n"));
+    QCOMPARE(FileBytes(folder.filePath("fixed.csv")),
+             QByteArray("Math,Physics\r\n2003-01-01,2003-01-20\r\n2003-01-10,2003-01-20\r\n"
+                        "2003-01-15,2003-01-20\r\n"));
+    // The third shown row is the third of the fixed ones, not of them all.
+    const QString schedule = PdfText(folder.filePath("schedule.pdf"));
+    for (const char* text : {"3. megoldás", "Math", "Physics", "2003. január 15., szerda",
+                             "2003. január 20., hétfő", "15"}) {
+      QVERIFY2(schedule.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY(printDialogShown);
+    const QString table = PdfText(printed);
+    for (const char* text : {"Az első 3 megoldás", "Sorszám", "Math", "Physics", "1/1/03",
+                             "1/10/03", "1/15/03", "1/20/03", "3."}) {
+      QVERIFY2(table.contains(QString::fromUtf8(text)), text);
+    }
+    QVERIFY2(!table.contains("4."), "three rows only");
+    QVERIFY2(!table.contains("1/5/03"), "only the schedules the fix leaves");
+  }
+
+  // With no schedule shown Nyomtatás… and PDF… say so, as Export does,
+  // before any window opens.
+  void printAndPdfRefuseWithoutAShownSchedule() {
+    RecordedErrors errors;
+    const ResultsStore none;
+    ResultsWindow results(none);
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened.append(modal->objectName());
+        modal->close();
+      }
+    });
+    closer.start(10);
+    for (const char* name : {"printButton", "pdfButton"}) {
+      QTest::mouseClick(Control<QPushButton>(results, name), Qt::LeftButton);
+    }
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(errors.texts, QStringList(2, QString::fromUtf8("Nincs exportálható megoldás.")));
+  }
+
+  void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QString name, value, labelText;
+    QAccessible::Role role = QAccessible::NoRole;
+    bool labelled = false, labelShown = false, selected = false;
+    QStringList gap, found, tabs;
+    WhenShown(results, [&] {
+      auto* box = Control<QComboBox>(results, "orderSelector");
+      auto* label = Control<QLabel>(results, "orderLabel");
+      found = ScheduleRows(results);
+      QAccessibleInterface* selector = QAccessible::queryAccessibleInterface(box);
+      const auto labels = selector->relations(QAccessible::Label);
+      labelled = !labels.isEmpty() && labels.first().first->object() == label;
+      labelShown = label->isVisible() && !label->geometry().intersects(box->geometry());
+      labelText = label->text();
+      // Focus moves only in the active window.
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      box->setFocus();
+      for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+        tabs.append(QApplication::focusWidget()->objectName());
+        if (i < 7) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      QAccessibleInterface* entry =
+          FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
+                         QAccessible::ListItem);
+      if (!entry) return;
+      entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCoreApplication::processEvents();
+      selected = entry->state().selected;
+      gap = ScheduleRows(results);
+      name = selector->text(QAccessible::Name);
+      value = selector->text(QAccessible::Value);
+      role = selector->role();
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(name, QString("Sorrend"));
+    QCOMPARE(value, QString::fromUtf8(ResultsView::kOrderNames[1]));
+    QCOMPARE(role, QAccessible::ComboBox);
+    QVERIFY(labelled);
+    QVERIFY(labelShown);
+    QCOMPARE(labelText, QString("&Sorrend:"));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "grid", "exportButton", "printButton", "pdfButton",
+                                "csvButton", "okButton", "orderSelector"}));
+    QVERIFY(selected);
+    // Picked as a click would pick it: the grid shows the widest gap first.
+    QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
+                               "1/10/03|1/5/03", "1/15/03|1/20/03", "1/1/03|1/5/03"}));
+    QVERIFY(gap != found);
+  }
+};
+
+}  // namespace dorvena::window_tests
+
+int main(int argc, char** argv) {
+  dorvena::Application app(argc, argv);
+  dorvena::window_tests::ResultsWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "results_window_test.moc"
