@@ -347,6 +347,11 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
 // schedules, with gaps 4, 19, 5 and 10 days.
 constexpr const char* kFourSchedules =
     "2\r\nMath\r\nPhysics\r\n2\r\n2\r\n3/1/03\r\n3/10/03\r\n3/5/03\r\n3/20/03\r\n0\r\n0\r\n";
+// Its output in found order, and with --order gap.
+constexpr const char* kFourSchedulesFound =
+    "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 \r\n";
+constexpr const char* kFourSchedulesByGap =
+    "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 \r\n";
 
 TEST_F(CommandLine, OrderWritesTheScheduleLinesInThatOrder) {
   const fs::path plan = Write("plan.txt", kFourSchedules);
@@ -720,12 +725,8 @@ TEST_F(CommandLine, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsWritten) {
 // the calendar file is there only once complete, and no hidden file stays.
 TEST_F(CommandLine, ASignalAfterTheSearchStopsAsDuringIt) {
   const fs::path plan = Write("plan.txt", kFourSchedules);
-  const std::string found =
-      "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 "
-      "\r\n";
-  const std::string chosen =
-      "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
-      "\r\n";
+  const std::string found = kFourSchedulesFound;
+  const std::string chosen = kFourSchedulesByGap;
   // The files after OUTPUT, each there once whole: the calendar, the table, the PDF.
   struct {
     const char* step;
@@ -828,12 +829,8 @@ TEST_F(CommandLine, FifosNeverWaitForTheirOtherEnd) {
 // get the chosen order once, and an output opened to append keeps what it held.
 TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
   const fs::path plan = Write("plan.txt", kFourSchedules);
-  const std::string found =
-      "Math Physics \r\n3/1/03 3/5/03 \r\n3/1/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/10/03 3/20/03 "
-      "\r\n";
-  const std::string chosen =
-      "Math Physics \r\n3/1/03 3/20/03 \r\n3/10/03 3/20/03 \r\n3/10/03 3/5/03 \r\n3/1/03 3/5/03 "
-      "\r\n";
+  const std::string found = kFourSchedulesFound;
+  const std::string chosen = kFourSchedulesByGap;
   const std::string message = "4 megoldást találtam!\n";
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
