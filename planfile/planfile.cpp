@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/runtime/integers.h"
 #include "platform/runtime/textfile.h"
@@ -57,6 +58,37 @@ void WriteSections(TextWriter& out, const Plan& plan, const std::vector<std::str
   for (int k = 1; k <= n; ++k) out.WriteLine(IntToStr(plan.prepDays(k)));
 }
 
+// Short date formats a plan may have been saved under elsewhere: the C
+// locale's, Hungarian and ISO. Their separators differ, so a date text that
+// one of them reads, no other does.
+struct KnownDateFormat {
+  const char* pattern;
+  const char* separator;
+};
+constexpr KnownDateFormat kKnownDateFormats[] = {
+    {"m/d/yy", "/"}, {"yyyy. MM. dd.", "."}, {"yyyy-MM-dd", "-"}};
+
+// The user's settings, unless they cannot read the first date and exactly one
+// known format reads every date; then that one, so the file loads as it was
+// meant. Otherwise the user's, whose failure is then the error to show.
+FormatSettings DateSettingsOfFile(const std::vector<std::string>& texts, const FormatSettings& own,
+                                  const Clock& clock) {
+  if (texts.empty() || TryStrToDate(texts.front(), own, clock)) return own;
+  std::optional<FormatSettings> reading;
+  for (const auto& format : kKnownDateFormats) {
+    FormatSettings known = own;
+    known.shortDateFormat = format.pattern;
+    known.dateSeparator = format.separator;
+    const bool readsAll = std::ranges::all_of(texts, [&](const std::string& text) {
+      return TryStrToDate(text, known, clock).has_value();
+    });
+    if (!readsAll) continue;
+    if (reading) return own;
+    reading = std::move(known);
+  }
+  return reading.value_or(own);
+}
+
 }  // namespace
 
 PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings, const Clock& clock) {
@@ -83,11 +115,17 @@ PlanFileContents ReadPlan(TextReader& reader, const FormatSettings& settings, co
     }
     plan.SetCandidateCount(k, count);
   }
+  std::vector<std::string> dateTexts;
   for (int k = 1; k <= n; ++k) {
     const int count = plan.candidateCount(k);
     if (count == 0) reader.ReadLn();
-    for (int j = 1; j <= count; ++j) {
-      plan.SetCandidateDate(k, j, StrToDate(reader.ReadLine(), settings, clock));
+    for (int j = 1; j <= count; ++j) dateTexts.push_back(reader.ReadLine());
+  }
+  const FormatSettings dateSettings = DateSettingsOfFile(dateTexts, settings, clock);
+  auto text = dateTexts.cbegin();
+  for (int k = 1; k <= n; ++k) {
+    for (int j = 1; j <= plan.candidateCount(k); ++j) {
+      plan.SetCandidateDate(k, j, StrToDate(*text++, dateSettings, clock));
     }
   }
   for (int k = 1; k <= static_cast<int>(contents.names.size()); ++k) {

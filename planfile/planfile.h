@@ -37,6 +37,9 @@ struct PlanFileContents {
 
 // Reads a plan file by the tolerant rules; throws EInOutError / EConvertError as the file
 // dictates, PlanFileLimitError for a count past the limits. Never returns a half-read plan.
+// The dates are read under settings, except in a plan saved under another locale: when
+// settings cannot read the first date and exactly one of "m/d/yy", "yyyy. MM. dd." and
+// "yyyy-MM-dd" reads every date, that one reads them.
 PlanFileContents ReadPlanFile(const std::string& path, const FormatSettings& settings,
                               const Clock& clock = SystemClock(), Links links = Links::Follow);
 // The same from an open reader, for data that is not in a file of its own.

@@ -90,6 +90,12 @@ QStringList YearEntries() {
   for (const std::string& year : MainWindowModel::YearEntries()) years.append(Text(year));
   return years;
 }
+
+QStringList MonthEntries() {
+  QStringList months;
+  for (const std::string& month : MainWindowModel::MonthEntries()) months.append(Text(month));
+  return months;
+}
 }  // namespace
 
 MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& settings,
@@ -129,10 +135,7 @@ void MainWindow::MakeControls(QWidget* client) {
   previousMonthButton_ = MakeButton(client, "<<==", kDesign.previousMonthButton);
   subjectSelector_ = MakeDropDown(client, kDesign.subjectSelector, {}, "tantargyak/subject");
   yearSelector_ = MakeDropDown(client, kDesign.yearSelector, YearEntries(), "2003");
-  monthSelector_ = MakeDropDown(client, kDesign.monthSelector,
-                                {"January", "February", "March", "April", "May", "June", "July",
-                                 "August", "September", "October", "November", "December"},
-                                "Month");
+  monthSelector_ = MakeDropDown(client, kDesign.monthSelector, MonthEntries(), "Month");
   prepDaysBox_ = new QLineEdit("7", client);
   prepDaysBox_->setGeometry(kDesign.prepDaysBox);
   prepDaysArrows_ = new SpinArrows(client);
@@ -245,6 +248,10 @@ void MainWindow::ConnectHandlers() {
   connect(subjectSelector_, &EditableDropDown::changed, this, Handler([this] { SwitchSubject(); }));
   connect(yearSelector_, &EditableDropDown::changed, this, Handler([this] { RefreshCalendar(); }));
   connect(monthSelector_, &EditableDropDown::changed, this, Handler([this] { RefreshCalendar(); }));
+  connect(yearSelector_, &EditableDropDown::editingFinished, this,
+          Handler([this] { SelectTypedYear(); }));
+  connect(monthSelector_, &EditableDropDown::editingFinished, this,
+          Handler([this] { SelectTypedMonth(); }));
   connect(prepDaysArrows_, &SpinArrows::changingEx, this,
           Handler<SpinDirection>([this](SpinDirection d) { StepPrepDays(d); }));
   // Menu commands run once the call that chose them has returned: a screen
@@ -413,6 +420,18 @@ void MainWindow::NextMonth() {
 
 void MainWindow::PreviousMonth() {
   Run([&] { model_.PreviousMonth(); });
+}
+
+// Leaving the box may be what opens a dialog in another command's turn; the
+// text is taken now and selected once that turn has ended.
+void MainWindow::SelectTypedYear() {
+  const std::string typed = Text(yearSelector_->text());
+  RunWhenIdle([this, typed] { model_.SelectTypedYear(typed); });
+}
+
+void MainWindow::SelectTypedMonth() {
+  const std::string typed = Text(monthSelector_->text());
+  RunWhenIdle([this, typed] { model_.SelectTypedMonth(typed); });
 }
 
 void MainWindow::SwitchSubject() {

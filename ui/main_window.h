@@ -61,6 +61,9 @@ class MainWindow : public QMainWindow {
 
   void NextMonth();
   void PreviousMonth();
+  // Enter in, or leaving, the year or month selector.
+  void SelectTypedYear();
+  void SelectTypedMonth();
   void SwitchSubject();
   void StepPrepDays(SpinDirection direction);
   void OpenSettings();

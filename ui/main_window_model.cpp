@@ -114,6 +114,11 @@ std::vector<std::string> MainWindowModel::YearEntries() {
   return years;
 }
 
+std::vector<std::string> MainWindowModel::MonthEntries() {
+  return {"January", "February", "March",     "April",   "May",      "June",
+          "July",    "August",   "September", "October", "November", "December"};
+}
+
 void MainWindowModel::Activate(const std::vector<std::string>& settingsLines,
                                const std::string& settingsFileName) {
   AsOneStep(TranslatedText("History", "Beállítások"),
@@ -170,6 +175,27 @@ void MainWindowModel::PreviousMonth() {
     monthIndex = monthIndex - 1 < 0 ? -1 : monthIndex - 1;
   }
   Refresh();
+}
+
+namespace {
+// True when index changed to that of the entry whose text is text.
+bool SelectEntryOfText(const std::vector<std::string>& entries, const std::string& text,
+                       int& index) {
+  const auto entry = std::ranges::find(entries, text);
+  if (entry == entries.end()) return false;
+  const int found = static_cast<int>(entry - entries.begin());
+  if (found == index) return false;
+  index = found;
+  return true;
+}
+}  // namespace
+
+void MainWindowModel::SelectTypedYear(const std::string& text) {
+  if (SelectEntryOfText(YearEntries(), text, yearIndex)) Refresh();
+}
+
+void MainWindowModel::SelectTypedMonth(const std::string& text) {
+  if (SelectEntryOfText(MonthEntries(), text, monthIndex)) Refresh();
 }
 
 void MainWindowModel::SwitchSubject() {

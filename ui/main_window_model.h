@@ -67,6 +67,8 @@ class MainWindowModel {
   ShownMonth shownMonth() const { return {yearIndex, monthIndex}; }
   // The year selector's entries, "2003" ... "2099".
   static std::vector<std::string> YearEntries();
+  // The month selector's entries, "January" ... "December".
+  static std::vector<std::string> MonthEntries();
 
   // The window is activated: the current subject, if any, is committed first and the
   // next one's days are shown. settingsLines are the settings window's name lines as it
@@ -76,6 +78,11 @@ class MainWindowModel {
   void Refresh();
   void NextMonth();
   void PreviousMonth();
+  // Enter in, or leaving, the year or month selector with text: an entry's
+  // text selects that entry and the calendar shows it; other text stays
+  // without a selection, as typing left it.
+  void SelectTypedYear(const std::string& text);
+  void SelectTypedMonth(const std::string& text);
   // The user picked or typed in the subject selector.
   void SwitchSubject();
   // A click of the spin arrows; anything but "up" counts as down.

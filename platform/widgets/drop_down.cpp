@@ -8,10 +8,11 @@ EditableDropDown::EditableDropDown(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   // Completion, Enter and leaving the box would select an entry matching the
-  // typed text.
+  // typed text by Qt's rules, ignoring case; the owner decides instead.
   setCompleter(nullptr);
   disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
   disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+  connect(lineEdit(), &QLineEdit::editingFinished, this, &EditableDropDown::editingFinished);
   connect(lineEdit(), &QLineEdit::textEdited, this, &EditableDropDown::UserEdited);
   connect(this, &QComboBox::activated, this, &EditableDropDown::changed);
   // A chosen entry shows from its start, not scrolled to the cursor at its end.

@@ -19,7 +19,9 @@ class DropDownList : public QComboBox {
 
 // The editable drop-down list: typing leaves no entry selected (index -1) and
 // keeps the typed text, and `changed` follows the user only (every keystroke,
-// every pick from the list), never an index set by the program.
+// every pick from the list), never an index set by the program. Enter, or
+// leaving the box with its text changed, reports `editingFinished` and
+// selects nothing by itself.
 class EditableDropDown : public QComboBox {
   Q_OBJECT
  public:
@@ -38,6 +40,7 @@ class EditableDropDown : public QComboBox {
 
  signals:
   void changed();
+  void editingFinished();
 
  private:
   void UserEdited();

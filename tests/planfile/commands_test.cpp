@@ -88,6 +88,20 @@ TEST(SaveAndLoad, RestoreNamesDatesInOrderAndDays) {
   }
 }
 
+TEST(SaveAndLoad, APlanFromAnotherLocaleIsSavedInTheUsersFormat) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("c.txt"),
+             "2\r\nMath\r\nPhysics\r\n2\r\n0\r\n3/3/03\r\n3/10/2080\r\n0\r\n7\r\n0\r\n");
+  PlanState state;
+  const auto shown = LoadPlan(state.plan, state.names, "4", folder.File("c.txt"), DottedSettings(),
+                              FixedClock(2026));
+  EXPECT_EQ(shown, "7");
+  RecordingSink sink;
+  SavePlan(state.plan, state.names, "7", folder.File("dotted.txt"), DottedSettings(), sink);
+  EXPECT_EQ(ReadBytes(folder.File("dotted.txt")),
+            "2\r\nMath\r\nPhysics\r\n2\r\n0\r\n2003.03.03.\r\n2080.03.10.\r\n0\r\n7\r\n0\r\n");
+}
+
 TEST(Save, CommitsWhatTheCalendarAndTheBoxShow) {
   struct Case {
     const char* name;
@@ -392,8 +406,8 @@ TEST(Load, FailureKeepsThePlanAsItWas) {
        "Invalid numeric input"},
       {"a line that is not a date", "1\r\nA\r\n2\r\n2003.03.03.\r\nx\r\n0\r\n", Kind::Convert,
        "'x' is not a valid date"},
-      {"a date in another format", "1\r\nA\r\n1\r\n3/3/03\r\n0\r\n", Kind::Convert,
-       "'3/3/03' is not a valid date"},
+      {"a date in no known format", "1\r\nA\r\n1\r\n13/13/03\r\n0\r\n", Kind::Convert,
+       "'13/13/03' is not a valid date"},
       {"a date line past the end", "1\r\nA\r\n2\r\n2003.03.03.\r\n", Kind::Convert,
        "'' is not a valid date"},
       {"too many subjects", "10001\r\n", Kind::Limit,

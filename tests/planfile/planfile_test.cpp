@@ -239,6 +239,75 @@ TEST(PlanFileReader, TwoDigitYearsFollowTheClock) {
   }
 }
 
+TEST(PlanFileReader, APlanFromAnotherLocaleLoadsWhenExactlyOneKnownFormatReadsIt) {
+  const FormatSettings cLocale = DefaultFormatSettings();
+  FormatSettings hungarian = DefaultFormatSettings();
+  hungarian.shortDateFormat = "yyyy. MM. dd.";
+  hungarian.dateSeparator = ".";
+  FormatSettings iso = DefaultFormatSettings();
+  iso.shortDateFormat = "yyyy-MM-dd";
+  iso.dateSeparator = "-";
+  const std::vector<CivilDate> kJuneAndDecember = {{2004, 6, 15}, {2030, 12, 1}};
+  struct Case {
+    const char* name;
+    FormatSettings user;
+    std::vector<std::string> dates;
+    std::vector<CivilDate> expected;  // empty: refused
+    std::string message;
+    bool lastDateMissing = false;  // the count calls for one more date than the file has
+  };
+  const std::vector<Case> cases = {
+      {"C plan, Hungarian user", hungarian, {"6/15/04", "12/1/2030"}, kJuneAndDecember, ""},
+      {"C plan, dotted user", DottedSettings(), {"6/15/04", "12/1/2030"}, kJuneAndDecember, ""},
+      {"C plan, day-first user who cannot read the first date",
+       SlashedSettings(),
+       {"6/15/04", "12/1/2030"},
+       kJuneAndDecember,
+       ""},
+      {"C plan, ISO user", iso, {"6/15/04", "12/1/2030"}, kJuneAndDecember, ""},
+      {"Hungarian plan, C user", cLocale, {"2004. 06. 15.", "2030. 12. 01."}, kJuneAndDecember, ""},
+      {"ISO plan, Hungarian user", hungarian, {"2004-06-15", "2030-12-01"}, kJuneAndDecember, ""},
+      {"the user's own format reading the first date is kept",
+       SlashedSettings(),
+       {"3/4/05", "6/15/04"},
+       {},
+       "'6/15/04' is not a valid date"},
+      {"no known format reads every date",
+       hungarian,
+       {"6/15/04", "2030-12-01"},
+       {},
+       "'6/15/04' is not a valid date"},
+      {"no format reads the first date",
+       cLocale,
+       {"13/13/04", "2004-06-15"},
+       {},
+       "'13/13/04' is not a valid date"},
+      {"a date line past the end",
+       hungarian,
+       {"6/15/04"},
+       {},
+       "'6/15/04' is not a valid date",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int count = static_cast<int>(c.dates.size()) + (c.lastDateMissing ? 1 : 0);
+    std::string bytes = "1\r\nA\r\n" + IntToStr(count) + "\r\n";
+    for (const auto& date : c.dates) bytes += date + "\r\n";
+    if (!c.lastDateMissing) bytes += "5\r\n";
+    try {
+      const PlanFileContents read = ReadBytesAsPlan(bytes, c.user);
+      std::vector<CivilDate> dates;
+      for (DaySerial date : read.plan.candidateDates(1)) dates.push_back(DecodeDate(date));
+      EXPECT_EQ(dates, c.expected);
+      EXPECT_EQ(read.plan.prepDays(1), 5);
+    } catch (const EConvertError& e) {
+      EXPECT_TRUE(c.expected.empty()) << e.what();
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST(PlanFileReader, CountsUpToTheLimitsLoad) {
   const PlanFileContents subjects = ReadBytesAsPlan("10000\r\n", DottedSettings());
   EXPECT_EQ(subjects.names.size(), 10000u);

@@ -617,6 +617,21 @@ TEST_F(CommandLine, TheGuiLibrariesComeOnlyWithAPdf) {
   EXPECT_EQ(Bytes(dir_ / "out"), "");
 }
 
+// A plan saved in the C locale loads under hu_HU, as long as one known format
+// reads all its dates; its dates are then written in the user's format.
+TEST_F(CommandLine, APlanFromTheCLocaleLoadsUnderHungarianDates) {
+  const std::string hungarian = "XDG_CACHE_HOME=" + Quoted(dir_ / "cache") + " LC_ALL=hu_HU.UTF-8 ";
+  const std::string arguments = Quoted(Write("plan.txt", kPlan)) + " " + Quoted(dir_ / "out.txt");
+  const Finished run = Generate(arguments, hungarian);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Bytes(dir_ / "out.txt"), "Math Physics \r\n2003. 03. 03. 2003. 03. 20. \r\n");
+
+  Write("plan.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n2003-03-20\r\n0\r\n7\r\n");
+  const Finished mixed = Generate(arguments, hungarian);
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_EQ(mixed.err, "'3/3/03' is not a valid date.\n");
+}
+
 // Outside the C locale the settings are read through the locale module
 // once, as the windows read them, and from then on from the cache.
 TEST_F(CommandLine, TheLocaleIsReadThroughItsModuleOnceThenFromTheCache) {

@@ -265,6 +265,35 @@ TEST_F(MainWindowModelTest, YearListRunsFrom2003To2099) {
   EXPECT_EQ(shown[31].caption, DateToStr(EncodeDate(2099, 12, 31), settings));
 }
 
+TEST_F(MainWindowModelTest, FinishedTypingSelectsTheEntryOfEqualTextOnly) {
+  struct Case {
+    const char* name;
+    bool year;  // else the month selector
+    std::string typed;
+    int expectedIndex;  // from no selection
+  } cases[] = {
+      {"a year entry", true, "2027", 24},
+      {"the last year entry", true, "2099", 96},
+      {"a year past the list", true, "2100", -1},
+      {"a year with a blank", true, "2027 ", -1},
+      {"a two-digit year", true, "27", -1},
+      {"a month entry", false, "December", 11},
+      {"a month in other case", false, "december", -1},
+      {"a month's start", false, "Dec", -1},
+      {"nothing", false, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.yearIndex = c.year ? -1 : 0;
+    model.monthIndex = c.year ? 0 : -1;
+    shown.clear();
+    c.year ? model.SelectTypedYear(c.typed) : model.SelectTypedMonth(c.typed);
+    EXPECT_EQ(c.year ? model.yearIndex : model.monthIndex, c.expectedIndex);
+    // Text of no entry redraws nothing: without a month that would fail again.
+    EXPECT_EQ(shown.size(), c.expectedIndex < 0 ? 0u : 31u);
+  }
+}
+
 TEST_F(MainWindowModelTest, ATypedMonthStaysUnselectedBackwardsAndFailsToShow) {
   model.yearIndex = 0;
   model.monthIndex = -1;

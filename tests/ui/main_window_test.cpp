@@ -432,6 +432,61 @@ class MainWindowTest : public QObject {
     QCOMPARE(errors.texts.size(), 2);
   }
 
+  // Enter or leaving the box with an entry's text selects it, so the calendar
+  // and a mark follow the box; other text keeps the typed box's no selection.
+  void typedTextEqualToAnEntrySelectsIt_data() {
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("finishingKey");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("firstDay");  // caption of day 1 afterwards
+    QTest::addColumn<QDate>("marked");      // what a click on day 15 marks
+    QTest::newRow("2027, Enter") << "yearSelector"
+                                 << "2027" << int(Qt::Key_Return) << 24 << "1/1/27"
+                                 << QDate(2027, 1, 15);
+    QTest::newRow("2027, Tab") << "yearSelector"
+                               << "2027" << int(Qt::Key_Tab) << 24 << "1/1/27"
+                               << QDate(2027, 1, 15);
+    QTest::newRow("2099, the last entry")
+        << "yearSelector"
+        << "2099" << int(Qt::Key_Return) << 96 << "1/1/99" << QDate(2099, 1, 15);
+    QTest::newRow("March, Enter") << "monthSelector"
+                                  << "March" << int(Qt::Key_Return) << 2 << "3/1/03"
+                                  << QDate(2003, 3, 15);
+    QTest::newRow("2100, no entry: 2002")
+        << "yearSelector"
+        << "2100" << int(Qt::Key_Return) << -1 << "1/1/02" << QDate(2002, 1, 15);
+    QTest::newRow(" 2027, a blank is no entry")
+        << "yearSelector"
+        << " 2027" << int(Qt::Key_Tab) << -1 << "1/1/02" << QDate(2002, 1, 15);
+  }
+
+  void typedTextEqualToAnEntrySelectsIt() {
+    QFETCH(QString, selector);
+    QFETCH(QString, typed);
+    QFETCH(int, finishingKey);
+    QFETCH(int, index);
+    QFETCH(QString, firstDay);
+    QFETCH(QDate, marked);
+    RecordedErrors errors;  // a month typed letter by letter has none selected on the way
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    auto* box = Control<EditableDropDown>(run.mainWindow, selector.toUtf8().constData());
+    box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(box->itemIndex(), -1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(finishingKey));
+    QCOMPARE(box->itemIndex(), index);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(Caption(run.mainWindow, 1), firstDay);
+    QTest::mouseClick(Day(run.mainWindow, 15), Qt::LeftButton);
+    QCOMPARE(Caption(run.mainWindow, 15), QString("Vizsga"));
+    QCOMPARE(run.program.plan().workDates(),
+             std::vector<DaySerial>{EncodeDate(marked.year(), marked.month(), marked.day())});
+  }
+
   void nextAndPreviousMonth_data() {
     QTest::addColumn<int>("yearFrom");
     QTest::addColumn<int>("monthFrom");
