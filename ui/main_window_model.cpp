@@ -482,18 +482,29 @@ void MainWindowModel::CloseWholeStep(const WholeStart& start, const std::string&
 }
 
 namespace {
+// A subject's dates as the user has them: the working list of the current
+// subject, the stored dates of any other.
+int EffectiveCount(const Plan& plan, int k) {
+  return k == plan.currentSubject() ? plan.workCount() : plan.candidateCount(k);
+}
+DaySerial EffectiveDate(const Plan& plan, int k, int j) {
+  return k == plan.currentSubject() ? plan.workDates()[j - 1] : plan.candidateDate(k, j);
+}
+
 bool SameDates(const Plan& a, const Plan& b, int k) {
-  const int count = a.candidateCount(k);
-  if (count != b.candidateCount(k)) return false;
+  const int count = EffectiveCount(a, k);
+  if (count != EffectiveCount(b, k)) return false;
   for (int j = 1; j <= count; ++j) {
-    if (a.candidateDate(k, j) != b.candidateDate(k, j)) return false;
+    if (EffectiveDate(a, k, j) != EffectiveDate(b, k, j)) return false;
   }
   return true;
 }
 
 SubjectContent ContentOf(const Plan& plan, int k, bool withDates) {
-  SubjectContent content{k, plan.prepDays(k), std::nullopt, plan.candidateCount(k)};
-  if (withDates) content.dates = plan.candidateDates(k);
+  SubjectContent content{k, plan.prepDays(k), std::nullopt, EffectiveCount(plan, k)};
+  if (!withDates) return content;
+  content.dates.emplace();
+  for (int j = 1; j <= content.count; ++j) content.dates->push_back(EffectiveDate(plan, k, j));
   return content;
 }
 }  // namespace
@@ -501,16 +512,14 @@ SubjectContent ContentOf(const Plan& plan, int k, bool withDates) {
 WholeEdit MainWindowModel::ChangesSince(const WholeStart& start) const {
   WholeEdit edit;
   const Plan& before = start.plan;
-  const int slots = std::max(before.slotCount(), plan_.slotCount());
+  // The current subjects' working lists count too, stored or not.
+  const int slots = std::max({before.slotCount(), plan_.slotCount(), before.currentSubject() + 1,
+                              plan_.currentSubject() + 1});
   for (int k = 1; k < slots; ++k) {
     const bool sameDates = SameDates(before, plan_, k);
     if (sameDates && before.prepDays(k) == plan_.prepDays(k)) continue;
     edit.before.subjects.push_back(ContentOf(before, k, !sameDates));
     edit.after.subjects.push_back(ContentOf(plan_, k, !sameDates));
-  }
-  if (before.workDates() != plan_.workDates()) {
-    edit.before.workDates = before.workDates();
-    edit.after.workDates = plan_.workDates();
   }
   const std::vector<std::string>& entries = subjects.entries;
   const auto shared =
@@ -551,6 +560,12 @@ void MainWindowModel::Show(const PlanView& view) {
 
 void MainWindowModel::ApplyWhole(const WholeEdit& whole, const PlanView& view, bool forward) {
   const WholeSide& side = forward ? whole.after : whole.before;
+  // A side holds the dates as the user had them, the current subject's working
+  // list included: once the list current now is stored, every subject's stored
+  // dates are its dates, the side's go over them, and Restore makes the side's
+  // current subject's the working list again, whichever subject is current now.
+  plan_.CommitDates();
+  plan_.CommitCount();
   for (const SubjectContent& content : side.subjects) {
     plan_.SetPrepDays(content.subject, content.prepDays);
     if (!content.dates) continue;
@@ -560,13 +575,7 @@ void MainWindowModel::ApplyWhole(const WholeEdit& whole, const PlanView& view, b
       plan_.SetCandidateDate(content.subject, static_cast<int>(j) + 1, dates[j]);
     }
   }
-  // Restore would bring the committed dates; the working list is the side's.
-  if (side.workDates || plan_.currentSubject() != view.currentSubject) {
-    std::vector<DaySerial> work = side.workDates ? *side.workDates : plan_.workDates();
-    plan_.Restore(view.currentSubject);
-    while (plan_.workCount() > 0) plan_.TakeOut(plan_.workCount());
-    for (DaySerial date : work) plan_.Mark(date);
-  }
+  plan_.Restore(view.currentSubject);
   subjects.entries.resize(whole.sharedEntries);
   subjects.entries.insert(subjects.entries.end(), side.entriesBeyond.begin(),
                           side.entriesBeyond.end());

@@ -15,7 +15,6 @@ std::size_t BytesOf(const WholeSide& side) {
   for (const SubjectContent& subject : side.subjects) {
     if (subject.dates) bytes += subject.dates->capacity() * sizeof(DaySerial);
   }
-  if (side.workDates) bytes += side.workDates->capacity() * sizeof(DaySerial);
   bytes += side.entriesBeyond.capacity() * sizeof(std::string);
   for (const std::string& entry : side.entriesBeyond) bytes += BytesOf(entry);
   return bytes + BytesOf(side.prepDaysText) + BytesOf(side.outputFileName);

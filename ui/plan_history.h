@@ -48,8 +48,8 @@ struct SubjectContent {
 // One side of a step that changes much at once (the settings, an import):
 // only what differs from the other side, and the few small values besides.
 struct WholeSide {
+  // The current subject's dates are its working list.
   std::vector<SubjectContent> subjects;
-  std::optional<std::vector<DaySerial>> workDates;
   // The subject list's entries past those both sides share.
   std::vector<std::string> entriesBeyond;
   std::string prepDaysText;

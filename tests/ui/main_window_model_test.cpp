@@ -805,6 +805,14 @@ struct PlanState {
   }
 };
 
+// Offered dates as an import reads them, one a line.
+OfferedDates Offered(const std::vector<std::pair<std::string, DaySerial>>& dates) {
+  OfferedDates offered;
+  int line = 1;
+  for (const auto& [subject, date] : dates) offered.dates.push_back({++line, subject, date});
+  return offered;
+}
+
 PlanState StateOf(const Session& s) {
   PlanState state{{},
                   {},
@@ -993,14 +1001,26 @@ TEST(History, ALongRunUndoneAndRedoneStepByStep) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
+  // A settings visit or an import is kept as what it changed, so a switch
+  // between it and its undo must not bring another subject's marks back.
+  int added = 0;
   for (int i = 0; i < 300; ++i) {
     const PlanState start = StateOf(session);
-    const unsigned what = next(10);
+    const unsigned what = next(12);
     if (what == 0) {
       session.model.prepDaysText = std::to_string(next(4));
       session.Pick(static_cast<int>(next(3)));
     } else if (what == 1) {
       session.model.NextMonth();
+    } else if (what == 2) {
+      // The settings window lists only the names typed in this visit.
+      std::vector<std::string> lines{"Tantárgynevek/Subjects"};
+      if (added < 2 && next(3) == 0) lines.push_back(added++ == 0 ? "D" : "E");
+      session.model.Activate(lines, next(2) ? "a.txt" : "b.txt");
+    } else if (what == 3) {
+      const char* subject = next(2) ? "A" : "C";
+      session.model.Import(session.model.ProposeImport(
+          Offered({{subject, EncodeDate(2003, 1, static_cast<int>(next(6)) + 1)}})));
     } else {
       session.Click(static_cast<int>(next(6)) + 1);
     }
@@ -1200,13 +1220,6 @@ TEST(History, TheOldestStepsGoPastTheMemoryLimit) {
 
 namespace dorvena {
 namespace {
-
-OfferedDates Offered(const std::vector<std::pair<std::string, DaySerial>>& dates) {
-  OfferedDates offered;
-  int line = 1;
-  for (const auto& [subject, date] : dates) offered.dates.push_back({++line, subject, date});
-  return offered;
-}
 
 TEST_F(MainWindowModelTest, ImportCommitsTheCurrentSubjectAndAddsAsOneChange) {
   StartWith({"A", "B"});
