@@ -196,8 +196,11 @@ int main(int argc, char** argv) {
     // From here on a signal ends the process in its handler.
     const std::string stopped = dorvena::StoppedMessage(outcome.schedules) + "\n";
     RaiseForTest("searched");
-    stoppedText.store(stopped.c_str());
-    if (stopRequested.load()) {
+    // A stream holds nothing yet and cannot be rewritten: a signal from here
+    // on lets it get the chosen order whole, and then ends the process.
+    const bool onStream = dorvena::OrdersOntoStream(*arguments);
+    if (!onStream) stoppedText.store(stopped.c_str());
+    if (stopRequested.load() && !onStream) {
       // It came after the search's last look and before the handler knew.
       messages.Drop();
       std::fwrite(stopped.data(), 1, stopped.size(), stdout);
@@ -211,6 +214,11 @@ int main(int argc, char** argv) {
       // The count said nothing true: only the failure is said.
       messages.Drop();
       throw;
+    }
+    if (onStream && stopRequested.load()) {
+      messages.Drop();
+      std::fwrite(stopped.data(), 1, stopped.size(), stdout);
+      return 128 + stopSignal;
     }
     messages.Release();
     return 0;

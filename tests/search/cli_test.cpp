@@ -884,6 +884,24 @@ TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
   }
 }
 
+// A stream cannot keep the found order for a stop after the search, as a
+// file does: it gets the chosen order whole, and the tool then stops.
+TEST_F(CommandLine, ASignalAfterTheSearchLetsAStreamGetTheChosenOrderWhole) {
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const fs::path got = dir_ / "got";
+  for (const char* step : {"searched", "ordered"}) {
+    SCOPED_TRACE(step);
+    const std::string command =
+        std::string("DORVENA_TEST_RAISE=") + step +
+        ":15 timeout -s KILL 20 env LC_ALL=C '" DORVENA_GENERATE "' --order gap " + Quoted(plan) +
+        " /dev/fd/3 3>" + Quoted(got) + " >" + Quoted(dir_ / "said");
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 143);
+    EXPECT_EQ(Bytes(got), kFourSchedulesByGap);
+    EXPECT_EQ(Bytes(dir_ / "said"), "Leállítva: 4 megoldást találtam.\n");
+  }
+}
+
 // The count comes only once every output is whole and closed; a failure
 // after the search is said alone.
 TEST_F(CommandLine, AFailureAfterTheSearchIsSaidWithoutTheCount) {
