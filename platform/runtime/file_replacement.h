@@ -38,10 +38,13 @@ bool IsStreamOutput(const std::string& path);
 // create, unnamed where the filesystem allows, so that a kill leaves nothing.
 //
 // Links::Follow, for the files the user names: a link stays a link and its
-// target is replaced; the old file's mode and owner are kept. Where the file
-// cannot be replaced, as a stream output (above), a file of another user's,
-// or one in a folder that is not writable, it is written in place. A loop of
-// links, or a path that cannot be looked at, fails with the system's error.
+// target is replaced; the old file's mode is kept, and its owner and group
+// as far as the system lets us give them back (root, or a group we are in):
+// another user's file in a folder we may write becomes ours. Where the file
+// cannot be replaced, as a stream output (above), another user's file in a
+// sticky folder, or one in a folder that is not writable, it is written in
+// place. A loop of links, or a path that cannot be looked at, fails with the
+// system's error.
 //
 // Links::Refuse, for the program's own folders: path itself is replaced,
 // whatever it is, a link included, by a file for the user alone.
