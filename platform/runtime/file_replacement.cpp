@@ -83,7 +83,7 @@ int CreateUnnamed(const std::string& folder, mode_t mode) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return ::open(OpenableFolder(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
 bool OnlyWritableInPlace(const std::string& target, const struct stat& file) {
@@ -114,7 +114,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   const std::string target = LinkTarget(path);
   const std::string folder = FolderOf(target);
   const std::string name = target.substr(folder.size());
-  if (name.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+  if (name.empty() || ::stat(OpenableFolder(target).c_str(), &st) != 0) {
     return std::nullopt;
   }
   return FileIdentity{st.st_dev, st.st_ino, name};
