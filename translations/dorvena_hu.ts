@@ -323,6 +323,13 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>%1 – Dorvena</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Modules</name>
     <message>
         <source>a program saját mappája nem állapítható meg</source>
@@ -702,6 +709,14 @@
     </message>
     <message>
         <source>A mentetlen tervről nem készülhet helyreállítási másolat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dorvena terv (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mentés &amp;másként…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -118,6 +118,9 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   move(kDesign.window);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
+  const QStringList planFiles{tr("Dorvena terv (*.txt)"), tr("Minden fájl (*)")};
+  saveDialog_.setNameFilters(planFiles);
+  openDialog_.setNameFilters(planFiles);
   model_.outputFileNote = [](const std::string& path) {
     return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
   };
@@ -182,6 +185,7 @@ void MainWindow::MakeMenus() {
   fileMenu_ = menuBar()->addMenu("&File");
   newAction_ = fileMenu_->addAction("&New");
   saveAction_ = fileMenu_->addAction("&Save");
+  saveAsAction_ = fileMenu_->addAction(tr("Mentés &másként…"));
   loadAction_ = fileMenu_->addAction("&Load");
   importAction_ = fileMenu_->addAction(tr("&Dátumok importálása…"));
   exitAction_ = fileMenu_->addAction("E&xit");
@@ -203,6 +207,7 @@ void MainWindow::MakeMenus() {
   newAction_->setShortcuts(QKeySequence::New);
   loadAction_->setShortcuts(QKeySequence::Open);
   saveAction_->setShortcuts(QKeySequence::Save);
+  saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   // Not every desktop names a key for Quit; Ctrl+Q is the one Linux users know.
   const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
   exitAction_->setShortcuts(quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit);
@@ -226,6 +231,7 @@ void MainWindow::NameControls() {
                                                     {fileMenu_, "fileMenu"},
                                                     {newAction_, "newAction"},
                                                     {saveAction_, "saveAction"},
+                                                    {saveAsAction_, "saveAsAction"},
                                                     {loadAction_, "loadAction"},
                                                     {importAction_, "importAction"},
                                                     {exitAction_, "exitAction"},
@@ -259,6 +265,7 @@ void MainWindow::ConnectHandlers() {
   constexpr auto kAfterwards = Qt::QueuedConnection;
   connect(newAction_, &QAction::triggered, this, Handler([this] { New(); }), kAfterwards);
   connect(saveAction_, &QAction::triggered, this, Handler([this] { Save(); }), kAfterwards);
+  connect(saveAsAction_, &QAction::triggered, this, Handler([this] { SaveAs(); }), kAfterwards);
   connect(loadAction_, &QAction::triggered, this, Handler([this] { Load(); }), kAfterwards);
   connect(importAction_, &QAction::triggered, this, Handler([this] { ImportDates(); }),
           kAfterwards);
@@ -516,6 +523,17 @@ void MainWindow::New() {
 }
 
 bool MainWindow::Save() {
+  if (model_.fileName().empty()) return SaveAs();
+  const std::string fileName = model_.fileName();
+  bool saved = false;
+  Run([&] { saved = model_.Save(fileName); });
+  return saved;
+}
+
+bool MainWindow::SaveAs() {
+  // The dialog starts at the plan's file, or the one a restored copy names.
+  const std::string& known = model_.fileName().empty() ? model_.planFileName() : model_.fileName();
+  if (!known.empty()) saveDialog_.setFileName(Text(known));
   std::optional<std::string> fileName;
   if (saveDialog_.Execute()) fileName = Text(saveDialog_.fileName());
   bool saved = false;
@@ -600,14 +618,10 @@ void MainWindow::NoteChanges() {
                               : tr("&Visszavonás"));
   redoAction_->setText(toRedo ? tr("&Mégis: %1").arg(Text(toRedo->name)) : tr("&Mégis"));
   const bool changed = model_.changed();
-  // The caption is "Dorvena" itself while nothing changed.
-  if (changed && !isWindowModified()) {
-    setWindowTitle("Dorvena[*]");
-    setWindowModified(true);
-  } else if (!changed && isWindowModified()) {
-    setWindowModified(false);
-    setWindowTitle("Dorvena");
-  }
+  // Qt shows the mark in place of "[*]" while the window is modified.
+  const QString title = Text(model_.WindowTitle("[*]"));
+  if (windowTitle() != title) setWindowTitle(title);
+  setWindowModified(changed);
   if (!recovery_) return;
   if (!changed) {
     recoveryTimer_.stop();

@@ -77,8 +77,10 @@ class MainWindow : public QMainWindow {
   void Undo();
   void Redo();
   void New();
-  // True once the plan is written.
+  // True once the plan is written. Save writes the plan's own file without
+  // asking, and asks for one only when the plan has none; SaveAs always asks.
   bool Save();
+  bool SaveAs();
   void Load();
   // File -> Import dates: a file, its preview, and on Ok the dates added.
   void ImportDates();
@@ -149,6 +151,7 @@ class MainWindow : public QMainWindow {
   QMenu* fileMenu_;
   QAction* newAction_;
   QAction* saveAction_;
+  QAction* saveAsAction_;
   QAction* loadAction_;
   QAction* importAction_;
   QAction* exitAction_;

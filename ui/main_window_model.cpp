@@ -344,6 +344,7 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
 void MainWindowModel::New() {
   plan_.Reset();
   subjects = {};
+  fileName_.clear();
   changed_ = false;
   RestartHistory(true);
   Refresh();
@@ -356,6 +357,7 @@ bool MainWindowModel::Save(const std::optional<std::string>& fileName) {
         [&] { SavePlan(plan_, subjects.entries, prepDaysText, fileName, settings_, messages_); });
   });
   planFileName_ = *fileName;
+  fileName_ = *fileName;
   changed_ = false;
   history_.MarkSaved();
   return true;
@@ -370,9 +372,17 @@ void MainWindowModel::Load(const std::string& fileName) {
   subjects.Select(0);
   prepDaysText = *boxText;
   planFileName_ = fileName;
+  fileName_ = fileName;
   changed_ = false;
   RestartHistory(true);
   Refresh();
+}
+
+std::string MainWindowModel::WindowTitle(const std::string& changedMark) const {
+  const std::string mark = changed_ ? changedMark : std::string();
+  if (fileName_.empty()) return "Dorvena" + mark;
+  const std::string shown = std::filesystem::path(fileName_).filename().string();
+  return FillIn(TranslatedText("MainWindow", "%1 – Dorvena"), {shown + mark});
 }
 
 OfferedDates MainWindowModel::ReadImport(const std::string& fileName, const TimeZones& zones,
@@ -432,6 +442,8 @@ void MainWindowModel::RestoreLeftCopy(LeftCopy& copy) {
   subjects = {std::move(names), {}, -1};
   subjects.Select(0);
   planFileName_ = copy.planFileName;
+  // Not the plan's own file: after a New the copy still names the file last
+  // saved, which a Save without a question would then overwrite.
   MarkChanged();  // outside any step: a new history, unsaved
   Refresh();
 }

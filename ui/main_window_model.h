@@ -130,6 +130,12 @@ class MainWindowModel {
   // The plan file last saved or loaded, "" before the first; New keeps it, as
   // the file is still there to be overwritten.
   const std::string& planFileName() const { return planFileName_; }
+  // The file this plan is kept in, which Save writes without asking: that of
+  // its Load or last Save; "" for a new plan and a restored copy.
+  const std::string& fileName() const { return fileName_; }
+  // The window's caption: "terv.txt – Dorvena" for a plan with a file, else
+  // "Dorvena"; changedMark follows the name while the plan is changed.
+  std::string WindowTitle(const std::string& changedMark) const;
   // When set, the line under Generate's last message, given the output file's
   // full path.
   std::function<std::string(const std::string& path)> outputFileNote;
@@ -194,6 +200,7 @@ class MainWindowModel {
   bool changed_ = false;
   std::uint64_t changeCount_ = 0;
   std::string planFileName_;
+  std::string fileName_;
   bool activated_ = false;
   PlanHistory history_;
   // The edit the running command made, and whether a step is being built

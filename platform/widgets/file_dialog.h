@@ -27,6 +27,8 @@ class FileDialog {
   // True when the user chose a file.
   bool Execute();
   QString fileName() const { return fileName_; }
+  // The name the next use starts with.
+  void setFileName(const QString& fileName) { fileName_ = fileName; }
   // The dialog's file type choices, the first chosen; none shows every file.
   void setNameFilters(const QStringList& filters) { nameFilters_ = filters; }
 

@@ -682,6 +682,31 @@ TEST(PlanFileName, SaveAndLoadSetItAndNewKeepsIt) {
   EXPECT_EQ(session.model.planFileName(), folder.File("b.plan"));
 }
 
+// The plan's own file, which Save writes without asking, and the title that names it.
+TEST(PlanFile, SaveAndLoadGiveItNewTakesItAndTheTitleNamesIt) {
+  testing::ScratchFolder folder;
+  Session session(folder);
+  MainWindowModel& model = session.model;
+  session.StartWith({"Math"});
+  EXPECT_EQ(model.fileName(), "");
+  EXPECT_EQ(model.WindowTitle("*"), "Dorvena*");
+  ASSERT_TRUE(model.Save(folder.File("a.plan")));
+  EXPECT_EQ(model.fileName(), folder.File("a.plan"));
+  EXPECT_EQ(model.WindowTitle("*"), "a.plan – Dorvena");
+  session.Click(5);
+  EXPECT_EQ(model.WindowTitle("*"), "a.plan* – Dorvena");
+  // A Save that fails keeps the file the plan had.
+  testing::WriteBytes(folder.File("file"), "");
+  EXPECT_THROW(model.Save(folder.File("file") + "/b.plan"), EInOutError);
+  EXPECT_EQ(model.fileName(), folder.File("a.plan"));
+  testing::WriteBytes(folder.File("b.plan"), "0\r\n");
+  model.Load(folder.File("b.plan"));
+  EXPECT_EQ(model.WindowTitle("*"), "b.plan – Dorvena");
+  model.New();
+  EXPECT_EQ(model.fileName(), "");
+  EXPECT_EQ(model.WindowTitle("*"), "Dorvena");
+}
+
 TEST(GenerateOverThePlanFile, IsRefusedBeforeAnythingIsWrittenOrStored) {
   struct Case {
     const char* name;

@@ -753,6 +753,8 @@ class MainWindowTest : public QObject {
       bool opensAFileDialog;
     } rows[] = {
         {"Ctrl+S saves", QKeySequence(Qt::CTRL | Qt::Key_S), "saveAction", true},
+        {"Ctrl+Shift+S saves as", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "saveAsAction",
+         true},
         {"Ctrl+O loads", QKeySequence(Qt::CTRL | Qt::Key_O), "loadAction", true},
         {"Ctrl+N starts anew", QKeySequence(Qt::CTRL | Qt::Key_N), "newAction", false},
         // Last: the guide's window it opens takes the focus.
@@ -906,7 +908,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!mainWindow.isWindowModified());
     press(QKeySequence::Undo);
     QVERIFY(mainWindow.changed());
-    QCOMPARE(mainWindow.windowTitle(), QString("Dorvena[*]"));
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("exams.plan[*] – Dorvena"));
     QVERIFY(mainWindow.isWindowModified());
     press(QKeySequence::Redo);
     QVERIFY(!mainWindow.changed());
@@ -1004,6 +1006,83 @@ class MainWindowTest : public QObject {
     QCOMPARE(Caption(mainWindow, 3), QString("Vizsga"));
     QCOMPARE(Caption(mainWindow, 17), QString("Vizsga"));
     QCOMPARE(Caption(mainWindow, 4), QString("1/4/03"));
+  }
+
+  // Once the plan has a file, Save writes it without a dialog and the title
+  // names it; Save as always asks, and New leaves the plan without a file.
+  void saveWritesThePlansOwnFileAndTheTitleNamesIt() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath("terv.txt");
+    const QString second = folder.filePath("masik.txt");
+    const QString before = QDir::currentPath();
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    MainWindow& mainWindow = run.mainWindow;
+    FileDialogShows dialogs;
+    QStringList folders, filters;
+    auto key = [&](QKeySequence keys) {
+      QTest::keySequence(&mainWindow, keys);
+      QCoreApplication::processEvents();  // the command runs after the key's own work
+      QVERIFY(FocusBack(mainWindow));
+      QDir::setCurrent(before);
+    };
+    const QKeySequence save(Qt::CTRL | Qt::Key_S), saveAs(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    const QString planFiles = QString::fromUtf8("Dorvena terv (*.txt);;Minden fájl (*)");
+    QCOMPARE(Control<QAction>(mainWindow, "saveAsAction")->text(),
+             QString::fromUtf8("Mentés &másként…"));
+    QCOMPARE(mainWindow.windowTitle(), QString("Dorvena[*]"));
+
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    ChooseFileNoting(first, folders, filters);
+    key(save);  // no file yet: it asks
+    QCOMPARE(dialogs.count, 1);
+    QCOMPARE(filters, QStringList{planFiles});
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("terv.txt – Dorvena"));
+
+    QTest::mouseClick(Day(mainWindow, 7), Qt::LeftButton);
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("terv.txt[*] – Dorvena"));
+    key(save);
+    QCOMPARE(dialogs.count, 1);
+    QCOMPARE(FileBytes(first), QByteArray("1\r\nMath\r\n2\r\n1/5/03\r\n1/7/03\r\n7\r\n"));
+    QVERIFY(!mainWindow.isWindowModified());
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("terv.txt – Dorvena"));
+
+    // Save as asks even now, starting at the plan's file; the new one is the plan's from then on.
+    const QByteArray firstSaved = FileBytes(first);
+    ChooseFileNoting(second, folders, filters);
+    key(saveAs);
+    QCOMPARE(dialogs.count, 2);
+    QCOMPARE(folders.last(), folder.path());
+    QTest::mouseClick(Day(mainWindow, 9), Qt::LeftButton);
+    key(save);
+    QCOMPARE(dialogs.count, 2);
+    QCOMPARE(FileBytes(second),
+             QByteArray("1\r\nMath\r\n3\r\n1/5/03\r\n1/7/03\r\n1/9/03\r\n7\r\n"));
+    QCOMPARE(FileBytes(first), firstSaved);
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("masik.txt – Dorvena"));
+
+    // An undo back past the Save shows the mark again; New leaves no file.
+    Control<QAction>(mainWindow, "undoAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("masik.txt[*] – Dorvena"));
+    AnswerSaveChanges(QMessageBox::Discard);
+    key(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(mainWindow.windowTitle(), QString("Dorvena"));
+    WhenModalActive([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    key(save);
+    QCOMPARE(dialogs.count, 3);
+
+    // Load gives the plan its file, and its dialog the same choice of types.
+    ChooseFileNoting(first, folders, filters);
+    key(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(filters.last(), planFiles);
+    QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("terv.txt – Dorvena"));
+    QTest::mouseClick(Day(mainWindow, 5), Qt::LeftButton);
+    key(save);
+    QCOMPARE(dialogs.count, 4);
+    QCOMPARE(FileBytes(first), QByteArray("1\r\nMath\r\n1\r\n1/7/03\r\n7\r\n"));
   }
 
   void loadThatFailsChangesNothing() {
@@ -1133,7 +1212,7 @@ class MainWindowTest : public QObject {
                           Control<QAction>(mainWindow, "saveAction")));
         QVERIFY(FocusBack(mainWindow));
         QVERIFY2(!mainWindow.isWindowModified(), c.name);
-        QCOMPARE(mainWindow.windowTitle(), QString("Dorvena"));
+        QCOMPARE(mainWindow.windowTitle(), QString::fromUtf8("saved.plan – Dorvena"));
         QVERIFY(QFile::remove(saved));
       }
 

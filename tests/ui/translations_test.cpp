@@ -202,6 +202,10 @@ class TranslationsTest : public QObject {
     } texts[] = {
         {"Check plan menu entry", kMainWindow, "&Terv ellenőrzése…",
          [&] { return Control<QAction>(main, "checkPlanAction")->text(); }},
+        {"Save as menu entry", kMainWindow, "Mentés &másként…",
+         [&] { return Control<QAction>(main, "saveAsAction")->text(); }},
+        {"plan file type", kMainWindow, "Dorvena terv (*.txt)", {}},
+        {"title of a plan with a file", "MainWindow", "%1 – Dorvena", {}},
         {"Edit menu", kMainWindow, "&Szerkesztés",
          [&] { return Control<QMenu>(main, "editMenu")->title(); }},
         {"Undo with nothing to undo", kMainWindow, "&Visszavonás",

@@ -373,6 +373,19 @@ class ProgressWindowShows : public QObject {
   }
 };
 
+// Counts the file dialogs shown, anywhere in the program.
+class FileDialogShows : public QObject {
+ public:
+  FileDialogShows() { QCoreApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QFileDialog*>(watched)) ++count;
+    return false;
+  }
+};
+
 // A file of the test's own with these bytes.
 inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
