@@ -73,6 +73,10 @@ void FastSearch(const Plan& plan, int n, SearchState& state, SearchReports& repo
   RunSearch(plan, n, state, reports, options);
 }
 
+void BaselineSearch(const Plan& plan, int n, SearchState& state, SearchReports& reports) {
+  reference::RunSearch(plan, n, state, reports);
+}
+
 // Removes a timed file; after a big one waits for the disk to settle, so
 // that writing back one run's data does not slow the next.
 void Discard(const std::string& path) {
@@ -412,7 +416,7 @@ int main(int argc, char** argv) {
       once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
     if (baseline) {
       once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
-                                        &dorvena::reference::RunSearch));
+                                        &BaselineSearch));
     }
     auto* fastSearch = benchmark::RegisterBenchmark(("Search/" + w.name + "/fast").c_str(),
                                                     TimeSearch, w, &FastSearch);

@@ -162,8 +162,10 @@ Extent ExtentOf(const Plan& plan, int k) {
 // extremes decide it.
 bool Blocks(const Extent& earlier, const Extent& later) {
   if (!earlier.any || !later.any) return false;
-  return !Compatible(later.high, earlier.low, later.prepDays) &&
-         !Compatible(later.low, earlier.high, later.prepDays);
+  return !Compatible(later.high, later.prepDays, earlier.low, earlier.prepDays,
+                     PrepDaysRule::ListOrder) &&
+         !Compatible(later.low, later.prepDays, earlier.high, earlier.prepDays,
+                     PrepDaysRule::ListOrder);
 }
 
 BlockingSet BlockingPair(const Extent& a, const Extent& b, int earlier, int later) {

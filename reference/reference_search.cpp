@@ -24,7 +24,8 @@ struct Tables {
 
 }  // namespace
 
-void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports) {
+void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports,
+               PrepDaysRule rule) {
   const int n = subjectCount;
   const Tables t(plan, n);
   std::vector<int> choice(n + 1, 0);
@@ -33,7 +34,12 @@ void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchRep
     const double d = t.candidateDates[i][j];
     const double e = t.candidateDates[k][choice[k]];
     const double p = t.prepDays[i];
-    return d >= e + p || d <= e - p;
+    if (rule == PrepDaysRule::ListOrder) return d >= e + p || d <= e - p;
+    // The exam that comes second in time needs its own subject's days.
+    const double q = t.prepDays[k];
+    if (d > e) return d - e >= p;
+    if (d < e) return e - d >= q;
+    return p <= 0 && q <= 0;
   };
   auto conflicts = [&](int i, int j) {
     for (int k = 1; k <= i - 1; ++k) {
@@ -107,7 +113,7 @@ void ReferenceEngine::Search(const Plan& plan, const GenerateRequest& request,
                              std::vector<std::vector<std::string>>, ScheduleOutput& output,
                              SearchState& state) const {
   Writer writer(plan, request.settings, output);
-  reference::RunSearch(plan, static_cast<int>(request.names.size()), state, writer);
+  reference::RunSearch(plan, static_cast<int>(request.names.size()), state, writer, request.rule);
 }
 
 }  // namespace dorvena::reference

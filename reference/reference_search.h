@@ -7,7 +7,8 @@ namespace dorvena::reference {
 
 // The enumeration written out step by step: every candidate is tested against
 // every earlier subject. The yardstick for the real search.
-void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports);
+void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports,
+               PrepDaysRule rule = PrepDaysRule::ListOrder);
 
 // Generate's varying part done plainly: this search, each date formatted as
 // it is written, with the writer's default buffer.

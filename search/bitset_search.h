@@ -65,6 +65,7 @@ class BitsetSearch {
                                           : SearchTuning::kBitsetStepsPerLook) /
                            (static_cast<long>(subjectCount_) * words_ + dayCount_)),
         bounds_(options.bounds),
+        beforeEachExam_(problem.rule == PrepDaysRule::BeforeEachExam),
         tracksSets_(subjectCount_ <= 64),
         distinct_(distinct),
         scoutCount_(tracksSets_ ? options.scouts : 0),
@@ -132,6 +133,7 @@ class BitsetSearch {
   void BuildPositions(const std::vector<SearchDay>& distinct);
   void BuildRanges(const std::vector<SearchDay>& distinct);
   void BuildRows();
+  bool TooClose(int i, int m, int x, int& low, int& high) const;
   int FirstSetFrom(const Word* bits, int x) const;
   template <class F>
   void ForEachCandidate(int i, F&& f);
@@ -198,6 +200,8 @@ class BitsetSearch {
   std::vector<Word> unionScratch_;
   std::vector<int> spacings_;      // the positive preparation days, ascending
   std::vector<int> spacingIndex_;  // per subject: its days in spacings_, or -1 for days <= 0
+  // Before each exam, per subject: its days, at least 1, in spacings_ (-1 when none is there).
+  std::vector<int> nearIndex_;
   std::vector<int> low_, high_;    // per spacings_ and date: the range of dates too close
   std::vector<Word> laterMask_;    // the same in one word: the dates from high_ on
   std::vector<Word> earlierMask_;  // and those before low_
@@ -219,6 +223,7 @@ class BitsetSearch {
   std::vector<Sampling> sampling_;
   std::vector<Sampling> matchSampling_;
   bool bounds_;
+  bool beforeEachExam_;
   bool tracksSets_;
 
   // scouts.h

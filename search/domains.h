@@ -67,8 +67,7 @@ inline void BitsetSearch<Words, HasTables>::BuildRows() {
                      WordCount()];
         const Word* own = Domain(0, m);
         for (int w = 0; w < WordCount(); ++w) row[w] = own[w];
-        if (const int spacing = spacingIndex_[m]; spacing >= 0)
-          ClearRange(row, low_[spacing * dayCount_ + x], high_[spacing * dayCount_ + x]);
+        if (int low, high; TooClose(i, m, x, low, high)) ClearRange(row, low, high);
       }
     }
   }
@@ -76,21 +75,27 @@ inline void BitsetSearch<Words, HasTables>::BuildRows() {
 }
 
 // For each preparation days q > 0 of a subject (spacings_), and each date x: the
-// dates too close to x for a later subject with q days are those from
-// low_ up to, not including, high_ (|date - x| < q, see Compatible).
+// dates less than q before x start at low_, those less than q after it end
+// before high_ (|date - x| < q, see Compatible).
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildRanges(const std::vector<SearchDay>& distinct) {
   spacingIndex_.assign(subjectCount_, -1);
   for (int m = 0; m < subjectCount_; ++m) {
     if (problem_.prepDays[m] > 0) spacings_.push_back(problem_.prepDays[m]);
   }
+  // Before each exam, days <= 0 beside more still keep x itself: a spacing of 1.
+  if (beforeEachExam_ && !spacings_.empty()) spacings_.push_back(1);
   std::sort(spacings_.begin(), spacings_.end());
   spacings_.erase(std::unique(spacings_.begin(), spacings_.end()), spacings_.end());
+  auto indexOf = [&](int days) {
+    return static_cast<int>(std::lower_bound(spacings_.begin(), spacings_.end(), days) -
+                            spacings_.begin());
+  };
+  nearIndex_.assign(subjectCount_, -1);
   for (int m = 0; m < subjectCount_; ++m) {
-    if (problem_.prepDays[m] > 0)
-      spacingIndex_[m] = static_cast<int>(
-          std::lower_bound(spacings_.begin(), spacings_.end(), problem_.prepDays[m]) -
-          spacings_.begin());
+    if (problem_.prepDays[m] > 0) spacingIndex_[m] = indexOf(problem_.prepDays[m]);
+    if (beforeEachExam_ && !spacings_.empty())
+      nearIndex_[m] = indexOf(std::max(problem_.prepDays[m], 1));
   }
   low_.resize(spacings_.size() * dayCount_);
   high_.resize(spacings_.size() * dayCount_);
@@ -114,6 +119,26 @@ inline void BitsetSearch<Words, HasTables>::BuildRanges(const std::vector<Search
       }
     }
   }
+}
+
+// The dates of a later subject m too close to date x of subject i: from low up
+// to, not including, high. False when there are none. In list order m's days
+// reach both ways; before each exam i's reach back and m's forward, both
+// taking x itself when either has any (see Compatible).
+template <int Words, bool HasTables>
+inline bool BitsetSearch<Words, HasTables>::TooClose(int i, int m, int x, int& low,
+                                                     int& high) const {
+  int back = spacingIndex_[m], forward = back;
+  if (beforeEachExam_) {
+    if (spacingIndex_[i] < 0 && spacingIndex_[m] < 0) return false;
+    back = nearIndex_[i];
+    forward = nearIndex_[m];
+  } else if (back < 0) {
+    return false;
+  }
+  low = low_[static_cast<std::size_t>(back) * dayCount_ + x];
+  high = high_[static_cast<std::size_t>(forward) * dayCount_ + x];
+  return true;
 }
 
 template <int Words, bool HasTables>
@@ -209,8 +234,7 @@ inline bool BitsetSearch<Words, HasTables>::Narrow(int i, int j, Subjects& on) {
       for (int w = 0; w < WordCount(); ++w) any |= next[w] = cur[w] & row[w];
     } else {
       for (int w = 0; w < WordCount(); ++w) any |= next[w] = cur[w];
-      if (const int spacing = spacingIndex_[m]; spacing >= 0)
-        any = ClearRange(next, low_[spacing * dayCount_ + x], high_[spacing * dayCount_ + x]);
+      if (int low, high; TooClose(i, m, x, low, high)) any = ClearRange(next, low, high);
     }
     if (!any) {
       if (tracksSets_) on = Bit(m);

@@ -54,6 +54,7 @@ class ProgramEngine final : public GenerateEngine {
     dateTexts.clear();
     SearchOptions options;
     options.stop = request.stop;
+    options.rule = request.rule;
     RunSearch(plan, static_cast<int>(request.names.size()), state, writer, options);
   }
 };

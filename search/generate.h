@@ -57,6 +57,8 @@ struct GenerateRequest {
   const std::atomic<bool>* stop = nullptr;
   // The schedules written so far, for a progress display. May be null.
   std::atomic<std::int64_t>* found = nullptr;
+  // The program's setting, never the plan's: the plan file knows none.
+  PrepDaysRule rule = PrepDaysRule::ListOrder;
 };
 
 // Where the schedules of a run go: their lines to the output file, each

@@ -12,9 +12,10 @@ namespace dorvena {
 namespace {
 
 // Subjects m1 < m2 can share no date when prepDays[m2] >= 1, since
-// Compatible(d, d, p) is false for p >= 1. From depth d on, subject d and
-// every later subject with days >= 1 are therefore pairwise apart and need
-// a date each: a matching of them into their domains' dates.
+// Compatible(d, p, d, ...) is false for p >= 1 (before each exam, when
+// either has days >= 1). From depth d on, subject d and every later subject
+// with days >= 1 are therefore pairwise apart under either rule and need a
+// date each: a matching of them into their domains' dates.
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildMatching() {
   matchSampling_.assign(subjectCount_ + 1, {});

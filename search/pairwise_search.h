@@ -37,6 +37,11 @@ class PairwiseSearch {
       std::sort(byDate_[m].begin(), byDate_[m].end());
       if (problem_.prepDays[m] > 0) spaced_.push_back(m);
     }
+    // Before each exam an earlier subject's own days rule out dates of any later one.
+    if (problem_.rule == PrepDaysRule::BeforeEachExam && !spaced_.empty()) {
+      spaced_.resize(problem_.subjectCount);
+      for (int m = 0; m < problem_.subjectCount; ++m) spaced_[m] = m;
+    }
   }
 
   void Run() { Place(0); }
@@ -72,7 +77,7 @@ class PairwiseSearch {
     auto m = std::upper_bound(spaced_.cbegin(), spaced_.cend(), i);
     for (; m != spaced_.cend(); ++m) {
       bool emptied = false;
-      ForEachTooClose(*m, d, [&](int j) {
+      ForEachTooClose(i, *m, d, [&](int j) {
         if (ruledOutBy_[*m][j]++ == 0 && --candidatesLeft_[*m] == 0) emptied = true;
       });
       if (emptied) return m;
@@ -83,24 +88,32 @@ class PairwiseSearch {
   void Widen(int i, SearchDay d, std::vector<int>::const_iterator last) {
     const auto end = last == spaced_.cend() ? last : last + 1;
     for (auto m = std::upper_bound(spaced_.cbegin(), spaced_.cend(), i); m != end; ++m) {
-      ForEachTooClose(*m, d, [&](int j) {
+      ForEachTooClose(i, *m, d, [&](int j) {
         DORVENA_ASSERT(ruledOutBy_[*m][j] > 0);  // Narrow counted it
         if (--ruledOutBy_[*m][j] == 0) ++candidatesLeft_[*m];
       });
     }
   }
-  // f(j) for each candidate j of subject m less than its days from d.
+  // f(j) for each candidate j of the later subject m too close to date d of
+  // subject i: less than m's days from d in list order; before each exam less
+  // than i's days before d or m's after it, d itself when either has any.
   template <class F>
-  void ForEachTooClose(int m, SearchDay d, F&& f) const {
+  void ForEachTooClose(int i, int m, SearchDay d, F&& f) const {
     const auto& sorted = byDate_[m];
-    const std::int64_t days = problem_.prepDays[m];
-    // The dates from d - days + 1 up to d + days - 1, clamped to the search's.
+    std::int64_t back = problem_.prepDays[m], forward = back;
+    if (problem_.rule == PrepDaysRule::BeforeEachExam) {
+      if (problem_.prepDays[i] <= 0 && problem_.prepDays[m] <= 0) return;
+      back = std::max(problem_.prepDays[i], 1);
+      forward = std::max(problem_.prepDays[m], 1);
+    }
+    // The dates from d - back + 1 up to d + forward - 1, clamped to the search's.
     const auto first = std::lower_bound(
         sorted.begin(), sorted.end(),
         DatedCandidate{static_cast<SearchDay>(std::max<std::int64_t>(
-                           std::int64_t{d} - days + 1, std::numeric_limits<SearchDay>::min())),
+                           std::int64_t{d} - back + 1, std::numeric_limits<SearchDay>::min())),
                        std::numeric_limits<int>::min()});
-    for (auto c = first; c != sorted.end() && std::int64_t{c->date} - d < days; ++c) f(c->position);
+    for (auto c = first; c != sorted.end() && std::int64_t{c->date} - d < forward; ++c)
+      f(c->position);
   }
 
   const Problem& problem_;
@@ -110,7 +123,9 @@ class PairwiseSearch {
   std::vector<std::vector<int>> ruledOutBy_;
   std::vector<int> candidatesLeft_;                  // per subject: those ruled out by none
   std::vector<std::vector<DatedCandidate>> byDate_;  // per subject: its candidates by date
-  std::vector<int> spaced_;  // the subjects with days >= 1, whose candidates a choice can rule out
+  // The subjects whose candidates a choice can rule out: those with days >= 1, or before each
+  // exam every one when any has.
+  std::vector<int> spaced_;
 };
 
 }  // namespace

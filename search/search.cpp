@@ -24,9 +24,10 @@ namespace dorvena {
 
 namespace {
 
-Problem ReadProblem(const Plan& plan, int n) {
+Problem ReadProblem(const Plan& plan, int n, PrepDaysRule rule) {
   Problem problem;
   problem.subjectCount = n;
+  problem.rule = rule;
   problem.dates.resize(n);
   problem.prepDays.resize(n);
   for (int k = 0; k < n; ++k) {
@@ -53,6 +54,9 @@ Footprint FootprintOf(const Problem& problem, std::size_t distinct) {
     maxC = std::max(maxC, static_cast<double>(problem.dates[k].size()));
     if (problem.prepDays[k] > 0) days.push_back(problem.prepDays[k]);
   }
+  // Before each exam a subject with days <= 0 beside one with more keeps
+  // the exam's own day free, a spacing of 1 that may be extra.
+  if (problem.rule == PrepDaysRule::BeforeEachExam && !days.empty()) days.push_back(1);
   std::sort(days.begin(), days.end());
   const double kinds = static_cast<double>(std::unique(days.begin(), days.end()) - days.begin());
   const double n = problem.subjectCount;
@@ -108,7 +112,7 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
 void RunSearch(const Plan& plan, int subjectCount, SearchState& state, SearchReports& reports,
                const SearchOptions& options) {
   const int n = std::max(subjectCount, 0);
-  const Problem problem = ReadProblem(plan, n);
+  const Problem problem = ReadProblem(plan, n, options.rule);
   Reporter reporter(n, reports, options.stop, options.firstPass);
   bool stopped = false;
   try {

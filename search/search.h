@@ -14,6 +14,16 @@ namespace dorvena {
 
 class Plan;
 
+// Whose preparation days a pair of exams has to leave free between them.
+enum class PrepDaysRule : std::uint8_t {
+  // The later-listed subject's, on both sides of its exam; the first
+  // subject's never count. The program's rule from the start.
+  ListOrder,
+  // The days before each exam: the subject examined later in time needs its
+  // own. The schedules then do not depend on the order of the subjects.
+  BeforeEachExam,
+};
+
 // What the enumeration tells its caller, in the order it finds things.
 class SearchReports {
  public:
@@ -75,6 +85,9 @@ struct SearchOptions {
   // Above this even the domains are not kept as sets: each later subject's
   // candidates are counted as the choices rule them out.
   std::size_t domainBudgetBytes = SearchTuning::kDomainBudgetBytes;
+  // Which exams are far enough apart; every technique, bound and scout of
+  // the search follows it, and the order found stays that of the list.
+  PrepDaysRule rule = PrepDaysRule::ListOrder;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's
@@ -82,13 +95,21 @@ struct SearchOptions {
 // 32 bits either.
 using SearchDay = std::int32_t;
 
-// May subject i (the later one) take date d while an earlier subject holds e?
-// Only the later subject's preparation days count: d >= e + p or d <= e - p,
-// which is |d - e| >= p whichever date comes first in time; the search's
-// bounds rely on exactly that, so a change here must change them too.
-constexpr bool Compatible(SearchDay d, SearchDay e, int prepDays) {
-  const std::int64_t gap = std::int64_t{d} - e;
-  return (gap < 0 ? -gap : gap) >= prepDays;
+// May a subject listed later take day `later` while one listed earlier holds
+// `earlier`? Each comes with its preparation days. In list order only the
+// later-listed subject's count, on both sides: |later - earlier| >= its days.
+// Before each exam the subject examined second in time needs its own, and
+// one day takes two exams only when neither needs any. Either way the days
+// too close to an exam form one stretch around it, from the earlier-listed
+// subject's days before it to the later one's after it, which the search's
+// ranges and bounds rely on: a change here must change them too.
+constexpr bool Compatible(SearchDay later, int laterDays, SearchDay earlier, int earlierDays,
+                          PrepDaysRule rule) {
+  const std::int64_t gap = std::int64_t{later} - earlier;
+  if (rule == PrepDaysRule::ListOrder) return (gap < 0 ? -gap : gap) >= laterDays;
+  if (gap > 0) return gap >= laterDays;
+  if (gap < 0) return -gap >= earlierDays;
+  return laterDays <= 0 && earlierDays <= 0;
 }
 
 // Every schedule of subjects 1..subjectCount of the plan's tables, in

@@ -23,6 +23,7 @@ struct Problem {
   int subjectCount = 0;
   std::vector<std::vector<SearchDay>> dates;
   std::vector<int> prepDays;
+  PrepDaysRule rule = PrepDaysRule::ListOrder;
 };
 
 // Thrown out of the search when a stop is requested, and caught where it began.

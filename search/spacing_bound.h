@@ -17,21 +17,28 @@ namespace {
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::BuildPacking() {
   sampling_.assign(subjectCount_ + 1, {});
-  for (int m = 1; m < subjectCount_; ++m) {
+  for (int m = beforeEachExam_ ? 0 : 1; m < subjectCount_; ++m) {
     if (problem_.prepDays[m] > 0) byPrep_.push_back(m);
   }
   std::stable_sort(byPrep_.begin(), byPrep_.end(),
                    [&](int a, int b) { return problem_.prepDays[a] > problem_.prepDays[b]; });
   // Per depth, the subject there, then the later ones among them, each with the test that
-  // follows it when it is the last of its days there.
+  // follows it when it is the last of its days there. Before each exam the subject there is
+  // one of the later ones, in its place by its days: the first of them leads.
   packFrom_.assign(subjectCount_ + 1, 0);
   for (int depth = 0; depth < subjectCount_; ++depth) {
     packFrom_[depth] = static_cast<int>(packSteps_.size());
-    Subjects subjects = tracksSets_ ? Bit(depth) : 0;
+    int lead = depth;
+    if (beforeEachExam_) {
+      const auto first =
+          std::find_if(byPrep_.begin(), byPrep_.end(), [&](int m) { return m >= depth; });
+      if (first != byPrep_.end()) lead = *first;
+    }
+    Subjects subjects = tracksSets_ ? Bit(lead) : 0;
     int need = 1;
-    packSteps_.push_back({depth, -1, need, 0, subjects});
+    packSteps_.push_back({lead, -1, need, 0, subjects});
     for (const int m : byPrep_) {
-      if (m <= depth) continue;
+      if (m < depth || m == lead) continue;
       if (tracksSets_) subjects |= Bit(m);
       packSteps_.push_back({m, -1, ++need, 0, subjects});
     }
@@ -53,7 +60,9 @@ inline void BitsetSearch<Words, HasTables>::BuildPacking() {
 // Spacing. For a threshold q, subject depth and the later subjects with
 // days >= q keep pairwise at least q apart, whatever their order in time,
 // as only the later one's days count; one with fewer days may stand closer
-// to an earlier one, so it is left out. Each q among their days is tried,
+// to an earlier one, so it is left out. Before each exam the second in time
+// of two counts, so only subjects with days >= q, depth's own too, are kept
+// q apart; the step that leads holds the first of them. Each q among their days is tried,
 // the largest first, each set holding the last one's.
 // Sound: a schedule gives those s subjects s dates of their domains, pairwise
 // >= q apart; taking dates in time order, each the first >= q after the
@@ -66,7 +75,7 @@ inline bool BitsetSearch<Words, HasTables>::Packs(int depth, Subjects& on) {
     const PackStep* step = packSteps_.data() + packFrom_[depth] + 1;
     const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
     Word* all = unionScratch_.data();
-    const Word* first = Domain(depth, depth);
+    const Word* first = Domain(depth, step[-1].subject);
     for (int w = 0; w < WordCount(); ++w) all[w] = first[w];
     for (; step != end; ++step) {
       const Word* dom = Domain(depth, step->subject);
@@ -86,7 +95,7 @@ inline bool BitsetSearch<Words, HasTables>::PacksRow(int depth, const Word* row,
                                                      Subjects& on) const {
   const PackStep* step = packSteps_.data() + packFrom_[depth] + 1;
   const PackStep* const end = packSteps_.data() + packFrom_[depth + 1];
-  Word all = row[depth];
+  Word all = row[step[-1].subject];
   for (; step != end; ++step) {
     all |= row[step->subject];
     if (step->spacing >= 0 && !FitsInWord(all, *step)) {
