@@ -258,14 +258,17 @@ Plan RandomPlan(std::uint64_t seed, int& n) {
 
 // The fast search on every path gives the reference search's reports and
 // ends in its state.
-void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed) {
+void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed,
+                               PrepDaysRule rule = PrepDaysRule::ListOrder) {
   Recorder expected;
   SearchState expectedState;
-  reference::RunSearch(plan, n, expectedState, expected);
-  for (const SearchOptions& options : kBothPaths) {
+  reference::RunSearch(plan, n, expectedState, expected, rule);
+  for (SearchOptions options : kBothPaths) {
+    options.rule = rule;
     SearchState state;
     ASSERT_EQ(Search(plan, n, state, options), expected.reports)
-        << "seed " << seed << ", table budget " << options.tableBudgetBytes << ", domain budget "
+        << (rule == PrepDaysRule::BeforeEachExam ? "before each exam, " : "") << "seed " << seed
+        << ", table budget " << options.tableBudgetBytes << ", domain budget "
         << options.domainBudgetBytes << ", pruning from " << options.pruneAfterNodes << ", scouts "
         << options.scouts << " at depth " << options.scoutDepth
         << (options.scoutsFirst ? " first" : "");
@@ -343,6 +346,123 @@ TEST(Search, AgreesWithTheBaselineWithDatesInDateOrder) {
     const Plan plan = PlanOf(subjects);
     ExpectTheBaselinesReports(plan, n, seed);
     if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Before each exam: the same plans, every path and the scouts against the
+// reference search written for that rule.
+TEST(Search, AgreesWithTheBaselineBeforeEachExam) {
+  for (std::uint64_t seed = 1; seed <= 900; ++seed) {
+    int n = 0;
+    const Plan drawn = seed % 3 == 0   ? RandomPlan(seed, n)
+                       : seed % 3 == 1 ? CrowdedTiesPlan(seed, n)
+                                       : CrowdedTiesPlan(seed, n, 5);
+    std::vector<Subject> subjects(n);
+    for (int k = 0; k < n; ++k) {
+      subjects[k] = {drawn.candidateDates(k + 1), drawn.prepDays(k + 1)};
+      // Some in date order, each once, for the search that reads them off the bits.
+      if ((seed + k) % 3 != 0) continue;
+      std::vector<DaySerial>& dates = subjects[k].dates;
+      std::sort(dates.begin(), dates.end());
+      dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    }
+    ExpectTheBaselinesReports(PlanOf(subjects), n, seed, PrepDaysRule::BeforeEachExam);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// The schedules of a plan as sets of dates by subject, whatever the subjects'
+// order: sorted tuples of (subject, date) per schedule.
+std::vector<std::vector<std::pair<int, DaySerial>>> SchedulesByDate(
+    const Plan& plan, int n, const std::vector<int>& subjectOf, const SearchOptions& options) {
+  SearchState state;
+  std::vector<std::vector<std::pair<int, DaySerial>>> schedules;
+  for (const Report& r : Search(plan, n, state, options)) {
+    if (r.end) continue;
+    auto& schedule = schedules.emplace_back();
+    for (int k = 0; k < n; ++k)
+      schedule.push_back({subjectOf[k], plan.candidateDate(k + 1, r.choice[k])});
+    std::sort(schedule.begin(), schedule.end());
+  }
+  std::sort(schedules.begin(), schedules.end());
+  return schedules;
+}
+
+// Before each exam the schedules do not depend on the subjects' order: a
+// plan with its subjects shuffled has the same ones. In list order they do,
+// which the plans here show often enough to make the check mean something.
+TEST(Search, BeforeEachExamTheOrderOfTheSubjectsChangesNoSchedule) {
+  int orderMattered = 0;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    int n = 0;
+    const Plan plan = seed % 2 ? CrowdedTiesPlan(seed, n) : RandomPlan(seed, n);
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k) order[k] = k;
+    std::mt19937_64 rng(seed);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<Subject> shuffled;
+    for (const int k : order)
+      shuffled.push_back({plan.candidateDates(k + 1), plan.prepDays(k + 1)});
+    std::vector<int> same(n);
+    for (int k = 0; k < n; ++k) same[k] = k;
+    for (SearchOptions options : {Options(std::size_t{256} << 20, 0), Pairwise()}) {
+      options.rule = PrepDaysRule::BeforeEachExam;
+      ASSERT_EQ(SchedulesByDate(plan, n, same, options),
+                SchedulesByDate(PlanOf(shuffled), n, order, options))
+          << "seed " << seed << ", domain budget " << options.domainBudgetBytes;
+    }
+    const SearchOptions listed = Options(std::size_t{256} << 20, 0);
+    orderMattered += SchedulesByDate(plan, n, same, listed) !=
+                     SchedulesByDate(PlanOf(shuffled), n, order, listed);
+  }
+  EXPECT_GT(orderMattered, 10);
+}
+
+// Pairs by hand: whose days count, on which side, and on one day.
+TEST(Search, BeforeEachExamTheSecondExamInTimeNeedsItsDays) {
+  struct Case {
+    const char* name;
+    std::vector<Subject> subjects;
+    std::vector<Report> list, before;
+  } cases[] = {
+      {"the first subject's days count when its exam comes second",
+       {{{March(1), March(8)}, 10}, {{March(5)}, 0}},
+       {Sched(1, {1, 1}), Sched(2, {2, 1}), EndIn(3)},
+       {Sched(1, {1, 1}), EndIn(2)}},
+      {"the later-listed subject's days count only before its exam",
+       {{{March(1), March(8)}, 0}, {{March(5)}, 5}},
+       {EndIn(1)},
+       {Sched(1, {2, 1}), EndIn(2)}},
+      {"a gap of exactly the days is enough",
+       {{{March(1)}, 3}, {{March(4)}, 3}},
+       {Sched(1, {1, 1}), EndIn(2)},
+       {Sched(1, {1, 1}), EndIn(2)}},
+      {"one day holds two exams only when neither needs days",
+       {{{March(5)}, 1}, {{March(5)}, 0}},
+       {Sched(1, {1, 1}), EndIn(2)},
+       {EndIn(1)}},
+      {"days <= 0 on both sides let them share a day",
+       {{{March(5)}, -3}, {{March(5), March(6)}, 0}},
+       {Sched(1, {1, 1}), Sched(2, {1, 2}), EndIn(3)},
+       {Sched(1, {1, 1}), Sched(2, {1, 2}), EndIn(3)}},
+  };
+  for (const Case& c : cases) {
+    const Plan plan = PlanOf(c.subjects);
+    const int n = static_cast<int>(c.subjects.size());
+    for (const PrepDaysRule rule : {PrepDaysRule::ListOrder, PrepDaysRule::BeforeEachExam}) {
+      const std::vector<Report>& expected = rule == PrepDaysRule::ListOrder ? c.list : c.before;
+      Recorder reference;
+      SearchState ignored;
+      reference::RunSearch(plan, n, ignored, reference, rule);
+      EXPECT_EQ(reference.reports, expected) << c.name << ", the reference search";
+      for (SearchOptions options : kBothPaths) {
+        options.rule = rule;
+        SearchState state;
+        EXPECT_EQ(Search(plan, n, state, options), expected)
+            << c.name << (rule == PrepDaysRule::ListOrder ? ", list order" : ", before each exam")
+            << ", domain budget " << options.domainBudgetBytes;
+      }
+    }
   }
 }
 
