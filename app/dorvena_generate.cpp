@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/count_command.h"
 #include "app/generate_arguments.h"
 #include "app/generate_choices.h"
 #include "app/import_command.h"
@@ -171,6 +172,13 @@ int main(int argc, char** argv) {
     const std::string box = *dorvena::LoadPlan(plan, names, "7", arguments->plan, settings);
     if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings);
     StopOnSignals();
+    if (arguments->count) {
+      StandardOutput lines(nullptr, false);
+      bool stopped = false;
+      const int status =
+          dorvena::CountPlan(plan, names, box, settings, lines, stopRequested, stopped);
+      return stopped ? 128 + stopSignal : status;
+    }
     std::atomic<std::int64_t> found{0};
     std::optional<dorvena::TerminalProgress> progress(std::in_place, found);
     const bool keep = dorvena::KeepsSchedules(*arguments);

@@ -68,6 +68,8 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       return command;
     } else if (arg == "--explain") {
       a.explain = true;
+    } else if (arg == "--count") {
+      a.count = true;
     } else if (arg == "--order") {
       if (ordered) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc) {
@@ -166,15 +168,21 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
         Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
                 {"--csv-separator", "--csv"}));
   }
-  if (a.explain) {
+  if (a.explain && a.count) {
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2"),
+                {"--count", "--explain"}));
+  }
+  if (a.explain || a.count) {
+    const char* const alone = a.explain ? "--explain" : "--count";
     if (ordered || a.calendarRow != 0 || !a.tableFile.empty() || a.printRow != 0) {
       return BadUsage(Problem(
           DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2, %3, %4 és %5"),
-          {"--explain", "--order", "--ics", "--csv", "--pdf"}));
+          {alone, "--order", "--ics", "--csv", "--pdf"}));
     }
     if (files.empty())
-      return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a TERV"),
-                              {"--explain"}));
+      return BadUsage(
+          Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a TERV"), {alone}));
     if (files.size() > 1) return BadUsage(Surplus(files[1]));
     a.plan = files[0];
     return command;

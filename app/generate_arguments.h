@@ -9,8 +9,10 @@ namespace dorvena {
 // dorvena-generate [--order gap|span|retake|crowd] [--window N] [--ics R FILE] [--csv FILE]
 //                  [--csv-separator ,|;|tab] [--pdf R FILE] PLAN OUTPUT
 // dorvena-generate --explain PLAN
+// dorvena-generate --count PLAN
 struct GenerateArguments {
   bool explain = false;
+  bool count = false;
   std::string plan;
   std::string output;
   ScheduleOrder order = ScheduleOrder::Found;
@@ -36,6 +38,7 @@ inline constexpr const char* kGenerateUsage =
     "Használat: dorvena-generate [--order SORREND [--window N]] [--ics R FÁJL] [--csv FÁJL]\n"
     "                            [--pdf R FÁJL] TERV KIMENET\n"
     "           dorvena-generate --explain TERV\n"
+    "           dorvena-generate --count TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
 
 // --help: the usage, then one line per option.
@@ -52,6 +55,8 @@ inline constexpr const char* kGenerateHelp =
     "  --pdf R FÁJL      az R. megoldást (ebben a sorrendben számolva) nyomtatható\n"
     "                    PDF-fájlba írja\n"
     "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
+    "  --count           kiírja a megoldások számát (2 másodperc alatt pontosan\n"
+    "                    vagy becsülve) és a kimenet méretét; fájlt nem ír\n"
     "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
     "  --help            kiírja ezt a súgót\n"
     "  --version         kiírja a program verzióját\n"

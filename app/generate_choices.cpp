@@ -112,7 +112,7 @@ bool KeepsSchedules(const GenerateArguments& arguments) {
 }
 
 void RefuseSharedFiles(const GenerateArguments& arguments) {
-  if (arguments.explain) return;
+  if (arguments.explain || arguments.count) return;
   struct Output {
     const std::string& path;
     const char* name;

@@ -177,6 +177,10 @@
         <source>%1: %2 %3 vagy %4 kell, ez nem az: %5</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 mellett nem adható meg %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GenerateChoices</name>
@@ -423,6 +427,37 @@
     </message>
     <message>
         <source>%1. megoldás – ismétlési lehetőség nélkül: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleCount</name>
+    <message>
+        <source>%1 bájt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kb. %1 megoldás (%2 – %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A megoldások száma nem becsülhető meg időben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A kimenet %1 bájt lesz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A kimenet kb. %1 lesz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A kimenet kb. %1 lesz (%2 megoldás). Folytatja?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -237,7 +237,7 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
   for (const char* option :
        {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL", "--csv-separator ELVÁLASZTÓ",
-        "--pdf R FÁJL", "--explain", "--help", "--version"}) {
+        "--pdf R FÁJL", "--explain", "--count", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -327,6 +327,10 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
        "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
       {"--explain --pdf 1 f.pdf one",
        "--explain mellett nem adható meg --order, --ics, --csv és --pdf"},
+      {"--count --order gap one", "--count mellett nem adható meg --order, --ics, --csv és --pdf"},
+      {"--count one two", "fölösleges argumentum: two"},
+      {"--count", "--count: hiányzik a TERV"},
+      {"--count --explain one", "--count mellett nem adható meg --explain"},
       {"--verbose one two", "ismeretlen kapcsoló: --verbose"},
   };
   for (const auto& c : cases) {
@@ -338,6 +342,7 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
                            "\nHasználat: dorvena-generate [--order SORREND [--window N]] [--ics R "
                            "FÁJL] [--csv FÁJL]\n                            [--pdf R FÁJL] TERV "
                            "KIMENET\n           dorvena-generate --explain TERV\n"
+                           "           dorvena-generate --count TERV\n"
                            "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
                            "dorvena-generate --help\n");
   }
@@ -976,6 +981,49 @@ TEST_F(CommandLine, DoubleDashEndsTheOptions) {
             "3/5/03 \r\n");
   // Before it, two dashes still start an option.
   EXPECT_EQ(Generate("-x.txt --out.txt", "cd " + Quoted(dir_) + " && LC_ALL=C ").exitCode, 2);
+}
+
+// The count comes without an output file: exactly while it can, then as an
+// estimate with its range; the plan is read as Generate reads it.
+TEST_F(CommandLine, CountSaysHowManySchedulesAndHowLargeTheOutput) {
+  auto days = [](int count) {
+    std::string dates;
+    for (int d = 1; d <= count; ++d)
+      dates += (d <= 30 ? "6/" + std::to_string(d) : "7/" + std::to_string(d - 30)) + "/27\r\n";
+    return dates;
+  };
+  auto same = [&](int subjects, int count, int prepDays) {
+    std::string plan = std::to_string(subjects) + "\r\n";
+    for (int k = 1; k <= subjects; ++k) plan += "T" + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= subjects; ++k) plan += std::to_string(count) + "\r\n";
+    for (int k = 1; k <= subjects; ++k) plan += days(count);
+    for (int k = 1; k <= subjects; ++k) plan += std::to_string(prepDays) + "\r\n";
+    return plan;
+  };
+  struct Case {
+    const char* name;
+    std::string plan;
+    std::string out;
+  } cases[] = {
+      {"one schedule of 32 bytes", kPlan, "1 megoldás\nA kimenet 32 bájt lesz.\n"},
+      {"none", "2\r\nA\r\nB\r\n1\r\n1\r\n3/3/03\r\n3/4/03\r\n0\r\n7\r\n",
+       "0 megoldás\nA kimenet 42 bájt lesz.\n"},
+      {"eight subjects of twelve days, none to prepare", same(8, 12, 0),
+       "429 981 696 megoldás\nA kimenet kb. 25,8 GB lesz.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished run = Generate("--count " + Quoted(Write("plan.txt", c.plan)));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  // Twelve subjects in forty days, three apart: some 10^12, estimated.
+  const Finished run = Generate("--count " + Quoted(Write("plan.txt", same(12, 40, 3))));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("kb. ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" megoldás ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nA kimenet kb. "), std::string::npos) << run.out;
 }
 
 }  // namespace
