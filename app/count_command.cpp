@@ -8,10 +8,10 @@
 namespace dorvena {
 
 int CountPlan(Plan& plan, const std::vector<std::string>& names, const std::string& boxText,
-              const FormatSettings& settings, MessageSink& messages, const std::atomic<bool>& stop,
-              bool& stopped) {
+              const FormatSettings& settings, PrepDaysRule rule, MessageSink& messages,
+              const std::atomic<bool>& stop, bool& stopped) {
   CommitCurrentSubject(plan, boxText, messages);
-  const ScheduleCount count = CountOutput(plan, names, settings, CountOptionsFromNow(&stop));
+  const ScheduleCount count = CountOutput(plan, names, settings, rule, CountOptionsFromNow(&stop));
   stopped = count.kind == ScheduleCount::Kind::Stopped;
   if (stopped) return 1;
   messages.ShowMessage(CountText(count));

@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
       StandardOutput lines(nullptr, false);
       bool stopped = false;
       const int status =
-          dorvena::CountPlan(plan, names, box, settings, lines, stopRequested, stopped);
+          dorvena::CountPlan(plan, names, box, settings, dorvena::GenerateRequest{}.rule, lines,
+                             stopRequested, stopped);
       return stopped ? 128 + stopSignal : status;
     }
     std::atomic<std::int64_t> found{0};

@@ -7,7 +7,7 @@
 namespace dorvena {
 
 CountInput CountInputOf(const Plan& plan, const std::vector<std::string>& names,
-                        const FormatSettings& settings) {
+                        const FormatSettings& settings, PrepDaysRule rule) {
   const int n = static_cast<int>(names.size());
   CountInput input;
   input.dates = CandidateDatesOf(plan, n);
@@ -16,6 +16,7 @@ CountInput CountInputOf(const Plan& plan, const std::vector<std::string>& names,
   input.headerBytes = 2;
   for (const std::string& name : names) input.headerBytes += name.size() + 1;
   input.noScheduleBytes = kNoScheduleLine.size();
+  input.rule = rule;
   for (const auto& texts : DateTextsOf(input.dates, settings)) {
     auto& bytes = input.textBytes.emplace_back();
     bytes.reserve(texts.size());
@@ -26,8 +27,9 @@ CountInput CountInputOf(const Plan& plan, const std::vector<std::string>& names,
 }
 
 ScheduleCount CountOutput(const Plan& plan, const std::vector<std::string>& names,
-                          const FormatSettings& settings, const CountOptions& options) {
-  return CountSchedules(CountInputOf(plan, names, settings), options);
+                          const FormatSettings& settings, PrepDaysRule rule,
+                          const CountOptions& options) {
+  return CountSchedules(CountInputOf(plan, names, settings, rule), options);
 }
 
 }  // namespace dorvena

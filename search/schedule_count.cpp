@@ -63,11 +63,12 @@ struct Tally {
 // Subjects k < i conflict when some pair of their candidates is not
 // Compatible; only then does either's choice narrow the other's.
 bool CanConflict(const CountInput& input, int k, int i, Clock& clock) {
-  if (input.prepDays[i] <= 0) return false;  // Compatible holds for any gap then
+  // In list order Compatible holds for any gap then.
+  if (input.rule == PrepDaysRule::ListOrder && input.prepDays[i] <= 0) return false;
   for (const SearchDay d : input.dates[i]) {
     clock.Step();
     for (const SearchDay e : input.dates[k]) {
-      if (!Compatible(d, e, input.prepDays[i])) return true;
+      if (!Compatible(d, input.prepDays[i], e, input.prepDays[k], input.rule)) return true;
     }
   }
   return false;
@@ -185,8 +186,8 @@ class GroupCount {
   std::uint32_t TextBytes(int m, int j) const { return input_.textBytes[members_[m]][j]; }
   // i before m in list order, so m is the later subject.
   bool Allows(int i, int a, int m, int b) const {
-    return Compatible(input_.dates[members_[m]][b], input_.dates[members_[i]][a],
-                      input_.prepDays[members_[m]]);
+    return Compatible(input_.dates[members_[m]][b], input_.prepDays[members_[m]],
+                      input_.dates[members_[i]][a], input_.prepDays[members_[i]], input_.rule);
   }
   static void Set(Word* bits, int j) { bits[j >> 6] |= Word{1} << (j & 63); }
   // Member m's span at a depth: after members 0..depth-1 are placed.

@@ -23,6 +23,7 @@ struct CountInput {
   std::vector<std::vector<std::uint32_t>> textBytes;  // textBytes[k][j]: candidate j of subject k
   std::uint64_t headerBytes = 0;                      // the header line, its line end counted
   std::uint64_t noScheduleBytes = 0;                  // the line written when there is no schedule
+  PrepDaysRule rule = PrepDaysRule::ListOrder;
 };
 
 struct CountOptions {

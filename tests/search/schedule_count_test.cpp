@@ -34,10 +34,10 @@ class Counter final : public SearchReports {
   std::int64_t schedules = 0;
 };
 
-std::int64_t ReferenceCount(const Plan& plan, int n) {
+std::int64_t ReferenceCount(const Plan& plan, int n, PrepDaysRule rule = PrepDaysRule::ListOrder) {
   Counter counter;
   SearchState state;
-  reference::RunSearch(plan, n, state, counter);
+  reference::RunSearch(plan, n, state, counter, rule);
   return counter.schedules;
 }
 
@@ -53,11 +53,14 @@ CountOptions Unhurried() {
   return options;
 }
 
-// Only the estimate: the exact count's time is over before it starts.
+// Only the estimate: the exact count's time is over before it starts. Fewer
+// probes than the program takes, as when its time runs out: the range is
+// then at its least sure.
 CountOptions EstimateOnly(std::uint64_t seed) {
   CountOptions options = Unhurried();
   options.exactUntil = std::chrono::steady_clock::now();
   options.seed = seed;
+  options.probes = 1000;
   return options;
 }
 
@@ -76,27 +79,30 @@ std::vector<Subject> RandomSubjects(std::mt19937_64& random) {
 }
 
 // The count and the output's size against the reference search and the file
-// Generate writes, in a date format whose texts differ in length.
+// Generate writes, under either rule, in a date format whose texts differ in
+// length.
 TEST(ScheduleCount, IsTheReferenceSearchsCountAndTheOutputsSize) {
   testing::ScratchFolder folder;
   const FormatSettings settings = testing::SlashedSettings();
   std::mt19937_64 random(2027);
-  for (int plan = 0; plan < 300; ++plan) {
+  for (int plan = 0; plan < 400; ++plan) {
+    const PrepDaysRule rule = plan % 2 ? PrepDaysRule::BeforeEachExam : PrepDaysRule::ListOrder;
+    SCOPED_TRACE("plan " + std::to_string(plan));
     const std::vector<Subject> subjects = RandomSubjects(random);
     const std::vector<std::string> names = NamesFor(subjects.size());
     Plan counted = PlanOf(subjects);
-    const ScheduleCount count = CountOutput(counted, names, settings, Unhurried());
-    ASSERT_TRUE(count.exact()) << "plan " << plan;
-    EXPECT_EQ(static_cast<std::int64_t>(count.schedules),
-              subjects.empty() ? 1 : ReferenceCount(counted, static_cast<int>(subjects.size())))
-        << "plan " << plan;
+    const ScheduleCount count = CountOutput(counted, names, settings, rule, Unhurried());
+    ASSERT_TRUE(count.exact());
+    EXPECT_EQ(
+        static_cast<std::int64_t>(count.schedules),
+        subjects.empty() ? 1 : ReferenceCount(counted, static_cast<int>(subjects.size()), rule));
 
     testing::RecordingSink messages;
     const std::string output = folder.File("out.txt");
-    Generate(counted, {names, std::to_string(subjects.empty() ? 7 : subjects[0].prepDays), output,
-                       settings, &messages});
-    EXPECT_EQ(static_cast<std::uintmax_t>(count.outputBytes), std::filesystem::file_size(output))
-        << "plan " << plan;
+    GenerateRequest request{names, "7", output, settings, &messages};
+    request.rule = rule;
+    Generate(counted, request);
+    EXPECT_EQ(static_cast<std::uintmax_t>(count.outputBytes), std::filesystem::file_size(output));
   }
 }
 
@@ -137,7 +143,8 @@ TEST(ScheduleCount, ConflictFreeGroupsMultiply) {
     const Plan plan = PlanOf(c.subjects);
     const auto start = std::chrono::steady_clock::now();
     const ScheduleCount count =
-        CountOutput(plan, NamesFor(c.subjects.size()), testing::DottedSettings(), Unhurried());
+        CountOutput(plan, NamesFor(c.subjects.size()), testing::DottedSettings(),
+                    PrepDaysRule::ListOrder, Unhurried());
     ASSERT_TRUE(count.exact()) << c.name;
     EXPECT_TRUE(count.schedules == c.schedules) << c.name;
     if (!c.text.empty()) {
@@ -153,6 +160,7 @@ TEST(ScheduleCount, TheEstimatesRangeHoldsTheCount) {
   struct Case {
     const char* name;
     std::vector<Subject> subjects;
+    PrepDaysRule rule = PrepDaysRule::ListOrder;
   };
   std::mt19937_64 random(12);
   auto dates = [&](int count, int window) {
@@ -172,12 +180,15 @@ TEST(ScheduleCount, TheEstimatesRangeHoldsTheCount) {
     Case mixed{"free subjects beside a tight group", {}};
     for (int k = 0; k < 6; ++k) mixed.subjects.push_back({dates(10, 20), k < 3 ? 0 : 4});
     cases.push_back(mixed);
+    Case before{"the crowded month, each subject's days before its exam", crowded.subjects,
+                PrepDaysRule::BeforeEachExam};
+    cases.push_back(before);
   }
   constexpr int kSeeds = 200;
   for (const Case& c : cases) {
     const Plan plan = PlanOf(c.subjects);
     const CountInput input =
-        CountInputOf(plan, NamesFor(c.subjects.size()), testing::DottedSettings());
+        CountInputOf(plan, NamesFor(c.subjects.size()), testing::DottedSettings(), c.rule);
     const ScheduleCount known = CountSchedules(input, Unhurried());
     ASSERT_TRUE(known.exact()) << c.name;
     ASSERT_GT(known.schedules, 0) << c.name;
@@ -209,7 +220,8 @@ TEST(ScheduleCount, EndsOnAStopAndAtItsTime) {
     subjects.push_back({d, 3});
   }
   const Plan plan = PlanOf(subjects);
-  const CountInput input = CountInputOf(plan, NamesFor(12), testing::DottedSettings());
+  const CountInput input =
+      CountInputOf(plan, NamesFor(12), testing::DottedSettings(), PrepDaysRule::ListOrder);
   std::atomic<bool> stop{true};
   EXPECT_EQ(CountSchedules(input, CountOptionsFromNow(&stop)).kind, ScheduleCount::Kind::Stopped);
 
