@@ -298,6 +298,7 @@ void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, Result
   aboutWindow_ = about;
   resultsWindow_ = results;
   checkPlanWindow_ = checkPlan;
+  settings->setSubjects([this] { return model_.subjects.entries; });
   results->setPlanFileName([this] { return model_.planFileName(); });
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/runtime/messages.h"
 #include "platform/widgets/application.h"
@@ -41,6 +42,10 @@ SettingsWindow::SettingsWindow(QWidget* mainWindow, MessageSink& messages)
   connect(browseButton_, &QPushButton::clicked, this, Handler([this] { Browse(); }));
   // Enter in the file-name box presses Ok, as in a dialog.
   connect(fileNameBox_, &QLineEdit::returnPressed, okButton_, &QPushButton::click);
+  // Escape is Cancel, as in a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName("escapeShortcut");
+  connect(escape, &QShortcut::activated, cancelButton_, &QPushButton::click);
 }
 
 std::vector<std::string> SettingsWindow::subjectLines() const {
@@ -54,7 +59,8 @@ std::string SettingsWindow::outputFileName() const { return fileNameBox_->text()
 void SettingsWindow::Activate() { namesBox_->keepFirstLine(); }
 
 void SettingsWindow::Accept() {
-  if (AcceptSettings(outputFileName(), messages_)) ReturnToMainWindow();
+  const std::vector<std::string> subjects = subjects_ ? subjects_() : std::vector<std::string>{};
+  if (AcceptSettings(outputFileName(), subjectLines(), subjects, messages_)) ReturnToMainWindow();
 }
 
 void SettingsWindow::Cancel() { ReturnToMainWindow(); }

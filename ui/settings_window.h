@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class SettingsWindow : public QWidget {
   // The name box's lines as it displays them, the header line first.
   std::vector<std::string> subjectLines() const;
   std::string outputFileName() const;
+  // The main window's subject names, which Ok will not take a second time.
+  void setSubjects(std::function<std::vector<std::string>()> subjects) {
+    subjects_ = std::move(subjects);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -44,6 +49,7 @@ class SettingsWindow : public QWidget {
   FileDialog browseDialog_;
   QWidget* mainWindow_;
   MessageSink& messages_;
+  std::function<std::vector<std::string>()> subjects_;
 };
 
 }  // namespace dorvena

@@ -438,23 +438,39 @@ TEST(MainWindowModelElsewhere, AFailureReachesTheCallerAfterTheMessages) {
   EXPECT_EQ(messages.messages, std::vector<std::string>{"Napnak egész számnak kell lennie!"});
 }
 
-TEST(AcceptSettings, ThePlaceholderIsNoFileName) {
+TEST(AcceptSettings, RefusesThePlaceholderAndANameTheListHolds) {
+  const std::vector<std::string> subjects{"Math", "Physics", ""};
   struct Case {
     const char* name;
     std::string fileName;
-    bool accepted;
+    std::vector<std::string> names;  // after the header line
+    std::vector<std::string> said;
   } cases[] = {
-      {"the placeholder: asks and stays open", "output.filename", false},
-      {"a name closes the window", "plan.txt", true},
-      {"an empty name also closes it", "", true},
+      {"the placeholder: asks and stays open",
+       "output.filename",
+       {"Math"},
+       {"Please write output filename!"}},
+      {"a name closes the window", "plan.txt", {"Chemistry"}, {}},
+      {"an empty file name also closes it", "", {}, {}},
+      {"a name in the list",
+       "plan.txt",
+       {"Art", "Physics"},
+       {"Ez a tantárgy már szerepel: Physics"}},
+      {"a name typed twice",
+       "plan.txt",
+       {"Art", "Bio", "Art"},
+       {"Ez a tantárgy már szerepel: Art"}},
+      {"only the same letters count", "plan.txt", {"math", "Math "}, {}},
+      {"empty lines are subjects each", "plan.txt", {"", "Art", ""}, {}},
+      {"the header is no subject", "plan.txt", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::RecordingSink messages;
-    EXPECT_EQ(AcceptSettings(c.fileName, messages), c.accepted);
-    EXPECT_EQ(messages.messages, c.accepted
-                                     ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"Please write output filename!"});
+    std::vector<std::string> lines{"Math"};  // a header that reads as a subject
+    lines.insert(lines.end(), c.names.begin(), c.names.end());
+    EXPECT_EQ(AcceptSettings(c.fileName, lines, subjects, messages), c.said.empty());
+    EXPECT_EQ(messages.messages, c.said);
   }
 }
 

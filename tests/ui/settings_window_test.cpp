@@ -61,6 +61,8 @@ class SettingsWindowTest : public QObject {
                                            << "close box" << false << "out.txt";
     QTest::newRow("Ok with an empty name") << ""
                                            << "ok" << false << "";
+    QTest::newRow("Escape is Cancel") << "output.filename"
+                                      << "escape" << false << "dorvena.txt";
   }
 
   void settingsCloseWaysAndTheirChecks() {
@@ -81,6 +83,8 @@ class SettingsWindowTest : public QObject {
     if (how == "cancel")
       QTest::mouseClick(Control<QPushButton>(run.settings, "cancelButton"), Qt::LeftButton);
     if (how == "close box") run.settings.close();
+    if (how == "escape")
+      QTest::keyClick(Control<LinesMemo>(run.settings, "namesBox"), Qt::Key_Escape);
     if (refused) {
       QCOMPARE(run.messages.texts, QStringList{"Please write output filename!"});
       QVERIFY2((run.messages.centres.value(0) - ScreenCentre()).manhattanLength() < 60,
@@ -96,6 +100,33 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
              (QStringList{"Math", "Physics"}));
     QCOMPARE(QString::fromStdString(run.mainWindow.outputFileName()), outputFile);
+  }
+
+  // Ok refuses a name the list holds, or one typed twice, and the window stays
+  // with what was typed; once the name is put right, Ok adds the rest.
+  void okRefusesANameTheListHolds() {
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjects({"Math"}));
+    auto* names = Control<LinesMemo>(run.settings, "namesBox");
+    for (const QStringList& typed : {QStringList{"Physics", "Math"}, QStringList{"Art", "Art"}}) {
+      QVERIFY(run.OpenSettings());
+      TypeNames(run.settings, typed);
+      QTest::mouseClick(Control<QPushButton>(run.settings, "okButton"), Qt::LeftButton);
+      QCOMPARE(run.messages.texts,
+               QStringList{QString::fromUtf8("Ez a tantárgy már szerepel: ") + typed.last()});
+      run.messages.texts.clear();
+      QVERIFY(run.settings.isVisible());
+      QVERIFY(FocusBack(run.settings));
+      QCOMPARE(names->lines().size(), 3);
+      // The last name typed becomes another.
+      QTest::keyClick(names, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(names, Qt::Key_Backspace);
+      QTest::keyClicks(names, "2");
+      QVERIFY(run.Press(Control<QPushButton>(run.settings, "okButton")));
+    }
+    QCOMPARE(Entries(Control<EditableDropDown>(run.mainWindow, "subjectSelector")),
+             (QStringList{"Math", "Physics", "Mat2", "Art", "Ar2"}));
   }
 
   void browseChangesTheNameOnlyWhenAFileIsChosen() {
