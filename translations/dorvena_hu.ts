@@ -226,6 +226,18 @@
         <source>Dátumok importálása</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tantárgy átnevezése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgy törlése</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgy áthelyezése</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Import</name>
@@ -512,6 +524,24 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>Ez a tantárgy már szerepel: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Subjects</name>
+    <message>
+        <source>%1 – %2 nap, felkészülés: %3 nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Törli a(z) „%1” tantárgyat és %2 megjelölt napját?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TablePainter</name>
     <message>
         <source>A PDF lapjai nem rajzolhatók meg.</source>
@@ -754,6 +784,10 @@
         <source>Mentés &amp;másként…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Tantárgyak…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::PrintChoiceWindow</name>
@@ -911,6 +945,77 @@
     </message>
     <message>
         <source>Le</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::SubjectsWindow</name>
+    <message>
+        <source>Átne&amp;vezés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Törlés…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fe&amp;ljebb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le&amp;jjebb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Bezárás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgyak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tantárgyak, a sorrendjükben:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ú&amp;j név:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Új név</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Átnevezés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Törlés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feljebb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lejjebb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bezárás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tantárgyak, a sorrendjükben:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Új név:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A sorrend számít: egy tantárgy felkészülési napjai az előtte állóktól választják el.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -27,6 +27,7 @@
 #include "ui/import_preview_window.h"
 #include "ui/results_window.h"
 #include "ui/settings_window.h"
+#include "ui/subjects_window.h"
 
 namespace dorvena {
 
@@ -198,6 +199,8 @@ void MainWindow::MakeMenus() {
   const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
   if (!redoKeys.contains(ctrlShiftZ)) redoKeys.prepend(ctrlShiftZ);
   redoAction_->setShortcuts(redoKeys);
+  editMenu_->addSeparator();
+  subjectsAction_ = editMenu_->addAction(tr("&Tantárgyak…"));
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
   checkPlanAction_ = optionsMenu_->addAction(tr("&Terv ellenőrzése…"));
@@ -238,6 +241,7 @@ void MainWindow::NameControls() {
                                                     {editMenu_, "editMenu"},
                                                     {undoAction_, "undoAction"},
                                                     {redoAction_, "redoAction"},
+                                                    {subjectsAction_, "subjectsAction"},
                                                     {optionsMenu_, "optionsMenu"},
                                                     {settingsAction_, "settingsAction"},
                                                     {checkPlanAction_, "checkPlanAction"},
@@ -278,6 +282,8 @@ void MainWindow::ConnectHandlers() {
   connect(helpAction_, &QAction::triggered, this, Handler([this] { ShowHelp(); }), kAfterwards);
   connect(undoAction_, &QAction::triggered, this, Handler([this] { Undo(); }), kAfterwards);
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
+  connect(subjectsAction_, &QAction::triggered, this, Handler([this] { EditSubjects(); }),
+          kAfterwards);
   undoAction_->setEnabled(false);
   redoAction_->setEnabled(false);
 }
@@ -516,6 +522,27 @@ void MainWindow::Undo() {
 
 void MainWindow::Redo() {
   Run([&] { model_.Redo(); });
+}
+
+void MainWindow::EditSubjects() {
+  if (subjectsWindow_ == nullptr) {
+    SubjectsWindow::Commands commands{
+        [this] {
+          // What the calendar and the box show now, typed days included.
+          ReadControls();
+          return model_.SubjectRows();
+        },
+        [this](int index, const std::string& name) {
+          bool renamed = false;
+          Run([&] { renamed = model_.RenameSubject(index, name); });
+          return renamed;
+        },
+        [this](int index) { Run([&] { model_.RemoveSubject(index); }); },
+        [this](int index, int by) { Run([&] { model_.MoveSubject(index, by); }); }};
+    subjectsWindow_ = new SubjectsWindow(std::move(commands), this);
+  }
+  ReadControls();
+  subjectsWindow_->ShowSubjects(model_.subjects.index);
 }
 
 void MainWindow::New() {

@@ -27,6 +27,7 @@ class MessageSink;
 class Plan;
 class ResultsStore;
 class SettingsWindow;
+class SubjectsWindow;
 class AboutWindow;
 class HelpWindow;
 class ResultsWindow;
@@ -76,6 +77,8 @@ class MainWindow : public QMainWindow {
   // Edit menu: the last step of the plan, or the last one undone.
   void Undo();
   void Redo();
+  // Edit menu -> Tantárgyak…: the subject list to rename, remove and move in.
+  void EditSubjects();
   void New();
   // True once the plan is written. Save writes the plan's own file without
   // asking, and asks for one only when the plan has none; SaveAs always asks.
@@ -158,6 +161,7 @@ class MainWindow : public QMainWindow {
   QMenu* editMenu_;
   QAction* undoAction_;
   QAction* redoAction_;
+  QAction* subjectsAction_;
   QMenu* optionsMenu_;
   QAction* settingsAction_;
   QAction* checkPlanAction_;
@@ -179,6 +183,7 @@ class MainWindow : public QMainWindow {
   QString helpGuide_;
   ResultsWindow* resultsWindow_ = nullptr;
   CheckPlanWindow* checkPlanWindow_ = nullptr;
+  SubjectsWindow* subjectsWindow_ = nullptr;  // made when first asked for
 
   ResultsStore& results_;
   const FormatSettings& settings_;

@@ -546,6 +546,89 @@ WholeEdit MainWindowModel::ChangesSince(const WholeStart& start) const {
   return edit;
 }
 
+std::vector<SubjectRow> MainWindowModel::SubjectRows() const {
+  std::vector<SubjectRow> rows;
+  const std::optional<int> boxDays = TryStrToInt(prepDaysText);
+  for (std::size_t i = 0; i < subjects.entries.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    const bool current = k == plan_.currentSubject();
+    rows.push_back({subjects.entries[i], std::max(EffectiveCount(plan_, k), 0),
+                    current && boxDays ? *boxDays : plan_.prepDays(k)});
+  }
+  return rows;
+}
+
+bool MainWindowModel::RenameSubject(int index, const std::string& name) {
+  std::vector<std::string>& entries = subjects.entries;
+  if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+  const auto entry = entries.begin() + index;
+  if (*entry == name) return true;
+  if (std::ranges::find(entries, name) != entries.end()) {
+    messages_.ShowMessage(NameTakenMessage(name));
+    return false;
+  }
+  AsOneStep(TranslatedText("History", "Tantárgy átnevezése"), [&] {
+    *entry = name;
+    if (subjects.index == index) subjects.text = name;
+    MarkChanged();
+  });
+  return true;
+}
+
+void MainWindowModel::RemoveSubject(int index) {
+  const int count = static_cast<int>(subjects.entries.size());
+  if (index < 0 || index >= count) return;
+  std::vector<int> slots;
+  for (int k = 1; k <= count; ++k) {
+    if (k != index + 1) slots.push_back(k);
+  }
+  AsOneStep(TranslatedText("History", "Tantárgy törlése"), [&] { ReorderSubjects(slots); });
+}
+
+void MainWindowModel::MoveSubject(int index, int by) {
+  const int count = static_cast<int>(subjects.entries.size());
+  const int to = index + by;
+  if (index < 0 || index >= count || to < 0 || to >= count || by == 0) return;
+  std::vector<int> slots;
+  for (int k = 1; k <= count; ++k) slots.push_back(k);
+  std::swap(slots[static_cast<std::size_t>(index)], slots[static_cast<std::size_t>(to)]);
+  AsOneStep(TranslatedText("History", "Tantárgy áthelyezése"), [&] { ReorderSubjects(slots); });
+}
+
+void MainWindowModel::ReorderSubjects(const std::vector<int>& slots) {
+  const int current = plan_.currentSubject();
+  KeepCurrentSubjectsWork();
+  const Plan old = plan_;
+  const std::vector<std::string> oldEntries = subjects.entries;
+  const int oldCount = static_cast<int>(oldEntries.size());
+  const int newCount = static_cast<int>(slots.size());
+  subjects.entries.clear();
+  int newCurrent = 0;
+  for (int k = 1; k <= newCount; ++k) {
+    const int from = slots[static_cast<std::size_t>(k - 1)];
+    if (from == current) newCurrent = k;
+    subjects.entries.push_back(oldEntries[static_cast<std::size_t>(from - 1)]);
+    plan_.SetPrepDays(k, old.prepDays(from));
+    const int dates = old.candidateCount(from);
+    plan_.SetCandidateCount(k, dates);
+    for (int j = 1; j <= dates; ++j) plan_.SetCandidateDate(k, j, old.candidateDate(from, j));
+  }
+  for (int k = newCount + 1; k <= oldCount; ++k) {
+    plan_.SetCandidateCount(k, 0);
+    plan_.SetPrepDays(k, 0);
+  }
+  MarkChanged();
+  if (current >= 1) {
+    // A removed current subject gives way to the one that took its place.
+    const bool removed = newCurrent == 0;
+    if (removed) newCurrent = std::min(current, newCount);
+    subjects.Select(newCurrent - 1);
+    plan_.Restore(newCurrent);
+    if (removed && newCurrent >= 1) prepDaysText = IntToStr(plan_.prepDays(newCurrent));
+  }
+  Refresh();
+}
+
 void MainWindowModel::MakeCurrent(int subject) {
   if (plan_.currentSubject() == subject) return;
   // The list left keeps its marks, as a switch keeps them; the box shows the

@@ -17,6 +17,7 @@
 #include "ui/calendar.h"
 #include "ui/plan_history.h"
 #include "ui/settings_model.h"
+#include "ui/subjects_model.h"
 
 namespace dorvena {
 
@@ -118,6 +119,18 @@ class MainWindowModel {
   // others, and the calendar shows the current subject's marks, the first
   // subject's when none was selected.
   void Import(const ImportProposal& proposal);
+  // Szerkesztés -> Tantárgyak…: the subjects in list order, and one step for
+  // each edit of the list; index is the entry's, from 0. The current subject's
+  // marks and box days are kept first, as a switch keeps them. The order
+  // matters: a subject's preparation days part it from those before it.
+  std::vector<SubjectRow> SubjectRows() const;
+  // Refuses a name another entry has, with NameTakenMessage; false then.
+  bool RenameSubject(int index, const std::string& name);
+  // The subject goes with its dates and days; the one after it takes its
+  // place as current when it was current.
+  void RemoveSubject(int index);
+  // One place up (by -1) or down (by 1), with its dates and days.
+  void MoveSubject(int index, int by);
   // std::nullopt is a cancelled dialog; true once the file is written.
   bool Save(const std::optional<std::string>& fileName);
   void Load(const std::string& fileName);
@@ -164,6 +177,8 @@ class MainWindowModel {
   struct WholeStart;
   void MarkChanged() noexcept;
   void ImportNow(const ImportProposal& proposal);
+  // slots[i] is the slot whose subject becomes slot i + 1; the others go.
+  void ReorderSubjects(const std::vector<int>& slots);
   // The current subject, if any, keeps its marks and the box's days when they
   // are an integer; other text keeps the old days without a word.
   void KeepCurrentSubjectsWork();

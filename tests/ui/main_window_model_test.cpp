@@ -723,6 +723,102 @@ TEST(PlanFile, SaveAndLoadGiveItNewTakesItAndTheTitleNamesIt) {
   EXPECT_EQ(model.WindowTitle("*"), "Dorvena");
 }
 
+// The subject list's edits carry each subject's dates and days along, and
+// keep the current subject's marks and typed days first, as a switch does.
+TEST(SubjectEdits, KeepEachSubjectsDatesAndDays) {
+  testing::ScratchFolder folder;
+  Session s(folder);
+  MainWindowModel& model = s.model;
+  s.StartWith({"A", "B", "C"});
+  s.Click(5);
+  model.prepDaysText = "3";
+  s.Pick(1);
+  s.Click(6);
+  model.prepDaysText = "4";  // typed, not yet stored
+  const DaySerial fifth = EncodeDate(2003, 1, 5), sixth = EncodeDate(2003, 1, 6);
+  EXPECT_EQ(model.SubjectRows(), (std::vector<SubjectRow>{{"A", 1, 3}, {"B", 1, 4}, {"C", 0, 0}}));
+
+  model.MoveSubject(1, -1);
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"B", "A", "C"}));
+  EXPECT_EQ(s.plan.currentSubject(), 1);
+  EXPECT_EQ(model.subjects.text, "B");
+  EXPECT_EQ(model.prepDaysText, "4");
+  EXPECT_EQ(s.plan.candidateDates(1), std::vector<DaySerial>{sixth});
+  EXPECT_EQ(s.plan.prepDays(1), 4);
+  EXPECT_EQ(s.plan.candidateDates(2), std::vector<DaySerial>{fifth});
+  EXPECT_EQ(s.plan.prepDays(2), 3);
+  EXPECT_EQ(s.shown[6].caption, "Vizsga");
+  model.MoveSubject(0, -1);  // nowhere to go: no step
+  model.MoveSubject(2, 1);
+  EXPECT_EQ(model.history().toUndo()->name, "Tantárgy áthelyezése");
+
+  // The current subject removed: the one after it takes its place, with its days.
+  model.RemoveSubject(0);
+  EXPECT_EQ(model.subjects.entries, (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(s.plan.currentSubject(), 1);
+  EXPECT_EQ(model.subjects.text, "A");
+  EXPECT_EQ(model.prepDaysText, "3");
+  EXPECT_EQ(s.shown[5].caption, "Vizsga");
+  EXPECT_EQ(s.plan.candidateCount(3), 0);
+
+  const std::size_t steps = model.history().undoCount();
+  EXPECT_FALSE(model.RenameSubject(1, "A"));
+  EXPECT_EQ(s.messages.messages, std::vector<std::string>{"Ez a tantárgy már szerepel: A"});
+  EXPECT_TRUE(model.RenameSubject(1, "C"));  // its own name: nothing to do
+  EXPECT_EQ(model.history().undoCount(), steps);
+  EXPECT_TRUE(model.RenameSubject(0, "Art"));
+  EXPECT_EQ(model.subjects.text, "Art");
+
+  // The last subject removed: none is current.
+  model.RemoveSubject(1);
+  model.RemoveSubject(0);
+  EXPECT_TRUE(model.subjects.entries.empty());
+  EXPECT_EQ(s.plan.currentSubject(), 0);
+  EXPECT_EQ(model.subjects.text, "");
+  EXPECT_EQ(s.plan.workCount(), 0);
+}
+
+// A subject's preparation days part it from the subjects before it, so the
+// order decides whether a schedule exists.
+TEST(SubjectEdits, AMoveChangesWhatGenerateFinds) {
+  testing::ScratchFolder folder;
+  Session s(folder);
+  s.model.outputFileName = s.File("out.txt");
+  s.StartWith({"A", "B"});
+  s.Click(1);
+  s.model.prepDaysText = "0";
+  s.Pick(1);
+  s.Click(3);
+  s.model.prepDaysText = "7";  // B, placed after A, needs 7 days from it
+  s.Generate();
+  s.model.MoveSubject(1, -1);
+  s.Generate();
+  EXPECT_EQ(s.messages.messages, (std::vector<std::string>{"Sajnos nincs megoldasa a feladatnak.",
+                                                           "1 megoldást találtam!"}));
+}
+
+TEST(SubjectRows, TextQuestionAndButtons) {
+  EXPECT_EQ(SubjectRowText({"Math", 3, 7}), "Math – 3 nap, felkészülés: 7 nap");
+  EXPECT_EQ(RemoveQuestion({"Math", 3, 7}), "Törli a(z) „Math” tantárgyat és 3 megjelölt napját?");
+  EXPECT_EQ(RemoveQuestion({"Math", 0, 7}), "");  // goes without a question
+  struct Case {
+    const char* name;
+    int selected, count;
+    SubjectButtons buttons;
+  } cases[] = {
+      {"nothing selected", -1, 3, {}},
+      {"the only one", 0, 1, {true, true, false, false}},
+      {"the first", 0, 3, {true, true, false, true}},
+      {"in the middle", 1, 3, {true, true, true, true}},
+      {"the last", 2, 3, {true, true, true, false}},
+      {"past the list", 3, 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ButtonsFor(c.selected, c.count), c.buttons);
+  }
+}
+
 TEST(GenerateOverThePlanFile, IsRefusedBeforeAnythingIsWrittenOrStored) {
   struct Case {
     const char* name;
@@ -959,6 +1055,29 @@ TEST(History, EveryCommandThatChangesThePlanIsOneStepUndoneAndRedone) {
          s.model.prepDaysText = "13";
          s.model.Activate({"header"}, "output.filename");
        }},
+      {"a rename", [](Session&) {},
+       [](Session& s) { ASSERT_TRUE(s.model.RenameSubject(1, "Fizika")); }},
+      {"a rename of the current subject", [](Session&) {},
+       [](Session& s) { ASSERT_TRUE(s.model.RenameSubject(0, "Matek")); }},
+      {"a removal of the current subject, its marks and typed days never stored",
+       [](Session& s) { s.model.prepDaysText = "5"; },
+       [](Session& s) { s.model.RemoveSubject(0); }},
+      {"a removal of another subject with stored dates",
+       [](Session& s) {
+         s.Pick(1);
+         s.Click(3);
+         s.model.prepDaysText = "2";
+         s.Pick(0);
+       },
+       [](Session& s) { s.model.RemoveSubject(1); }},
+      {"a move down of the current subject", [](Session& s) { s.model.prepDaysText = "4"; },
+       [](Session& s) { s.model.MoveSubject(0, 1); }},
+      {"a move up of another subject",
+       [](Session& s) {
+         s.Pick(1);
+         s.Click(6);
+       },
+       [](Session& s) { s.model.MoveSubject(1, -1); }},
       {"several changes as one step, as an import makes them", [](Session&) {},
        [](Session& s) {
          s.model.AsOneStep("import", [&] {

@@ -33,6 +33,7 @@
 #include "ui/calendar.h"
 #include "ui/help_window.h"
 #include "ui/results_view.h"
+#include "ui/settings_model.h"
 
 namespace dorvena {
 
@@ -206,6 +207,13 @@ class TranslationsTest : public QObject {
          [&] { return Control<QAction>(main, "saveAsAction")->text(); }},
         {"plan file type", kMainWindow, "Dorvena terv (*.txt)", {}},
         {"title of a plan with a file", "MainWindow", "%1 – Dorvena", {}},
+        {"subjects menu entry", kMainWindow, "&Tantárgyak…",
+         [&] { return Control<QAction>(main, "subjectsAction")->text(); }},
+        {"a name the list holds", "Settings", "Ez a tantárgy már szerepel: %1",
+         [] { return QString::fromStdString(NameTakenMessage("%1")); }},
+        {"a subject's row", "Subjects", "%1 – %2 nap, felkészülés: %3 nap", {}},
+        {"removal question", "Subjects", "Törli a(z) „%1” tantárgyat és %2 megjelölt napját?", {}},
+        {"subjects window", "dorvena::SubjectsWindow", "Tantárgyak", {}},
         {"Edit menu", kMainWindow, "&Szerkesztés",
          [&] { return Control<QMenu>(main, "editMenu")->title(); }},
         {"Undo with nothing to undo", kMainWindow, "&Visszavonás",
