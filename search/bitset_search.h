@@ -3,13 +3,17 @@
 // The state the bitset search's techniques share.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/assertions.h"
 #include "search/prefix_ledger.h"
+#include "search/sat_solver.h"
 #include "search/search.h"
 #include "search/search_context.h"
 
@@ -70,7 +74,10 @@ class BitsetSearch {
         distinct_(distinct),
         scoutCount_(tracksSets_ ? options.scouts : 0),
         scoutFrom_(options.scoutAfterNodes),
-        scoutsFirst_(options.scoutsFirst) {
+        scoutsFirst_(options.scoutsFirst),
+        stopFlag_(options.stop),
+        deadline_(options.deadline),
+        solverBudget_(options.solverBudgetBytes) {
     for (const auto& dates : problem_.dates)
       mostCandidates_ = std::max(mostCandidates_, static_cast<int>(dates.size()));
     unionScratch_.assign(WordCount(), 0);
@@ -104,6 +111,12 @@ class BitsetSearch {
     } else if (scoutCount_ != 0) {
       ChooseSplit(options.scoutDepth);
     }
+    // A scout has none: the search asks for the subtrees it meets itself. Without the sets, an
+    // answer would have no levels to jump to.
+    const bool asks = leader == nullptr && tracksSets_ && options.solver;
+    askBudget_.assign(subjectCount_ + 1, asks ? options.solverAfterNodes : kNeverAsk);
+    askFrom_ = askBudget_[0];
+    entered_.assign(subjectCount_ + 1, 0);
   }
 
   // Every subject has a candidate; the caller saw to it.
@@ -236,6 +249,21 @@ class BitsetSearch {
   bool StartScouts(std::uint64_t first);
   Levels Scout(int i);
 
+  // sat_oracle.h
+  // Past any node count a search reaches, and twice it still an int64.
+  static constexpr std::int64_t kNeverAsk = std::numeric_limits<std::int64_t>::max() / 4;
+  int Variable(int m, int x) const { return m * dayCount_ + x + 1; }
+  // At Place(i)'s start: its prefix is new, and so is every deeper one.
+  void Enter(int i) {
+    entered_[i] = out_.nodes();
+    settled_ = std::min(settled_, i - 1);
+    askAt_ = entered_[settled_ + 1] + askBudget_[settled_ + 1];
+  }
+  Levels AskOracle(int i);
+  bool StartOracle();
+  Levels DropOracle();
+  void TellOracle(int i, int x);
+
   const std::vector<SearchDay>& distinct_;
   int scoutCount_;  // negative: as many as the processors allow
   std::int64_t scoutFrom_;
@@ -244,6 +272,22 @@ class BitsetSearch {
   int keyBits_ = 0;
   std::unique_ptr<Lookahead> lookahead_;
   PrefixLedger* ledger_ = nullptr;  // a scout's
+
+  const std::atomic<bool>* stopFlag_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  std::size_t solverBudget_;
+  std::unique_ptr<SatSolver> oracle_;
+  bool oracleTried_ = false;
+  std::int64_t askFrom_ = kNeverAsk;  // the nodes a subtree takes before the first ask
+  std::int64_t askAt_ = kNeverAsk;    // the node count at which the next ask is due
+  // Per depth: the nodes its subtree takes before an ask, and the node count when the path's
+  // prefix of that depth began.
+  std::vector<std::int64_t> askBudget_;
+  std::vector<std::int64_t> entered_;
+  // The deepest prefix on the path worth going on with: a schedule below it, or the solver
+  // found one or gave up; -1 for none.
+  int settled_ = -1;
+  std::vector<int> assumedScratch_;
 };
 
 }  // namespace

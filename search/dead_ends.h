@@ -66,8 +66,16 @@ inline Levels BitsetSearch<Words, HasTables>::Place(int i) {
   Subjects on = Bit(i);
   Levels jump = 0;
   bool found = !tracksSets_, jumped = false;
+  Enter(i);
   ForEachCandidate(i, [&](int j) {
     stop_.Step();
+    if (out_.nodes() >= askAt_) [[unlikely]] {
+      if (const Levels ruledOut = AskOracle(i); ruledOut != kAllLevels) {
+        jump = ruledOut;
+        jumped = true;
+        return false;
+      }
+    }
     Subjects subjects = 0;
     if (!Admits(i, j, subjects)) {
       on |= subjects;
@@ -106,6 +114,7 @@ inline void BitsetSearch<Words, HasTables>::PlaceLast(int i) {
   // The choices above it left it a date, or the search would not be here.
   DORVENA_ASSERT(FirstSetFrom(Domain(i, i), 0) < dayCount_);
   const std::atomic<bool>& stop = out_.stop();
+  settled_ = subjectCount_;
   ForEachCandidate(i, [&](int j) {
     out_.Choose(i, j + 1);
     out_.Schedule(stop);
@@ -118,6 +127,7 @@ inline void BitsetSearch<Words, HasTables>::PlaceLast(int i) {
 template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::RuleOut(int i, int x) {
   for (int depth = 0; depth <= i; ++depth) Domain(depth, i)[x >> 6] &= ~(Word{1} << (x & 63));
+  if (oracle_) TellOracle(i, x);
 }
 
 }  // namespace

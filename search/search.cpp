@@ -16,6 +16,7 @@
 #include "search/early_pruning.h"
 #include "search/matching_bound.h"
 #include "search/pairwise_search.h"
+#include "search/sat_oracle.h"
 #include "search/scouts.h"
 #include "search/search_context.h"
 #include "search/spacing_bound.h"

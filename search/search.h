@@ -49,6 +49,8 @@ struct SearchState {
   std::int64_t nodes = 0;
   // Those the scouts went through (see SearchOptions::scouts).
   std::int64_t scoutNodes = 0;
+  // The times the solver was asked (see SearchOptions::solver).
+  std::int64_t solverCalls = 0;
 };
 
 struct SearchOptions {
@@ -88,6 +90,15 @@ struct SearchOptions {
   // Which exams are far enough apart; every technique, bound and scout of
   // the search follows it, and the order found stays that of the list.
   PrepDaysRule rule = PrepDaysRule::ListOrder;
+  // Whether a CDCL solver is asked, once a subtree has taken solverAfterNodes nodes without a
+  // schedule, if any schedule lies below it; on "no" the subtree is skipped. It finds nothing the
+  // search would not. Off unless asked for: on the benchmark's dense plans it proved no subtree
+  // empty within its conflicts that the search had not ended sooner. Tests ask it from the
+  // first node (0).
+  bool solver = false;
+  std::int64_t solverAfterNodes = SearchTuning::kSolverAfterNodes;
+  // What the solver may hold; past it the search goes on alone.
+  std::size_t solverBudgetBytes = SearchTuning::kSolverBudgetBytes;
 };
 
 // A date inside the search: whole days since 30 December 1899. The calendar's

@@ -94,8 +94,10 @@ class Reporter {
     state.stopped = stopped;
     state.nodes = nodes_;
     state.scoutNodes = scoutNodes_;
+    state.solverCalls = solverCalls_;
   }
   void AddScoutNodes(std::int64_t nodes) { scoutNodes_ += nodes; }
+  void CountSolverCall() { ++solverCalls_; }
 
  private:
   static constexpr std::atomic<bool> kNever{false};
@@ -103,6 +105,7 @@ class Reporter {
   std::int64_t counter_;
   std::int64_t nodes_ = 0;
   std::int64_t scoutNodes_ = 0;
+  std::int64_t solverCalls_ = 0;
   SearchReports& reports_;
   const std::atomic<bool>* stop_;  // never null
 };

@@ -25,6 +25,17 @@ struct SearchTuning {
   static constexpr std::int64_t kPruneAfterNodes = 16384;
   static constexpr std::int64_t kScoutAfterNodes = 8192;
 
+  // The solver. It may hold this much in clauses, learned ones among them; past it the search
+  // goes on alone.
+  static constexpr std::size_t kSolverBudgetBytes = std::size_t{64} << 20;
+  // A subtree's nodes without a schedule before it is asked about, where the scouts start too:
+  // a search shorter than that is over before the solver has read the plan.
+  static constexpr std::int64_t kSolverAfterNodes = kScoutAfterNodes;
+  // A call may take a conflict per this many nodes of the budget, at least the least: a conflict
+  // costs about as much as a few nodes, and fewer than that proves little.
+  static constexpr std::int64_t kNodesPerConflict = 4;
+  static constexpr std::int64_t kLeastSolverConflicts = 1000;
+
   // Where a bound pays. Tests per sample: enough to see a failure rate of 1 in
   // kFailureShareThatPays a few times over.
   static constexpr int kSampleTests = 256;

@@ -43,6 +43,14 @@ SearchOptions Pairwise() {
   options.domainBudgetBytes = 0;
   return options;
 }
+// The solver asked about every subtree from the first node: its "no" skips them, with the levels
+// it names as the dead end's.
+SearchOptions Asking(std::size_t tableBudget) {
+  SearchOptions options = Options(tableBudget, 0);
+  options.solver = true;
+  options.solverAfterNodes = 0;
+  return options;
+}
 SearchOptions Scouted(std::size_t tableBudget, int depth, bool first) {
   SearchOptions options = Options(tableBudget, 0);
   options.scouts = 2;
@@ -59,7 +67,9 @@ const SearchOptions kBothPaths[] = {
     Pairwise(),
     Scouted(std::size_t{256} << 20, 2, true),
     Scouted(0, 3, true),
-    Scouted(std::size_t{256} << 20, 3, false)};
+    Scouted(std::size_t{256} << 20, 3, false),
+    Asking(std::size_t{256} << 20),
+    Asking(0)};
 
 std::vector<Report> Search(const Plan& plan, int n, SearchState& state,
                            const SearchOptions& options = {}) {
@@ -271,7 +281,8 @@ void ExpectTheBaselinesReports(const Plan& plan, int n, std::uint64_t seed,
         << ", table budget " << options.tableBudgetBytes << ", domain budget "
         << options.domainBudgetBytes << ", pruning from " << options.pruneAfterNodes << ", scouts "
         << options.scouts << " at depth " << options.scoutDepth
-        << (options.scoutsFirst ? " first" : "");
+        << (options.scoutsFirst ? " first" : "") << ", solver after " << options.solverAfterNodes
+        << " nodes";
     ASSERT_EQ(state.choice, expectedState.choice) << "seed " << seed;
     ASSERT_EQ(state.solutionCounter, expectedState.solutionCounter) << "seed " << seed;
     ASSERT_EQ(state.solutionFound, expectedState.solutionFound) << "seed " << seed;
@@ -607,6 +618,28 @@ TEST(Search, ScoutsAsInUseChangeNothingAboutALongSearch) {
   }
 }
 
+// The solver asked from the first node on a plan of many schedules, and one that cannot have the
+// memory it needs: the same reports either way, the second from the search alone.
+TEST(Search, TheSolverChangesNothingAndItsFailureLeavesTheSearchAlone) {
+  const bench::Workload w = bench::W4();
+  const int n = static_cast<int>(w.names.size());
+  SearchState plain;
+  const std::vector<Report> expected = Search(w.plan, n, plain);
+  SearchOptions asking;
+  asking.solver = true;
+  asking.solverAfterNodes = 0;
+  SearchState state;
+  EXPECT_EQ(Search(w.plan, n, state, asking), expected);
+  EXPECT_EQ(state.choice, plain.choice);
+  EXPECT_GT(state.solverCalls, 0);
+
+  asking.solverBudgetBytes = 0;
+  SearchState alone;
+  EXPECT_EQ(Search(w.plan, n, alone, asking), expected);
+  EXPECT_EQ(alone.solverCalls, 0);
+  EXPECT_EQ(alone.nodes, plain.nodes);
+}
+
 TEST(Search, AStopAfterTheLastScheduleStillEndsWithoutTheEnd) {
   const Plan plan = PlanOf({{{March(1), March(2)}, 0}});
   std::atomic<bool> stop{false};
@@ -665,6 +698,9 @@ TEST(Search, StopsALongSearchWithoutSchedulesFromAnotherThread) {
     SearchState state;
     SearchOptions options{budget, &stop};
     options.bounds = false;
+    // With the tables, the solver too: the stop ends its calls as well.
+    options.solver = budget != 0;
+    options.solverAfterNodes = 0;
     std::thread search([&] { RunSearch(plan, 21, state, recorder, options); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     stop = true;
@@ -682,6 +718,8 @@ TEST(Search, ADeadlineEndsTheSearchAsAStopDoes) {
   for (std::size_t budget : {std::size_t{256} << 20, std::size_t{0}}) {
     SearchOptions options{budget};
     options.bounds = false;
+    options.solver = budget != 0;
+    options.solverAfterNodes = 0;
     options.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     Recorder recorder;
     SearchState state;
