@@ -109,24 +109,46 @@ Workload W7(int m) {
   return Make("W7-" + IntToStr(m), offsets, prep, 0);
 }
 
-Workload W8(std::uint64_t seed) {
+namespace {
+
+// n subjects x n candidates drawn from 3n days, p = 2 ... 5.
+Workload Dense(std::string name, int n, std::uint64_t seed) {
   std::uint64_t x = seed;
   auto draw = [&x] {
     x = x * 6364136223846793005ULL + 1442695040888963407ULL;
     return x >> 33;
   };
+  const int days = 3 * n;
   std::vector<std::vector<int>> offsets;
   std::vector<int> prep;
-  for (int i = 0; i < 20; ++i) {
-    std::vector<int> a(60);
+  for (int i = 0; i < n; ++i) {
+    std::vector<int> a(days);
     std::iota(a.begin(), a.end(), 0);
-    for (int t = 0; t < 20; ++t) std::swap(a[t], a[t + draw() % (60 - t)]);
-    a.resize(20);
+    for (int t = 0; t < n; ++t) std::swap(a[t], a[t + draw() % (days - t)]);
+    a.resize(n);
     std::sort(a.begin(), a.end());
     offsets.push_back(a);
     prep.push_back(2 + static_cast<int>(draw() % 4));
   }
-  return Make("W8-" + IntToStr(static_cast<int>(seed)), offsets, prep, -1);
+  return Make(std::move(name), offsets, prep, -1);
+}
+
+}  // namespace
+
+Workload W8(std::uint64_t seed) {
+  return Dense("W8-" + IntToStr(static_cast<int>(seed)), 20, seed);
+}
+
+Workload W9(int n, std::uint64_t seed) {
+  return Dense("W9-" + IntToStr(n) + "-" + IntToStr(static_cast<int>(seed)), n, seed);
+}
+
+std::vector<Workload> DenseWorkloads() {
+  std::vector<Workload> all;
+  for (int n : {20, 25, 30, 40}) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) all.push_back(W9(n, seed));
+  }
+  return all;
 }
 
 std::vector<Workload> FirstScheduleWorkloads() {

@@ -37,6 +37,11 @@ Workload W7(int m);
 // 20 subjects x 20 candidates drawn from 60 days, p = 2 ... 5, with this
 // seed: many schedules, the first of them is what counts.
 Workload W8(std::uint64_t seed);
+// n subjects x n candidates drawn from 3n days, p = 2 ... 5, with this seed:
+// dense plans where a subtree without a schedule can be vast.
+Workload W9(int n, std::uint64_t seed);
+// W9 with n = 20, 25, 30 and 40 and the seeds 1 ... 10 each.
+std::vector<Workload> DenseWorkloads();
 // W8 with five fixed seeds.
 std::vector<Workload> FirstScheduleWorkloads();
 // W1 ... W4, W5 with m = 15 and 20, W6 and W7 with m = 16 and 20; the
