@@ -103,7 +103,9 @@ void TimeGenerate(benchmark::State& state, const Workload& w, const GenerateEngi
     Plan plan = w.plan;
     ResultsStore results;
     LastMessage messages;
-    const GenerateRequest request = RequestFor(w, path, messages, results);
+    GenerateRequest request = RequestFor(w, path, messages, results);
+    // As the window runs it, with the counts by date.
+    if (kind == "counted") request.dateCounts = &results.dateCounts();
     state.ResumeTiming();
     const GenerateOutcome outcome =
         engine ? Generate(plan, request, *engine) : Generate(plan, request);
@@ -336,6 +338,10 @@ void PrintRatios(const Collector& c, const std::vector<Workload>& workloads,
       std::printf("%-9s %s  fast %.6g [%s]", what, w.name.c_str(), Best(*fast),
                   Spread(*fast).c_str());
       nodes(stem + "fast");
+      if (const auto* counted = find(stem + "counted")) {
+        std::printf("  counted %.6g [%s]  counted/fast %.3fx", Best(*counted),
+                    Spread(*counted).c_str(), Best(*counted) / Best(*fast));
+      }
       if (base) {
         std::printf("  baseline %.6g [%s]", Best(*base), Spread(*base).c_str());
         nodes(stem + "baseline");
@@ -412,8 +418,11 @@ int main(int argc, char** argv) {
     }
     once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/fast").c_str(), TimeGenerate, w,
                                       nullptr, std::string("fast")));
-    if (w.name == "W1")
+    if (w.name == "W1") {
+      once(benchmark::RegisterBenchmark(("Generate/" + w.name + "/counted").c_str(), TimeGenerate,
+                                        w, nullptr, std::string("counted")));
       once(benchmark::RegisterBenchmark(("DiskFloor/" + w.name).c_str(), TimeDisk, w));
+    }
     if (baseline) {
       once(benchmark::RegisterBenchmark(("Search/" + w.name + "/baseline").c_str(), TimeSearch, w,
                                         &BaselineSearch));

@@ -96,7 +96,7 @@ class Writer final : public SearchReports {
       output_.out.Write(" ");
     }
     output_.out.WriteLine();
-    if (output_.keep) output_.keep->AddSchedule(choice);
+    output_.Keep(choice);
   }
 
   void End(std::int64_t pass) override { output_.End(pass); }

@@ -14,6 +14,8 @@ void ResultsStore::Start(std::vector<std::string> names) {
   names_ = std::move(names);
   dates_.clear();
   prepDays_.clear();
+  // A run that counts starts the counts again once its plan is committed.
+  dateCounts_.Start({});
   SetCandidateTexts({});
 }
 

@@ -10,6 +10,7 @@
 
 #include "results/memory_budget.h"
 #include "results/out_of_memory.h"
+#include "search/date_counts.h"
 #include "search/generate.h"
 
 namespace dorvena {
@@ -72,6 +73,10 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   // default unless set.
   MemoryBudget& memoryBudget() const { return budget_; }
   void setMemoryCeiling(std::size_t bytes) { budget_.setCeiling(bytes); }
+  // How many schedules gave each candidate date, counted by Generate as it
+  // found them, whether or not they were all kept.
+  const DateCounts& dateCounts() const { return dateCounts_; }
+  DateCounts& dateCounts() { return dateCounts_; }
   // Lets go of the schedules and gives their memory back to the system; the
   // names and texts stay.
   void ReleaseSchedules();
@@ -103,6 +108,7 @@ class ResultsStore final : public ScheduleObserver, public StoredSchedules {
   std::vector<std::vector<std::string>> texts_;
   std::vector<std::vector<DaySerial>> dates_;
   std::vector<int> prepDays_;
+  DateCounts dateCounts_;
   int bytesPerChoice_ = 1;
   std::size_t rowBytes_ = 0;
   std::size_t rowsPerChunk_ = 1;

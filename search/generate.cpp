@@ -22,13 +22,13 @@ class ScheduleWriter final : public SearchReports {
  public:
   ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& dateTexts,
                  std::atomic<std::int64_t>* found)
-      : output_(output), found_(found), out_(output.out), keep_(output.keep), lines_(dateTexts) {}
+      : output_(output), found_(found), out_(output.out), lines_(dateTexts) {}
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
     out_.Write(lines_.Line(choice));
     // After the line: the store fails only once the schedule is in it too,
     // so the file and the table hold the same schedules.
-    if (keep_) keep_->AddSchedule(choice);
+    output_.Keep(choice);
     if (found_) found_->store(number, std::memory_order_relaxed);
   }
 
@@ -38,7 +38,6 @@ class ScheduleWriter final : public SearchReports {
   ScheduleOutput& output_;
   std::atomic<std::int64_t>* const found_;
   TextWriter& out_;
-  ScheduleObserver* const keep_;
   ScheduleLines lines_;
 };
 
@@ -99,6 +98,7 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
     std::vector<std::vector<DaySerial>> dates =
         CandidateDatesOf(plan, static_cast<int>(request.names.size()));
     std::vector<std::vector<std::string>> dateTexts = DateTextsOf(dates, request.settings);
+    if (request.dateCounts) request.dateCounts->Start(dates);
     // Only an observer that keeps the schedules gets a copy of the texts.
     if (request.keep) {
       request.keep->SetPrepDays(PrepDaysOf(plan, static_cast<int>(request.names.size())));
@@ -106,7 +106,7 @@ GenerateOutcome Generate(Plan& plan, const GenerateRequest& request, const Gener
       request.keep->SetCandidateTexts(dateTexts);
     }
 
-    ScheduleOutput output(out, messages, request.keep);
+    ScheduleOutput output(out, messages, request.keep, request.dateCounts);
     engine.Search(plan, request, std::move(dateTexts), output, outcome.search);
     out.Close();
     outcome.schedules = std::max<std::int64_t>(outcome.search.solutionCounter - 1, 0);

@@ -10,6 +10,7 @@
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/textfile.h"
+#include "search/date_counts.h"
 #include "search/search.h"
 
 namespace dorvena {
@@ -59,6 +60,9 @@ struct GenerateRequest {
   std::atomic<std::int64_t>* found = nullptr;
   // The program's setting, never the plan's: the plan file knows none.
   PrepDaysRule rule = PrepDaysRule::ListOrder;
+  // Started afresh once the plan is committed, then counts every schedule
+  // written, also those no observer keeps. May be null.
+  DateCounts* dateCounts = nullptr;
 };
 
 // Where the schedules of a run go: their lines to the output file, each
@@ -66,8 +70,15 @@ struct GenerateRequest {
 // is over.
 class ScheduleOutput {
  public:
-  ScheduleOutput(TextWriter& out, MessageSink& messages, ScheduleObserver* keep)
-      : out(out), keep(keep), messages_(messages) {}
+  ScheduleOutput(TextWriter& out, MessageSink& messages, ScheduleObserver* keep,
+                 DateCounts* counts = nullptr)
+      : out(out), keep(keep), counts(counts), messages_(messages) {}
+  // A schedule whose line is written: counted, then kept. Counted first, as
+  // the observer may throw once it has kept it.
+  void Keep(std::span<const int> choice) {
+    if (counts) counts->Add(choice);
+    if (keep) keep->AddSchedule(choice);
+  }
   // The search's end report in pass `pass`, after pass - 1 schedules: the end
   // line now, the message once the file is whole (ShowOutcome).
   void End(std::int64_t pass);
@@ -78,6 +89,7 @@ class ScheduleOutput {
 
   TextWriter& out;
   ScheduleObserver* const keep;
+  DateCounts* const counts;
 
  private:
   MessageSink& messages_;

@@ -505,7 +505,7 @@ void MainWindow::Generate() {
   GenerateOutcome outcome;
   resultsWindow_->resultsModel().Update([&] {
     try {
-      Run([&] { outcome = model_.Generate(&results_, Beside(true)); });
+      Run([&] { outcome = model_.Generate(&results_, Beside(true), &results_.dateCounts()); });
     } catch (const OutOfMemoryError&) {
       // The results window will not show them: their memory goes back now.
       results_.ReleaseSchedules();

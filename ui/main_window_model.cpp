@@ -303,19 +303,22 @@ class DeferredMessages final : public MessageSink {
 };
 }  // namespace
 
-GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner) {
+GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner,
+                                          DateCounts* counts) {
   // Before anything is stored or written.
   RefuseOutputOverPlan(planFileName_, outputFileName);
   GenerateOutcome outcome;
-  InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner); }); });
+  InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner, counts); }); });
   return outcome;
 }
 
-GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runner& runner) {
+GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runner& runner,
+                                             DateCounts* counts) {
   DeferredMessages deferred;
   Progress progress;
-  const GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
-                                &deferred,        keep,         &progress.stop, &progress.found};
+  GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
+                          &deferred,        keep,         &progress.stop, &progress.found};
+  request.dateCounts = counts;
   GenerateOutcome outcome;
   std::exception_ptr failure;
   runner(

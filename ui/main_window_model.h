@@ -99,9 +99,10 @@ class MainWindowModel {
   // ended; sets progress.stop to end it early.
   using Runner = std::function<void(const std::function<void()>& work, Progress& progress)>;
   // "Generate!", run by runner; keep, when given, keeps the schedules for the
-  // results window. Its messages wait until it has ended and are then shown
-  // in order, on the caller's thread, as is a failure.
-  GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner);
+  // results window, and counts, when given, counts them by date. Its messages wait until it has
+  // ended and are then shown in order, on the caller's thread, as is a failure.
+  GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner,
+                           DateCounts* counts = nullptr);
   // "Check plan...": commits the current subject as Generate does, then, run
   // by runner, says why the plan has no schedule, one sentence a line. A stop
   // ends it as its time limit would.
@@ -184,7 +185,7 @@ class MainWindowModel {
   void KeepCurrentSubjectsWork();
   void ActivateNow(const std::vector<std::string>& settingsLines,
                    const std::string& settingsFileName);
-  GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner);
+  GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner, DateCounts* counts);
   PlanView View() const;
   // Runs work as a step: a day or preparation-days edit it makes becomes one,
   // showing the window as it was before work and after it, also when work

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "plan/plan.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/messages.h"
+#include "reference/reference_search.h"
 #include "reference/workloads.h"
 #include "results/results_store.h"
 #include "tests/support/formats.h"
@@ -474,6 +476,111 @@ TEST_F(GenerateTest, TheMemoryCeilingEndsTheRunAsAStopWouldLeaveIt) {
   std::string kept;
   for (int c = 0; c < 8; ++c) kept += results.Cell(c, results.ScheduleCount()) + " ";
   EXPECT_EQ(bytes.substr(lastLine), kept + "\r\n");
+}
+
+// Every candidate's count against a tally of the reference search's
+// schedules; with and without a store, the store's own counts, and the
+// reference engine, which must count as the program's does.
+TEST_F(GenerateTest, DateCountsAgreeWithTheReferenceSearchOnRandomPlans) {
+  struct Case {
+    std::string name;
+    std::vector<Subject> subjects;
+  };
+  std::vector<Case> cases{
+      {"no subjects", {}},
+      {"a subject without dates", {{{March(1), March(9)}, 3}, {{}, 0}}},
+      {"a date listed twice", {{{March(1), March(5), March(1)}, 2}, {{March(3), March(8)}, 2}}}};
+  std::mt19937 random(29);
+  for (int seed = 1; seed <= 60; ++seed) {
+    cases.push_back({"random " + std::to_string(seed), testing::RandomSubjects(random, 12)});
+  }
+  const reference::ReferenceEngine referenceEngine;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> names(c.subjects.size(), "S");
+    const int n = static_cast<int>(c.subjects.size());
+    const std::string box = n > 0 ? std::to_string(c.subjects[0].prepDays) : "7";
+
+    testing::Recorder found;
+    SearchState state;
+    reference::RunSearch(PlanOf(c.subjects), n, state, found);
+    std::vector<std::vector<std::int64_t>> tally(c.subjects.size());
+    for (std::size_t k = 0; k < c.subjects.size(); ++k) tally[k].resize(c.subjects[k].dates.size());
+    std::int64_t schedules = 0;
+    for (const testing::Report& report : found.reports) {
+      if (report.end) continue;
+      ++schedules;
+      for (std::size_t k = 0; k < report.choice.size(); ++k) ++tally[k][report.choice[k] - 1];
+    }
+
+    Plan plan = Current(c.subjects, n > 0 ? 1 : 0);
+    Messages messages;
+    ResultsStore results;
+    DateCounts own;
+    // Cycles through: no store, a store beside, the store's own counts.
+    ScheduleObserver* keep = i % 3 == 0 ? nullptr : &results;
+    DateCounts& counts = i % 3 == 2 ? results.dateCounts() : own;
+    GenerateRequest request{names, box, File("out.txt"), Dotted(), &messages, keep};
+    request.dateCounts = &counts;
+    const GenerateOutcome outcome =
+        i % 2 ? Generate(plan, request, referenceEngine) : Generate(plan, request);
+    // Without subjects the one empty schedule is written but not told.
+    if (n > 0) {
+      ASSERT_EQ(outcome.schedules, schedules);
+    }
+    EXPECT_EQ(counts.schedules(), schedules);
+    ASSERT_EQ(counts.subjectCount(), n);
+    for (int k = 0; k < n; ++k) {
+      const std::vector<DaySerial>& dates = c.subjects[k].dates;
+      EXPECT_EQ(counts.dates(k), dates);
+      for (std::size_t j = 0; j < dates.size(); ++j) {
+        EXPECT_EQ(counts.count(k, static_cast<int>(j) + 1), tally[k][j]) << k << " " << j;
+        std::int64_t onDate = 0;
+        for (std::size_t other = 0; other < dates.size(); ++other) {
+          if (dates[other] == dates[j]) onDate += tally[k][other];
+        }
+        EXPECT_EQ(counts.countOn(k, dates[j]), onDate) << k << " " << j;
+      }
+      EXPECT_EQ(counts.count(k, 0), 0);
+      EXPECT_EQ(counts.count(k, static_cast<int>(dates.size()) + 1), 0);
+      EXPECT_EQ(counts.countOn(k, March(31)), 0);
+    }
+  }
+}
+
+// A run cut short counts exactly the schedules its file holds.
+TEST_F(GenerateTest, DateCountsHoldTheWrittenSchedulesOfARunCutShort) {
+  {
+    const bench::Workload w = bench::W4();  // 472 schedules
+    std::atomic<bool> stop{false};
+    StopAt keep(100, stop);
+    Messages messages;
+    Plan plan = w.plan;
+    DateCounts counts;
+    GenerateRequest request{w.names, w.prepBoxText, File("out.txt"), Dotted(), &messages,
+                            &keep,   &stop};
+    request.dateCounts = &counts;
+    Generate(plan, request);
+    EXPECT_EQ(counts.schedules(), 100);
+    for (int k = 0; k < counts.subjectCount(); ++k) {
+      std::int64_t total = 0;
+      for (std::size_t j = 1; j <= counts.dates(k).size(); ++j) total += counts.count(k, j);
+      EXPECT_EQ(total, 100) << k;
+    }
+  }
+  {
+    const bench::Workload w = bench::W1();
+    Plan plan = w.plan;
+    Messages messages;
+    ResultsStore results;
+    results.setMemoryCeiling(std::size_t{1} << 20);
+    GenerateRequest request{w.names, w.prepBoxText, File("out.txt"), Dotted(), &messages, &results};
+    request.dateCounts = &results.dateCounts();
+    EXPECT_THROW(Generate(plan, request), OutOfMemoryError);
+    EXPECT_GT(results.ScheduleCount(), 0);
+    EXPECT_EQ(results.dateCounts().schedules(), results.ScheduleCount());
+  }
 }
 
 }  // namespace

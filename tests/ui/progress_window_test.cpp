@@ -69,6 +69,8 @@ class ProgressWindowTest : public QObject {
     const QList<QByteArray> lines = CompleteScheduleLines(FileBytes(output));
     QVERIFY(found > 0);
     QCOMPARE(lines.size(), found);
+    // Generate counted the same schedules by date, into the store.
+    QCOMPARE(run.program.results().dateCounts().schedules(), found);
     QCOMPARE(rows, found + 1);
     QCOMPARE(lastRow, lines.last());
     QCOMPARE(mainWindow.solutionCounter(), found + 1);
