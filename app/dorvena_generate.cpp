@@ -1,7 +1,8 @@
 // dorvena-generate PLAN OUTPUT: Generate on a saved plan, as the window would
 // run it just after File -> Load on a fresh start: the same Load makes the
 // first subject current and puts its days in the box. Unless --order, --ics,
-// --csv or --pdf needs them, no schedule is kept, so memory does not grow with their number.
+// --csv or --pdf needs them, no schedule is kept, so memory does not grow with their number;
+// --date-counts counts them as they are found.
 // The messages go to standard output, a failure's error box text to standard
 // error. The options are in generate_arguments.h. SIGINT and SIGTERM stop the
 // search as the window's Stop does; the exit status is then 128 plus the
@@ -39,6 +40,7 @@
 #include "platform/runtime/messages.h"
 #include "platform/runtime/translation.h"
 #include "results/results_store.h"
+#include "search/date_counts.h"
 #include "search/generate.h"
 
 namespace {
@@ -97,8 +99,8 @@ class AfterSearch final : public dorvena::OutputSteps {
   void Reached(const char* step) override { RaiseForTest(step); }
 };
 
-// While --order, --ics, --csv or --pdf are to come, the last message (the count) is held
-// until they are written: a stop before that replaces it.
+// While --order, --ics, --csv, --pdf or --date-counts are to come, the last message (the count) is
+// held until they are written: a stop before that replaces it.
 class StandardOutput final : public dorvena::MessageSink {
  public:
   StandardOutput(dorvena::TerminalProgress* progress, bool holdLast)
@@ -183,13 +185,18 @@ int main(int argc, char** argv) {
     std::atomic<std::int64_t> found{0};
     std::optional<dorvena::TerminalProgress> progress(std::in_place, found);
     const bool keep = dorvena::KeepsSchedules(*arguments);
-    StandardOutput messages(&*progress, keep);
+    const bool writesMore = dorvena::WritesAfterSearch(*arguments);
+    StandardOutput messages(&*progress, writesMore);
     dorvena::ResultsStore results;
+    // Counted as found, so they need no schedule kept.
+    dorvena::DateCounts counts;
+    dorvena::GenerateRequest request{std::move(names), box,       dorvena::SearchOutput(*arguments),
+                                     settings,         &messages, keep ? &results : nullptr,
+                                     &stopRequested,   &found};
+    if (!arguments->dateCountsFile.empty()) request.dateCounts = &counts;
     const auto outcome = [&] {
       try {
-        return dorvena::Generate(
-            plan, {std::move(names), box, dorvena::SearchOutput(*arguments), settings, &messages,
-                   keep ? &results : nullptr, &stopRequested, &found});
+        return dorvena::Generate(plan, request);
       } catch (...) {
         messages.Release();
         throw;
@@ -197,7 +204,7 @@ int main(int argc, char** argv) {
     }();
     messages.SetProgress(nullptr);
     progress.reset();
-    if (outcome.search.stopped || !keep) {
+    if (outcome.search.stopped || !writesMore) {
       if (outcome.search.stopped) dorvena::WriteFoundOrder(*arguments, results);
       messages.Release();
       return outcome.search.stopped ? 128 + stopSignal : 0;
@@ -217,8 +224,9 @@ int main(int argc, char** argv) {
     }
     AfterSearch steps;
     try {
-      dorvena::WriteChosenOutputs(*arguments, results, dorvena::TableDialect(*arguments, settings),
-                                  steps);
+      const dorvena::CsvDialect dialect = dorvena::TableDialect(*arguments, settings);
+      dorvena::WriteChosenOutputs(*arguments, results, dialect, steps);
+      dorvena::WriteDateCounts(*arguments, request.names, counts, dialect, steps);
     } catch (...) {
       // The count said nothing true: only the failure is said.
       messages.Drop();

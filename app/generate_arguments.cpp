@@ -44,6 +44,8 @@ constexpr char kGivenTwice[] =
     DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: csak egyszer adható meg");
 constexpr char kRowAndFileNeeded[] =
     DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: megoldásszám és fájlnév kell utána");
+constexpr char kFileNeeded[] =
+    DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: fájlnév kell utána");
 constexpr char kRowNeeded[] = DORVENA_TRANSLATE_NOOP(
     "GenerateArguments", "%1: 1-től kezdődő megoldásszám kell, ez nem az: %2");
 
@@ -121,8 +123,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
     } else if (arg == "--csv") {
       if (!a.tableFile.empty()) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-        return BadUsage(
-            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: fájlnév kell utána"), {arg}));
+        return BadUsage(Problem(kFileNeeded, {arg}));
       }
       a.tableFile = argv[++i];
     } else if (arg == "--csv-separator") {
@@ -151,6 +152,12 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       a.printRow = WholeNumber(row);
       if (a.printRow == 0) return BadUsage(Problem(kRowNeeded, {arg, row}));
       a.printFile = argv[++i];
+    } else if (arg == "--date-counts") {
+      if (!a.dateCountsFile.empty()) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        return BadUsage(Problem(kFileNeeded, {arg}));
+      }
+      a.dateCountsFile = argv[++i];
     } else if (arg.starts_with("--")) {
       return BadUsage(
           Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "ismeretlen kapcsoló: %1"), {arg}));
@@ -163,10 +170,10 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
         Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
                 {"--window", "--order crowd"}));
   }
-  if (a.tableSeparator != 0 && a.tableFile.empty()) {
-    return BadUsage(
-        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
-                {"--csv-separator", "--csv"}));
+  if (a.tableSeparator != 0 && a.tableFile.empty() && a.dateCountsFile.empty()) {
+    return BadUsage(Problem(
+        DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 vagy %3 mellett adható meg"),
+        {"--csv-separator", "--csv", "--date-counts"}));
   }
   if (a.explain && a.count) {
     return BadUsage(
@@ -179,6 +186,11 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       return BadUsage(Problem(
           DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2, %3, %4 és %5"),
           {alone, "--order", "--ics", "--csv", "--pdf"}));
+    }
+    if (!a.dateCountsFile.empty()) {
+      return BadUsage(
+          Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2"),
+                  {alone, "--date-counts"}));
     }
     if (files.empty())
       return BadUsage(

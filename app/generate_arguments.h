@@ -7,7 +7,7 @@
 namespace dorvena {
 
 // dorvena-generate [--order gap|span|retake|crowd] [--window N] [--ics R FILE] [--csv FILE]
-//                  [--csv-separator ,|;|tab] [--pdf R FILE] PLAN OUTPUT
+//                  [--csv-separator ,|;|tab] [--pdf R FILE] [--date-counts FILE] PLAN OUTPUT
 // dorvena-generate --explain PLAN
 // dorvena-generate --count PLAN
 struct GenerateArguments {
@@ -23,6 +23,7 @@ struct GenerateArguments {
   char tableSeparator = 0;  // --csv-separator; 0: as the locale's decimal separator asks
   int printRow = 0;         // --pdf; 0: none
   std::string printFile;
+  std::string dateCountsFile;  // --date-counts; empty: none
 };
 
 struct GenerateCommand {
@@ -36,7 +37,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
     "Használat: dorvena-generate [--order SORREND [--window N]] [--ics R FÁJL] [--csv FÁJL]\n"
-    "                            [--pdf R FÁJL] TERV KIMENET\n"
+    "                            [--pdf R FÁJL] [--date-counts FÁJL] TERV KIMENET\n"
     "           dorvena-generate --explain TERV\n"
     "           dorvena-generate --count TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
@@ -51,9 +52,12 @@ inline constexpr const char* kGenerateHelp =
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
     "  --csv FÁJL        a megoldások táblázatát (ebben a sorrendben) CSV-fájlba írja\n"
     "  --csv-separator ELVÁLASZTÓ  a CSV-fájl mezőelválasztója: , ; vagy tab\n"
-    "                    (alapból ; ahol a tizedesjel vessző, máshol ,)\n"
+    "                    (alapból ; ahol a tizedesjel vessző, máshol ,); a\n"
+    "                    --date-counts fájlé is\n"
     "  --pdf R FÁJL      az R. megoldást (ebben a sorrendben számolva) nyomtatható\n"
     "                    PDF-fájlba írja\n"
+    "  --date-counts FÁJL  CSV-fájlba írja, hány megoldás adja az egyes tantárgyak\n"
+    "                    egyes dátumait (tantárgy, dátum, darabszám)\n"
     "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
     "  --count           kiírja a megoldások számát (2 másodperc alatt pontosan\n"
     "                    vagy becsülve) és a kimenet méretét; fájlt nem ír\n"

@@ -17,6 +17,7 @@
 #include "results/memory_budget.h"
 #include "results/results_store.h"
 #include "results/schedule_exams.h"
+#include "search/date_counts.h"
 #include "search/generate.h"
 #include "search/schedule_lines.h"
 #include "spreadsheet/results_csv.h"
@@ -111,6 +112,17 @@ bool KeepsSchedules(const GenerateArguments& arguments) {
          !arguments.tableFile.empty() || arguments.printRow != 0;
 }
 
+bool WritesAfterSearch(const GenerateArguments& arguments) {
+  return KeepsSchedules(arguments) || !arguments.dateCountsFile.empty();
+}
+
+void WriteDateCounts(const GenerateArguments& arguments, const std::vector<std::string>& names,
+                     const DateCounts& counts, const CsvDialect& table, OutputSteps& steps) {
+  if (arguments.dateCountsFile.empty()) return;
+  ReplaceWhole(arguments.dateCountsFile, steps, "counts", "counts written",
+               [&](const std::string& path) { WriteDateCountsCsv(path, names, counts, table); });
+}
+
 void RefuseSharedFiles(const GenerateArguments& arguments) {
   if (arguments.explain || arguments.count) return;
   struct Output {
@@ -121,6 +133,9 @@ void RefuseSharedFiles(const GenerateArguments& arguments) {
   if (arguments.calendarRow != 0) outputs.push_back({arguments.calendarFile, "naptárfájl"});
   if (!arguments.tableFile.empty()) outputs.push_back({arguments.tableFile, "táblázatfájl"});
   if (arguments.printRow != 0) outputs.push_back({arguments.printFile, "PDF-fájl"});
+  if (!arguments.dateCountsFile.empty()) {
+    outputs.push_back({arguments.dateCountsFile, "darabszámfájl"});
+  }
   for (const Output& output : outputs) RefuseOutputOverPlan(arguments.plan, output.path);
   for (std::size_t later = 1; later < outputs.size(); ++later) {
     const auto identity = IdentityOf(outputs[later].path);

@@ -9,6 +9,7 @@
 
 namespace dorvena {
 
+class DateCounts;
 class Plan;
 class ResultsStore;
 
@@ -38,6 +39,8 @@ void WriteFoundOrder(const GenerateArguments& arguments, const ResultsStore& res
 
 // Whether the outputs after the search need the schedules kept.
 bool KeepsSchedules(const GenerateArguments& arguments);
+// Whether anything is written after the search: those, or the date counts.
+bool WritesAfterSearch(const GenerateArguments& arguments);
 
 // What a signal handler needs to know while the outputs are written.
 class OutputSteps {
@@ -47,7 +50,8 @@ class OutputSteps {
   // Called with SIGINT and SIGTERM held.
   virtual void Replacing(const std::string& temporaryName) = 0;
   // Between steps: "ordered", "rewriting", "rewritten", "calendar", "calendar
-  // written", "table", "table written", "pdf", "pdf written".
+  // written", "table", "table written", "pdf", "pdf written", "counts", "counts
+  // written".
   virtual void Reached(const char* /*step*/) {}
 };
 
@@ -61,6 +65,11 @@ class OutputSteps {
 // `table`'s dialect.
 void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& results,
                         const CsvDialect& table, OutputSteps& steps);
+
+// --date-counts: the counts as CSV in `table`'s dialect, written whole under a
+// hidden name as the outputs above are. names[k] is subject k + 1's.
+void WriteDateCounts(const GenerateArguments& arguments, const std::vector<std::string>& names,
+                     const DateCounts& counts, const CsvDialect& table, OutputSteps& steps);
 
 // --csv-separator's, or else the one a spreadsheet in this locale expects.
 CsvDialect TableDialect(const GenerateArguments& arguments, const FormatSettings& settings);

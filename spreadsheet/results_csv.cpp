@@ -1,5 +1,6 @@
 #include "spreadsheet/results_csv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/runtime/translation.h"
 #include "platform/runtime/utf8.h"
 #include "results/results_store.h"
+#include "search/date_counts.h"
 #include "search/schedule_lines.h"
 
 namespace dorvena {
@@ -74,6 +76,31 @@ void WriteResultsCsv(const std::string& path, const ResultsStore& results,
     row += "\r\n";
     out.Write(row);
   }
+  out.Close();
+}
+
+void WriteDateCountsCsv(const std::string& path, const std::vector<std::string>& names,
+                        const DateCounts& counts, const CsvDialect& dialect) {
+  TextWriter out(path);
+  std::string row = dialect.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  for (int k = 0; k < counts.subjectCount(); ++k) {
+    const std::string name =
+        WellFormedUtf8(k < static_cast<int>(names.size()) ? names[k] : std::string());
+    const std::vector<DaySerial>& dates = counts.dates(k);
+    for (auto date = dates.begin(); date != dates.end(); ++date) {
+      if (std::find(dates.begin(), date, *date) != date) continue;
+      AppendCsvField(row, name, dialect.separator);
+      row += dialect.separator;
+      row += IsoDate(*date);
+      row += dialect.separator;
+      row += std::to_string(counts.countOn(k, *date));
+      row += "\r\n";
+      out.Write(row);
+      row.clear();
+    }
+  }
+  // A plan without dates still gets its mark.
+  if (!row.empty()) out.Write(row);
   out.Close();
 }
 

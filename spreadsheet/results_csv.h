@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dorvena {
 
+class DateCounts;
 class ResultsStore;
 
 // The schedules as they are shown: the i-th (1 .. count) is the store's row
@@ -44,5 +46,13 @@ void WriteResultsCsv(const std::string& path, const ResultsStore& results,
 void SaveResultsCsv(const std::string& path, const ResultsStore& results,
                     const ShownSchedules& shown, const std::string& planFileName = {},
                     const CsvDialect& dialect = {});
+
+// How many schedules gave each subject each of its dates: one row per date
+// (subject, yyyy-mm-dd, count) in the plan's order, a date listed twice once
+// at its first place with the schedules of both listings; UTF-8, each row
+// ended by CR LF. names[k] is subject k + 1's. Creates or empties path;
+// throws EInOutError as the other files do.
+void WriteDateCountsCsv(const std::string& path, const std::vector<std::string>& names,
+                        const DateCounts& counts, const CsvDialect& dialect = {});
 
 }  // namespace dorvena

@@ -178,6 +178,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 csak %2 vagy %3 mellett adható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 mellett nem adható meg %2</source>
         <translation type="unfinished"></translation>
     </message>

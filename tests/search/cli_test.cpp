@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,7 +241,7 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
   for (const char* option :
        {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL", "--csv-separator ELVÁLASZTÓ",
-        "--pdf R FÁJL", "--explain", "--count", "--help", "--version"}) {
+        "--pdf R FÁJL", "--date-counts FÁJL", "--explain", "--count", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -313,7 +317,13 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--csv a.csv --csv-separator '' one two", "--csv-separator: , ; vagy tab kell, ez nem az: "},
       {"--csv a.csv --csv-separator ';' --csv-separator , one two",
        "--csv-separator: csak egyszer adható meg"},
-      {"--csv-separator ';' one two", "--csv-separator csak --csv mellett adható meg"},
+      {"--csv-separator ';' one two",
+       "--csv-separator csak --csv vagy --date-counts mellett adható meg"},
+      {"--date-counts", "--date-counts: fájlnév kell utána"},
+      {"--date-counts '' one two", "--date-counts: fájlnév kell utána"},
+      {"--date-counts a.csv --date-counts b.csv one two", "--date-counts: csak egyszer adható meg"},
+      {"--explain --date-counts a.csv one", "--explain mellett nem adható meg --date-counts"},
+      {"--count --date-counts a.csv one", "--count mellett nem adható meg --date-counts"},
       {"--pdf 1", "--pdf: megoldásszám és fájlnév kell utána"},
       {"--pdf 1 '' one two", "--pdf: megoldásszám és fájlnév kell utána"},
       {"--pdf 0 f.pdf one two", "--pdf: 1-től kezdődő megoldásszám kell, ez nem az: 0"},
@@ -338,13 +348,14 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     const Finished run = Generate(c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "dorvena-generate: " + c.problem +
-                           "\nHasználat: dorvena-generate [--order SORREND [--window N]] [--ics R "
-                           "FÁJL] [--csv FÁJL]\n                            [--pdf R FÁJL] TERV "
-                           "KIMENET\n           dorvena-generate --explain TERV\n"
-                           "           dorvena-generate --count TERV\n"
-                           "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
-                           "dorvena-generate --help\n");
+    EXPECT_EQ(run.err,
+              "dorvena-generate: " + c.problem +
+                  "\nHasználat: dorvena-generate [--order SORREND [--window N]] [--ics R "
+                  "FÁJL] [--csv FÁJL]\n                            [--pdf R FÁJL] "
+                  "[--date-counts FÁJL] TERV KIMENET\n           dorvena-generate --explain TERV\n"
+                  "           dorvena-generate --count TERV\n"
+                  "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
+                  "dorvena-generate --help\n");
   }
 }
 
@@ -593,6 +604,85 @@ TEST_F(CommandLine, TheTableIsSeparatedAsTheLocalesSpreadsheetsExpectUnlessChose
                                  "2003-03-20\r\n";
     EXPECT_EQ(Bytes(csv), expected);
   }
+}
+
+// The counts against a tally of the output's own schedule lines, on random
+// plans: dates repeat within a subject and across subjects, a name holds the
+// separator and a quote. The order of the lines changes no count.
+TEST_F(CommandLine, DateCountsAreTheOutputsSchedulesCountedByDate) {
+  std::mt19937 random(5);
+  auto pick = [&random](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
+  const fs::path counts = dir_ / "counts.csv";
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const int n = pick(1, 5);
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> days(n);
+    std::string plan = std::to_string(n) + "\r\n";
+    for (int k = 0; k < n; ++k) {
+      names.push_back(k == 1 ? "Math, \"advanced\"" : "S" + std::to_string(k + 1));
+      plan += names.back() + "\r\n";
+    }
+    for (int k = 0; k < n; ++k) {
+      for (int j = pick(1, 6); j > 0; --j) days[k].push_back(pick(1, 14));
+      plan += std::to_string(days[k].size()) + "\r\n";
+    }
+    for (int k = 0; k < n; ++k) {
+      for (const int day : days[k]) plan += "3/" + std::to_string(day) + "/03\r\n";
+    }
+    for (int k = 0; k < n; ++k) plan += std::to_string(pick(0, 3)) + "\r\n";
+    const fs::path planFile = Write("plan.txt", plan);
+    const Finished run =
+        Generate((round % 3 == 2 ? "--order crowd " : "") + std::string("--date-counts ") +
+                 Quoted(counts) + " " + Quoted(planFile) + " " + Quoted(dir_ / "out.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // tally[k][day]: the output's lines giving subject k + 1 that day of March.
+    std::vector<std::vector<int>> tally(n, std::vector<int>(32));
+    std::istringstream lines(Bytes(dir_ / "out.txt"));
+    std::string line;
+    std::getline(lines, line);  // the names
+    while (std::getline(lines, line)) {
+      if (line.rfind("3/", 0) != 0) continue;  // the line that says there is none
+      std::istringstream words(line);
+      std::string date;
+      for (int k = 0; words >> date; ++k) ++tally[k][std::stoi(date.substr(2))];
+    }
+    std::string expected;
+    for (int k = 0; k < n; ++k) {
+      const std::string name = k == 1 ? "\"Math, \"\"advanced\"\"\"" : names[k];
+      for (std::size_t j = 0; j < days[k].size(); ++j) {
+        if (std::find(days[k].begin(), days[k].begin() + j, days[k][j]) != days[k].begin() + j) {
+          continue;
+        }
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "2003-03-%02d", days[k][j]);
+        expected += name + "," + iso + "," + std::to_string(tally[k][days[k][j]]) + "\r\n";
+      }
+    }
+    EXPECT_EQ(Bytes(counts), expected);
+  }
+  // As the table is, where spreadsheets split at ';' and need the mark, and
+  // with a separator chosen.
+  const fs::path plan = Write("plan.txt", kFourSchedules);
+  const std::string cache = "XDG_CACHE_HOME=" + Quoted(dir_ / "cache") + " ";
+  ASSERT_EQ(Generate("--date-counts " + Quoted(counts) + " " + Quoted(plan) + " " +
+                         Quoted(dir_ / "out.txt"),
+                     cache + "LC_ALL= LC_TIME= LANG=C LC_NUMERIC=hu_HU.UTF-8 ")
+                .exitCode,
+            0);
+  EXPECT_EQ(Bytes(counts),
+            "\xEF\xBB\xBFMath;2003-03-01;2\r\nMath;2003-03-10;2\r\nPhysics;2003-03-05;2\r\n"
+            "Physics;2003-03-20;2\r\n");
+  ASSERT_EQ(Generate("--csv-separator tab --date-counts " + Quoted(counts) + " " + Quoted(plan) +
+                     " " + Quoted(dir_ / "out.txt"))
+                .exitCode,
+            0);
+  EXPECT_EQ(Bytes(counts),
+            "Math\t2003-03-01\t2\r\nMath\t2003-03-10\t2\r\nPhysics\t2003-03-05\t2\r\n"
+            "Physics\t2003-03-20\t2\r\n");
 }
 
 // Qt's libraries slow every start: the tool loads them, through its PDF
