@@ -13,6 +13,7 @@
 
 #include "platform/runtime/assertions.h"
 #include "search/prefix_ledger.h"
+#include "search/sampling.h"
 #include "search/sat_solver.h"
 #include "search/search.h"
 #include "search/search_context.h"
@@ -153,19 +154,7 @@ class BitsetSearch {
   bool Narrow(int i, int j, Subjects& on);
   Word ClearRange(Word* bits, int from, int to) const;
 
-  // bounds.h
-
-  // Where a test hardly ever fails (plans with room to spare), it costs more
-  // than it saves: after a sample of tests with almost no failure it rests
-  // for a while at that depth, then samples again.
-  struct Sampling {
-    int tested = 0;
-    int failed = 0;
-    int resting = 0;
-    int sample = SearchTuning::kFirstSampleTests;
-  };
-  template <class Check>
-  [[gnu::always_inline]] static bool WhereItPays(Sampling& s, Check&& test);
+  // bounds.h, with the sampling of sampling.h
   [[gnu::always_inline]] bool Admits(int i, int j, Subjects& on);
   [[gnu::always_inline]] bool BoundsHold(int depth, Subjects& on);
 

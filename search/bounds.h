@@ -7,25 +7,6 @@
 namespace dorvena {
 namespace {
 
-// Runs the test where it pays (see Sampling). True: it passes or rests.
-template <int Words, bool HasTables>
-template <class Check>
-inline bool BitsetSearch<Words, HasTables>::WhereItPays(Sampling& s, Check&& test) {
-  if (s.resting > 0) {
-    --s.resting;
-    return true;
-  }
-  const bool passes = test();
-  if (!passes) ++s.failed;
-  if (++s.tested == s.sample) {
-    if (s.failed * SearchTuning::kFailureShareThatPays < s.sample)
-      s.resting = SearchTuning::kRestTests;
-    s.tested = s.failed = 0;
-    s.sample = SearchTuning::kSampleTests;
-  }
-  return passes;
-}
-
 // Whether subject i may take candidate j: the later domains narrowed, and the bounds on them,
 // with `on` as in BoundsHold. With two subjects left the bounds see no more than placing them
 // does. Inlined, the bounds' lambdas and all, into the scouts' walk as well as Place's loop: out
