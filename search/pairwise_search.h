@@ -9,31 +9,44 @@
 #include <vector>
 
 #include "platform/runtime/assertions.h"
+#include "search/sampling.h"
 #include "search/search.h"
 #include "search/search_context.h"
 
 namespace dorvena {
 namespace {
 
-// For plans whose domains would not fit, let alone the tables: each later
-// subject's candidates are kept as counts of the earlier choices that rule
-// them out, so a choice that leaves a later subject no candidate is dropped at
-// once (forward checking) with memory for the candidates alone.
+// For plans whose domains would not fit once per depth, let alone the tables:
+// each later subject's candidates are kept once, as counts of the earlier
+// choices that rule them out, which backtracking counts down again. A choice
+// that leaves a later subject no candidate is dropped at once (forward
+// checking), and one that leaves the later subjects too few dates, spaced or
+// each their own, as the bitset search's bounds would (pairwise_bounds.h); in
+// memory that grows with the candidates alone.
 class PairwiseSearch {
  public:
-  PairwiseSearch(const Problem& problem, Reporter& reporter, const SearchOptions& options)
+  PairwiseSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
+                 const SearchOptions& options)
       : problem_(problem),
+        distinct_(distinct),
         out_(reporter),
-        stop_(options, SearchTuning::kPairwiseStepsPerLook / std::max(problem.subjectCount, 1)),
+        // A step narrows the later subjects, and where the bounds run goes
+        // through every later candidate.
+        stop_(options, SearchTuning::kPairwiseStepsPerLook / std::max(StepCost(problem), 1L)),
+        bounds_(options.bounds),
         ruledOutBy_(problem.subjectCount),
         candidatesLeft_(problem.subjectCount),
-        byDate_(problem.subjectCount) {
+        byDate_(problem.subjectCount),
+        dayIndex_(problem.subjectCount) {
     for (int m = 0; m < problem_.subjectCount; ++m) {
       const auto& dates = problem_.dates[m];
       ruledOutBy_[m].assign(dates.size(), 0);
       candidatesLeft_[m] = static_cast<int>(dates.size());
-      for (std::size_t j = 0; j < dates.size(); ++j)
+      for (std::size_t j = 0; j < dates.size(); ++j) {
         byDate_[m].push_back({dates[j], static_cast<int>(j)});
+        dayIndex_[m].push_back(static_cast<int>(
+            std::lower_bound(distinct.begin(), distinct.end(), dates[j]) - distinct.begin()));
+      }
       std::sort(byDate_[m].begin(), byDate_[m].end());
       if (problem_.prepDays[m] > 0) spaced_.push_back(m);
     }
@@ -42,9 +55,14 @@ class PairwiseSearch {
       spaced_.resize(problem_.subjectCount);
       for (int m = 0; m < problem_.subjectCount; ++m) spaced_[m] = m;
     }
+    BuildBounds();
   }
 
-  void Run() { Place(0); }
+  // Every subject has a candidate; the caller saw to it.
+  void Run() {
+    if (bounds_ && (!Packs(0) || !Matches(0))) return;
+    Place(0);
+  }
 
  private:
   struct DatedCandidate {
@@ -53,6 +71,14 @@ class PairwiseSearch {
     auto operator<=>(const DatedCandidate&) const = default;
   };
 
+  static long StepCost(const Problem& problem) {
+    long candidates = 0;
+    for (const auto& dates : problem.dates) candidates += static_cast<long>(dates.size());
+    return problem.subjectCount + candidates;
+  }
+
+  // With fewer than four subjects left the bounds see no more than placing
+  // them does, as in the bitset search.
   void Place(int i) {
     if (i == problem_.subjectCount) {
       out_.Schedule();
@@ -64,7 +90,9 @@ class PairwiseSearch {
       if (ruledOutBy_[i][j] != 0) continue;
       out_.Choose(i, static_cast<int>(j) + 1);
       const auto narrowed = Narrow(i, dates[j]);
-      if (narrowed == spaced_.end()) Place(i + 1);
+      if (narrowed == spaced_.end() &&
+          (!bounds_ || problem_.subjectCount - i < 4 || BoundsHold(i + 1)))
+        Place(i + 1);
       Widen(i, dates[j], narrowed);
     }
     out_.choice(i) = 0;
@@ -116,9 +144,25 @@ class PairwiseSearch {
       f(c->position);
   }
 
+  // A candidate is in its subject's domain while no choice rules it out.
+  bool Left(int m, int j) const { return ruledOutBy_[m][j] == 0; }
+
+  // pairwise_bounds.h
+  void BuildBounds();
+  bool BoundsHold(int depth);
+  bool Packs(int depth);
+  void AddDomain(int m);
+  bool Fits(int days, int need) const;
+  int FirstSetFrom(int x) const;
+  bool Matches(int depth);
+  bool TakeFreeDate(int m);
+  bool Augment(int m);
+
   const Problem& problem_;
+  const std::vector<SearchDay>& distinct_;
   Reporter& out_;
   StopCheck stop_;
+  bool bounds_;
   // Per subject and candidate: how many of the choices so far rule it out.
   std::vector<std::vector<int>> ruledOutBy_;
   std::vector<int> candidatesLeft_;                  // per subject: those ruled out by none
@@ -126,6 +170,20 @@ class PairwiseSearch {
   // The subjects whose candidates a choice can rule out: those with days >= 1, or before each
   // exam every one when any has.
   std::vector<int> spaced_;
+  std::vector<std::vector<int>> dayIndex_;  // per subject and candidate: its date's in distinct_
+
+  // The bounds' state (pairwise_bounds.h).
+  // The subjects with days >= 1 that the spacing test holds, most days first: those after the
+  // first in list order, every one before each exam.
+  std::vector<int> byPrep_;
+  std::vector<int> apart_;           // those after the first, in list order
+  std::vector<int> laterApart_;      // per depth: where in apart_ the later ones start
+  std::vector<bool> allLaterApart_;  // per depth: every later subject has days >= 1
+  std::vector<Word> dates_;          // the union of domains the spacing test fits in
+  std::vector<int> owner_;           // per date: the subject the matching gave it
+  std::vector<std::uint32_t> takenIn_, visitedIn_;  // per date: the matching, the path last there
+  std::uint32_t matching_ = 0, path_ = 0;
+  std::vector<Sampling> sampling_, matchSampling_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "search/domains.h"
 #include "search/early_pruning.h"
 #include "search/matching_bound.h"
+#include "search/pairwise_bounds.h"
 #include "search/pairwise_search.h"
 #include "search/sat_oracle.h"
 #include "search/scouts.h"
@@ -100,7 +101,7 @@ void Search(const Problem& problem, Reporter& reporter, const SearchOptions& opt
       static_cast<double>(SearchTuning::kScoutBudgetBytes))
     chosen.scouts = 0;
   if (need.rest > static_cast<double>(chosen.domainBudgetBytes)) {
-    PairwiseSearch(problem, reporter, chosen).Run();
+    PairwiseSearch(problem, distinct, reporter, chosen).Run();
   } else if (need.rows + need.rest <= static_cast<double>(chosen.tableBudgetBytes)) {
     SearchBitsets<true>(problem, distinct, reporter, chosen);
   } else {

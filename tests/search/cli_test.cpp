@@ -207,6 +207,49 @@ TEST_F(CommandLine, ASignalStopsAfterTheLastCompleteSchedule) {
   }
 }
 
+// Day `offset` after 1 March 2003 as the C locale writes it.
+std::string CDate(int offset) {
+  using namespace std::chrono;
+  const year_month_day date{sys_days{year{2003} / 3 / 1} + days{offset}};
+  const int yy = static_cast<int>(date.year()) % 100;
+  return std::to_string(unsigned{date.month()}) + "/" + std::to_string(unsigned{date.day()}) + "/" +
+         (yy < 10 ? "0" : "") + std::to_string(yy);
+}
+
+// 1200 subjects with two days of their own, then twelve two days apart on 21
+// days, where they need 23: the domains pass their budget, and forward checking
+// alone would go through the others' 2^1200 choices before it saw the twelve.
+TEST_F(CommandLine, APlanPastTheDomainBudgetWhoseLastSubjectsCannotFitEndsAtOnce) {
+  const int free = 1200, n = free + 12;
+  std::string plan = std::to_string(n) + "\r\n", dates, days;
+  for (int k = 1; k <= n; ++k) plan += "S" + std::to_string(k) + "\r\n";
+  for (int k = 1; k <= free; ++k) {
+    plan += "2\r\n";
+    dates += CDate(3 * k) + "\r\n" + CDate(3 * k + 1) + "\r\n";
+    days += "1\r\n";
+  }
+  for (int k = 0; k < 12; ++k) {
+    plan += "21\r\n";
+    for (int d = 0; d < 21; ++d) dates += CDate(3 * free + 10 + d) + "\r\n";
+    days += "2\r\n";
+  }
+  const pid_t pid = Start(Write("crowded.txt", plan + dates + days), dir_ / "out.txt");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "still searching after a minute";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Bytes(dir_ / "stdout"), "Sajnos nincs megoldasa a feladatnak.\n");
+  EXPECT_EQ(Bytes(dir_ / "stderr"), "");
+}
+
 TEST_F(CommandLine, OnATerminalAProgressLineIsDrawnAndClearedAtTheEnd) {
   const fs::path plan = Write("many.txt", ManySchedulesPlan());
   int master = -1;

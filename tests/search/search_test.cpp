@@ -186,12 +186,56 @@ TEST(Search, WithoutTheDomainsAChoiceThatLeavesALaterSubjectNoDateIsDropped) {
     subjects.push_back({{March(1) + 3, March(1) + 4}, 2});
     SearchOptions options;
     if (n < 1000) options.domainBudgetBytes = 0;
+    // The spacing bound would see it before the first choice.
+    options.bounds = false;
     // Without the check the search goes through 2^(n - 1) choices.
     options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     SearchState state;
     EXPECT_EQ(Search(PlanOf(subjects), n, state, options), std::vector<Report>{EndIn(1)});
     ASSERT_FALSE(state.stopped) << "the search did not end";
     EXPECT_EQ(state.nodes, 2) << "the first subject's two dates, no more";
+  }
+}
+
+// Subjects with two days of their own each, then twelve that cannot all have
+// a date: two days apart on 21 days, where they need 23, or a day apart on 11.
+// Forward checking meets that only after every choice of the others; the
+// spacing and the matching bound before the first, past the domain budget as
+// under it. With 1200 subjects the domains pass their budget; the small plans
+// are sent past it.
+std::vector<Subject> FreeSubjectsThenTwelveThatDoNotFit(int free, int days, int prepDays) {
+  std::vector<Subject> subjects;
+  for (int k = 1; k <= free; ++k) subjects.push_back({{March(1) + 3 * k, March(1) + 3 * k + 1}, 1});
+  std::vector<DaySerial> shared;
+  for (int d = 0; d < days; ++d) shared.push_back(March(1) + 3 * free + 10 + d);
+  for (int k = 0; k < 12; ++k) subjects.push_back({shared, prepDays});
+  return subjects;
+}
+
+TEST(Search, PastTheDomainBudgetTheBoundsStillSettleAPlanBeforeItsFirstChoice) {
+  struct Case {
+    const char* name;
+    int free;
+    int days;
+    int prepDays;
+  } cases[] = {
+      {"1200 subjects, then twelve two days apart on 21 days", 1200, 21, 2},
+      {"1200 subjects, then twelve a day apart on 11 days", 1200, 11, 1},
+      {"40 subjects, then twelve two days apart on 21 days", 40, 21, 2},
+      {"40 subjects, then twelve a day apart on 11 days", 40, 11, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Subject> subjects =
+        FreeSubjectsThenTwelveThatDoNotFit(c.free, c.days, c.prepDays);
+    const int n = static_cast<int>(subjects.size());
+    SearchOptions options;
+    if (c.free < 1000) options.domainBudgetBytes = 0;
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    SearchState state;
+    EXPECT_EQ(Search(PlanOf(subjects), n, state, options), std::vector<Report>{EndIn(1)});
+    ASSERT_FALSE(state.stopped) << "the search did not end";
+    EXPECT_EQ(state.nodes, 0);
   }
 }
 
