@@ -225,17 +225,21 @@ TEST(Search, PastTheDomainBudgetTheBoundsStillSettleAPlanBeforeItsFirstChoice) {
       {"40 subjects, then twelve a day apart on 11 days", 40, 11, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
     const std::vector<Subject> subjects =
         FreeSubjectsThenTwelveThatDoNotFit(c.free, c.days, c.prepDays);
     const int n = static_cast<int>(subjects.size());
-    SearchOptions options;
-    if (c.free < 1000) options.domainBudgetBytes = 0;
-    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    SearchState state;
-    EXPECT_EQ(Search(PlanOf(subjects), n, state, options), std::vector<Report>{EndIn(1)});
-    ASSERT_FALSE(state.stopped) << "the search did not end";
-    EXPECT_EQ(state.nodes, 0);
+    for (const PrepDaysRule rule : {PrepDaysRule::ListOrder, PrepDaysRule::BeforeEachExam}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (rule == PrepDaysRule::BeforeEachExam ? ", before each exam" : ""));
+      SearchOptions options;
+      if (c.free < 1000) options.domainBudgetBytes = 0;
+      options.rule = rule;
+      options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      SearchState state;
+      EXPECT_EQ(Search(PlanOf(subjects), n, state, options), std::vector<Report>{EndIn(1)});
+      ASSERT_FALSE(state.stopped) << "the search did not end";
+      EXPECT_EQ(state.nodes, 0);
+    }
   }
 }
 
