@@ -22,8 +22,17 @@ inline void PairwiseSearch::BuildBounds() {
   if (problem_.rule == PrepDaysRule::BeforeEachExam && n > 0 && problem_.prepDays[0] > 0)
     byPrep_.push_back(0);
   byPrep_.insert(byPrep_.end(), apart_.begin(), apart_.end());
-  std::stable_sort(byPrep_.begin(), byPrep_.end(),
-                   [&](int a, int b) { return problem_.prepDays[a] > problem_.prepDays[b]; });
+  // Those of equal days latest first, so that a depth's later ones start each run.
+  std::sort(byPrep_.begin(), byPrep_.end(), [&](int a, int b) {
+    return problem_.prepDays[a] != problem_.prepDays[b]
+               ? problem_.prepDays[a] > problem_.prepDays[b]
+               : a > b;
+  });
+  for (std::size_t at = 0; at < byPrep_.size(); ++at) {
+    if (at == 0 || problem_.prepDays[byPrep_[at]] != problem_.prepDays[byPrep_[at - 1]])
+      runs_.push_back(static_cast<int>(at));
+  }
+  runs_.push_back(static_cast<int>(byPrep_.size()));
   laterApart_.assign(n + 1, static_cast<int>(apart_.size()));
   for (int depth = 0, at = 0; depth < n; ++depth) {
     while (at < static_cast<int>(apart_.size()) && apart_[at] <= depth) ++at;
@@ -54,27 +63,36 @@ inline bool PairwiseSearch::BoundsHold(int depth) {
 // of their domains pairwise q apart; before each exam subject depth only with
 // days >= q itself. The largest q first, each union holding the last one's.
 inline bool PairwiseSearch::Packs(int depth) {
-  std::fill(dates_.begin(), dates_.end(), 0);
   const bool depthsOwn = problem_.rule == PrepDaysRule::ListOrder;
+  // The later subjects of the test are those listed after this one.
+  const int after = depthsOwn ? depth : depth - 1;
+  firstWord_ = dates_.size();
+  endWord_ = 0;
   if (depthsOwn) AddDomain(depth);
   int need = depthsOwn ? 1 : 0;
-  for (auto m = byPrep_.cbegin(); m != byPrep_.cend();) {
-    const int days = problem_.prepDays[*m];
+  bool fits = true;
+  for (std::size_t run = 0; fits && run + 1 < runs_.size(); ++run) {
     const int before = need;
-    for (; m != byPrep_.cend() && problem_.prepDays[*m] == days; ++m) {
-      if (*m < depth || (*m == depth && depthsOwn)) continue;
-      AddDomain(*m);
+    for (int at = runs_[run]; at < runs_[run + 1] && byPrep_[at] > after; ++at) {
+      AddDomain(byPrep_[at]);
       ++need;
     }
-    if (need > before && !Fits(days, need)) return false;
+    fits = need == before || Fits(problem_.prepDays[byPrep_[runs_[run]]], need);
   }
-  return true;
+  if (firstWord_ < endWord_)
+    std::fill(dates_.begin() + static_cast<std::ptrdiff_t>(firstWord_),
+              dates_.begin() + static_cast<std::ptrdiff_t>(endWord_), 0);
+  return fits;
 }
 
 inline void PairwiseSearch::AddDomain(int m) {
   const std::vector<int>& at = dayIndex_[m];
   for (std::size_t j = 0; j < at.size(); ++j) {
-    if (Left(m, static_cast<int>(j))) dates_[at[j] >> 6] |= Word{1} << (at[j] & 63);
+    if (!Left(m, static_cast<int>(j))) continue;
+    const std::size_t w = static_cast<std::size_t>(at[j]) >> 6;
+    dates_[w] |= Word{1} << (at[j] & 63);
+    firstWord_ = std::min(firstWord_, w);
+    endWord_ = std::max(endWord_, w + 1);
   }
 }
 
@@ -97,9 +115,10 @@ inline int PairwiseSearch::FirstSetFrom(int x) const {
   const int count = static_cast<int>(distinct_.size());
   if (x >= count) return count;
   std::size_t w = static_cast<std::size_t>(x) >> 6;
+  if (w >= endWord_) return count;
   Word word = dates_[w] & (~Word{0} << (x & 63));
   while (word == 0) {
-    if (++w >= dates_.size()) return count;
+    if (++w >= endWord_) return count;
     word = dates_[w];
   }
   return static_cast<int>(w << 6) + std::countr_zero(word);

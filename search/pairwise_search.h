@@ -174,13 +174,16 @@ class PairwiseSearch {
 
   // The bounds' state (pairwise_bounds.h).
   // The subjects with days >= 1 that the spacing test holds, most days first: those after the
-  // first in list order, every one before each exam.
+  // first in list order, every one before each exam; of equal days the
+  // latest first.
   std::vector<int> byPrep_;
-  std::vector<int> apart_;           // those after the first, in list order
-  std::vector<int> laterApart_;      // per depth: where in apart_ the later ones start
-  std::vector<bool> allLaterApart_;  // per depth: every later subject has days >= 1
-  std::vector<Word> dates_;          // the union of domains the spacing test fits in
-  std::vector<int> owner_;           // per date: the subject the matching gave it
+  std::vector<int> runs_;                    // where in byPrep_ each days start, then its end
+  std::vector<int> apart_;                   // those after the first, in list order
+  std::vector<int> laterApart_;              // per depth: where in apart_ the later ones start
+  std::vector<bool> allLaterApart_;          // per depth: every later subject has days >= 1
+  std::vector<Word> dates_;                  // the union of domains the spacing test fits in
+  std::size_t firstWord_ = 0, endWord_ = 0;  // the words of dates_ it has set
+  std::vector<int> owner_;                   // per date: the subject the matching gave it
   std::vector<std::uint32_t> takenIn_, visitedIn_;  // per date: the matching, the path last there
   std::uint32_t matching_ = 0, path_ = 0;
   std::vector<Sampling> sampling_, matchSampling_;
