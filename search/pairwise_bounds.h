@@ -97,10 +97,11 @@ inline void PairwiseSearch::AddDomain(int m) {
 }
 
 // Whether need dates of the union lie pairwise at least `days` apart: greedy
-// picks from the earliest, each the first at least `days` after the last.
+// picks from the earliest, each the first at least `days` after the last. The
+// union is set from firstWord_ to endWord_.
 inline bool PairwiseSearch::Fits(int days, int need) const {
   const int count = static_cast<int>(distinct_.size());
-  for (int x = FirstSetFrom(0); x < count;) {
+  for (int x = FirstSetFrom(static_cast<int>(firstWord_ << 6)); x < count;) {
     if (--need == 0) return true;
     const std::int64_t far = std::int64_t{distinct_[x]} + days;
     x = FirstSetFrom(static_cast<int>(
