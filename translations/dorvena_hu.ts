@@ -357,6 +357,65 @@
     </message>
 </context>
 <context>
+    <name>Overview</name>
+    <message>
+        <source>%1 (%2 megoldás, kijelölt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 megoldás)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (kijelölt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, ma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Szo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>az első %1 megoldás alapján</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PdfWriter</name>
     <message>
         <source>A PDF-író nem tölthető be: %1</source>
@@ -790,6 +849,45 @@
     </message>
     <message>
         <source>&amp;Tantárgyak…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Nézet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Áttekintés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::OverviewWindow</name>
+    <message>
+        <source>Megmutatja a tantárgyat és a hónapot a főablakban</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Áttekintés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Előző hónap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Következő hónap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jelmagyarázat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

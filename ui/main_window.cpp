@@ -25,6 +25,7 @@
 #include "ui/check_plan_window.h"
 #include "ui/help_window.h"
 #include "ui/import_preview_window.h"
+#include "ui/overview_window.h"
 #include "ui/results_window.h"
 #include "ui/settings_window.h"
 #include "ui/subjects_window.h"
@@ -201,6 +202,8 @@ void MainWindow::MakeMenus() {
   redoAction_->setShortcuts(redoKeys);
   editMenu_->addSeparator();
   subjectsAction_ = editMenu_->addAction(tr("&Tantárgyak…"));
+  viewMenu_ = menuBar()->addMenu(tr("&Nézet"));
+  overviewAction_ = viewMenu_->addAction(tr("&Áttekintés"));
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
   checkPlanAction_ = optionsMenu_->addAction(tr("&Terv ellenőrzése…"));
@@ -242,6 +245,8 @@ void MainWindow::NameControls() {
                                                     {undoAction_, "undoAction"},
                                                     {redoAction_, "redoAction"},
                                                     {subjectsAction_, "subjectsAction"},
+                                                    {viewMenu_, "viewMenu"},
+                                                    {overviewAction_, "overviewAction"},
                                                     {optionsMenu_, "optionsMenu"},
                                                     {settingsAction_, "settingsAction"},
                                                     {checkPlanAction_, "checkPlanAction"},
@@ -280,6 +285,8 @@ void MainWindow::ConnectHandlers() {
           kAfterwards);
   connect(aboutAction_, &QAction::triggered, this, Handler([this] { ShowAbout(); }), kAfterwards);
   connect(helpAction_, &QAction::triggered, this, Handler([this] { ShowHelp(); }), kAfterwards);
+  connect(overviewAction_, &QAction::triggered, this, Handler([this] { ShowOverview(); }),
+          kAfterwards);
   connect(undoAction_, &QAction::triggered, this, Handler([this] { Undo(); }), kAfterwards);
   connect(redoAction_, &QAction::triggered, this, Handler([this] { Redo(); }), kAfterwards);
   connect(subjectsAction_, &QAction::triggered, this, Handler([this] { EditSubjects(); }),
@@ -306,6 +313,9 @@ void MainWindow::setWindows(SettingsWindow* settings, AboutWindow* about, Result
   checkPlanWindow_ = checkPlan;
   settings->setSubjects([this] { return model_.subjects.entries; });
   results->setPlanFileName([this] { return model_.planFileName(); });
+  connect(results, &ResultsWindow::selectionShown, this, [this] {
+    if (overviewWindow_) overviewWindow_->setOutlined(resultsWindow_->selectedDates());
+  });
 }
 
 DayButton* MainWindow::ButtonForDay(int day) const {
@@ -386,6 +396,7 @@ void MainWindow::RunWhenIdle(std::function<void()> command) {
 void MainWindow::ShowModel() noexcept {
   WriteControls();
   NoteChanges();
+  if (overviewWindow_ && overviewWindow_->isVisible()) overviewWindow_->Refresh();
 }
 
 void MainWindow::Activate() {
@@ -492,6 +503,25 @@ void MainWindow::CheckPlan() {
 void MainWindow::ShowHelp() {
   if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(helpGuide_, this);
   helpWindow_->ShowGuide();
+}
+
+void MainWindow::ShowOverview() {
+  if (overviewWindow_ == nullptr) {
+    overviewWindow_ = new OverviewWindow(
+        [this] { return OverviewSubjectsOf(model_.plan(), model_.subjects.entries); }, this);
+    connect(overviewWindow_, &OverviewWindow::chipChosen, this,
+            [this](int subject, DaySerial date) { ShowSubjectOn(subject, date); });
+    // Beside the main window, so that the calendar stays in view.
+    overviewWindow_->move(frameGeometry().right() + 8, y());
+  }
+  overviewWindow_->Open();
+  MoveOntoScreen(*overviewWindow_);
+}
+
+void MainWindow::ShowSubjectOn(int subject, DaySerial date) {
+  Run([&] { model_.ShowSubjectOn(subject, date); });
+  raise();
+  activateWindow();
 }
 
 void MainWindow::ShowAbout() {

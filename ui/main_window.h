@@ -32,6 +32,7 @@ class AboutWindow;
 class HelpWindow;
 class ResultsWindow;
 class CheckPlanWindow;
+class OverviewWindow;
 class RecoveryCopy;
 
 // The main window: the selectors along the top, the month calendar, Generate
@@ -71,6 +72,10 @@ class MainWindow : public QMainWindow {
   void CheckPlan();
   void ShowAbout();
   void ShowHelp();
+  // View -> Áttekintés, and a click on one of its chips: the subject current,
+  // as a switch makes it, and the date's month shown.
+  void ShowOverview();
+  void ShowSubjectOn(int subject, DaySerial date);
   void Exit();
 
   void Generate();
@@ -162,6 +167,8 @@ class MainWindow : public QMainWindow {
   QAction* undoAction_;
   QAction* redoAction_;
   QAction* subjectsAction_;
+  QMenu* viewMenu_;
+  QAction* overviewAction_;
   QMenu* optionsMenu_;
   QAction* settingsAction_;
   QAction* checkPlanAction_;
@@ -179,7 +186,8 @@ class MainWindow : public QMainWindow {
 
   SettingsWindow* settingsWindow_ = nullptr;
   AboutWindow* aboutWindow_ = nullptr;
-  HelpWindow* helpWindow_ = nullptr;  // made when first asked for
+  HelpWindow* helpWindow_ = nullptr;          // made when first asked for
+  OverviewWindow* overviewWindow_ = nullptr;  // the same
   QString helpGuide_;
   ResultsWindow* resultsWindow_ = nullptr;
   CheckPlanWindow* checkPlanWindow_ = nullptr;

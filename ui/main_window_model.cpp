@@ -214,6 +214,18 @@ void MainWindowModel::SwitchSubject() {
   });
 }
 
+void MainWindowModel::ShowSubjectOn(int subject, DaySerial date) {
+  if (subject != plan_.currentSubject() || subjects.index != subject - 1) {
+    subjects.Select(subject - 1);
+    SwitchSubject();
+  }
+  const CivilDate civil = DecodeDate(date);
+  if (civil.year < kFirstYear || civil.year > kLastYear) return;
+  yearIndex = civil.year - kFirstYear;
+  monthIndex = civil.month - 1;
+  Refresh();
+}
+
 void MainWindowModel::StepPrepDays(bool up) {
   int days = 7;
   try {

@@ -86,6 +86,9 @@ class MainWindowModel {
   void SelectTypedMonth(const std::string& text);
   // The user picked or typed in the subject selector.
   void SwitchSubject();
+  // The subject current, as the user's switch makes it, and the month of
+  // date shown; a year the selector does not list leaves the month as it was.
+  void ShowSubjectOn(int subject, DaySerial date);
   // A click of the spin arrows; anything but "up" counts as down.
   void StepPrepDays(bool up);
   // A click on the button of `day` showing `caption`: its new caption.
@@ -170,6 +173,7 @@ class MainWindowModel {
   // The plan as Save would write it, the working list committed, into copy.
   void WriteRecoveryCopy(RecoveryCopy& copy) const;
   MessageSink& messages() const { return messages_; }
+  const Plan& plan() const { return plan_; }
   // A readable left copy, loaded as Load loads a file; the plan is changed
   // and has the plan file name it had.
   void RestoreLeftCopy(LeftCopy& copy);

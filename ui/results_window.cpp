@@ -205,8 +205,10 @@ void ResultsWindow::ConnectHandlers() {
   connect(pdfButton_, &QPushButton::clicked, this, Handler([this] { SavePdf(); }));
   connect(csvButton_, &QPushButton::clicked, this, Handler([this] { SaveCsv(); }));
   // A new order or a new Generate clears the selection without saying so.
-  connect(resultsModel_, &QAbstractItemModel::modelReset, this,
-          Handler([this] { ShowRetakeNote(); }));
+  connect(resultsModel_, &QAbstractItemModel::modelReset, this, Handler([this] {
+            ShowRetakeNote();
+            emit selectionShown();
+          }));
 }
 
 void ResultsWindow::Accept() { accept(); }
@@ -425,8 +427,10 @@ void ResultsWindow::showResults() {
   // Until the first Generate the grid shows its own empty cells.
   if (grid_->model() != resultsModel_) {
     grid_->setModel(resultsModel_);
-    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            Handler([this] { ShowRetakeNote(); }));
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, Handler([this] {
+              ShowRetakeNote();
+              emit selectionShown();
+            }));
   }
   // A new Generate starts in found order; the selector's choice comes back.
   if (orderSelector_->currentIndex() > 0) Application::RunHandler([this] { ChangeOrder(); });
@@ -438,7 +442,18 @@ void ResultsWindow::showResults() {
   LayOut();
   MoveOntoScreen(*this);
   if (resultsModel_->rowsCutForMemory()) Application::ShowError(kRowsOutOfMemoryMessage);
+  open_ = true;
+  emit selectionShown();
   exec();
+  open_ = false;
+  emit selectionShown();
+}
+
+std::vector<DaySerial> ResultsWindow::selectedDates() const {
+  if (!open_ || view_.shownSchedules() == 0 || results_.ColumnCount() == 0) return {};
+  std::vector<DaySerial> dates;
+  for (const CalendarExam& exam : view_.ExamsOf(SelectedRow())) dates.push_back(exam.date);
+  return dates;
 }
 
 void ResultsWindow::resizeEvent(QResizeEvent* event) {

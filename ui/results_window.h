@@ -58,6 +58,14 @@ class ResultsWindow : public QDialog {
   // Brackets every change of the store.
   ResultsModel& resultsModel() { return *resultsModel_; }
 
+  // Subject k + 1's date in the selected schedule (the first when none is);
+  // none while the window is closed.
+  std::vector<DaySerial> selectedDates() const;
+
+ signals:
+  // The window opened or closed, or its selected schedule changed.
+  void selectionShown();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   // A schedule cell's context menu, from a right-click or the keyboard.
@@ -112,6 +120,7 @@ class ResultsWindow : public QDialog {
   FileDialog pdfDialog_{this, FileDialog::Kind::Save};
   FileDialog csvDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
+  bool open_ = false;
 };
 
 }  // namespace dorvena

@@ -865,10 +865,11 @@ class MainWindowTest : public QObject {
       QCoreApplication::processEvents();
     };
     const QList<QAction*> menus = mainWindow.menuBar()->actions();
-    QCOMPARE(menus.size(), 4);
+    QCOMPARE(menus.size(), 5);
     QCOMPARE(menus[0], Control<QMenu>(mainWindow, "fileMenu")->menuAction());
     QCOMPARE(menus[1], edit->menuAction());
-    QCOMPARE(menus[2], Control<QMenu>(mainWindow, "optionsMenu")->menuAction());
+    QCOMPARE(menus[2], Control<QMenu>(mainWindow, "viewMenu")->menuAction());
+    QCOMPARE(menus[3], Control<QMenu>(mainWindow, "optionsMenu")->menuAction());
     QCOMPARE(edit->title(), QString::fromUtf8("&Szerkesztés"));
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());  // the start-up is no step
 

@@ -32,6 +32,7 @@
 #include "tests/ui/window_controls.h"
 #include "ui/calendar.h"
 #include "ui/help_window.h"
+#include "ui/overview_window.h"
 #include "ui/results_view.h"
 #include "ui/settings_model.h"
 
@@ -378,7 +379,10 @@ class TranslationsTest : public QObject {
                          [&text](const QRegularExpression& p) { return p.match(text).hasMatch(); });
     };
     HelpWindow help(QString{});
-    QWidget* windows[] = {&program.mainWindow(),
+    OverviewWindow overview([] { return std::vector<OverviewSubject>{}; });
+    overview.ShowMonth(2027, 1);
+    QWidget* windows[] = {&overview,
+                          &program.mainWindow(),
                           &program.settingsWindow(),
                           &program.aboutWindow(),
                           &program.resultsWindow(),
