@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow {
   // The other windows, created after this one.
   void setWindows(SettingsWindow* settings, AboutWindow* about, ResultsWindow* results,
                   CheckPlanWindow* checkPlan);
+  // Where the calendar takes the current month from; tests pin it.
+  void setClock(const Clock& clock) { model_.setClock(clock); }
   // The user guide's file, which Help -> Help shows.
   void setHelpGuide(const QString& path) { helpGuide_ = path; }
 

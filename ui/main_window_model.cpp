@@ -105,8 +105,35 @@ void MainWindowModel::MarkChanged() noexcept {
 }
 
 MainWindowModel::MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
-                                 ShowDay showDay)
-    : plan_(plan), settings_(settings), messages_(messages), showDay_(std::move(showDay)) {}
+                                 ShowDay showDay, const Clock& clock)
+    : plan_(plan),
+      settings_(settings),
+      messages_(messages),
+      showDay_(std::move(showDay)),
+      clock_(&clock) {}
+
+bool MainWindowModel::ShowMonthOf(int year, int month) {
+  if (year < kFirstYear || year > kLastYear) return false;
+  yearIndex = year - kFirstYear;
+  monthIndex = month - 1;
+  return true;
+}
+
+void MainWindowModel::ShowCurrentMonth() {
+  if (!ShowMonthOf(clock_->CurrentYear(), clock_->CurrentMonth())) {
+    // Outside the list's years: its nearer end.
+    ShowMonthOf(clock_->CurrentYear() < kFirstYear ? kFirstYear : kLastYear, 1);
+  }
+}
+
+void MainWindowModel::ShowPlansMonth() {
+  const std::vector<DaySerial>& dates = plan_.workDates();
+  if (plan_.currentSubject() >= 1 && !dates.empty()) {
+    const CivilDate earliest = DecodeDate(*std::ranges::min_element(dates));
+    if (ShowMonthOf(earliest.year, earliest.month)) return;
+  }
+  ShowCurrentMonth();
+}
 
 std::vector<std::string> MainWindowModel::YearEntries() {
   std::vector<std::string> years;
@@ -140,8 +167,6 @@ void MainWindowModel::ActivateNow(const std::vector<std::string>& settingsLines,
     MarkChanged();
   }
   activated_ = true;
-  yearIndex = 0;
-  monthIndex = 0;
   // Entries already in the list stay: each use of the settings adds after them.
   for (std::size_t i = 1; i < settingsLines.size(); ++i) {
     subjects.entries.push_back(settingsLines[i]);
@@ -150,6 +175,7 @@ void MainWindowModel::ActivateNow(const std::vector<std::string>& settingsLines,
   plan_.Restore(subjects.index + 1);
   // On the first visit the box is left alone: its 7 is for the first subject.
   if (subjectWasCurrent) prepDaysText = IntToStr(plan_.prepDays(plan_.currentSubject()));
+  ShowPlansMonth();
   Refresh();
 }
 
@@ -355,13 +381,14 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
   return outcome;
 }
 
-// The preparation-days box and the shown month stay as they are.
+// The preparation-days box stays as it is.
 void MainWindowModel::New() {
   plan_.Reset();
   subjects = {};
   fileName_.clear();
   changed_ = false;
   RestartHistory(true);
+  ShowCurrentMonth();
   Refresh();
 }
 
@@ -390,6 +417,7 @@ void MainWindowModel::Load(const std::string& fileName) {
   fileName_ = fileName;
   changed_ = false;
   RestartHistory(true);
+  ShowPlansMonth();
   Refresh();
 }
 
@@ -437,6 +465,7 @@ void MainWindowModel::ImportNow(const ImportProposal& proposal) {
   // subject that becomes current.
   if (!subjectWasCurrent) subjects.Select(0);
   plan_.Restore(subjectWasCurrent ? plan_.currentSubject() : subjects.index + 1);
+  ShowPlansMonth();
   Refresh();
 }
 
@@ -460,6 +489,7 @@ void MainWindowModel::RestoreLeftCopy(LeftCopy& copy) {
   // Not the plan's own file: after a New the copy still names the file last
   // saved, which a Save without a question would then overwrite.
   MarkChanged();  // outside any step: a new history, unsaved
+  ShowPlansMonth();
   Refresh();
 }
 

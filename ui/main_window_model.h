@@ -55,8 +55,10 @@ class MainWindowModel {
   // The calendar's view: day 1 ... 31 gets its cell.
   using ShowDay = std::function<void(int day, const DayCell& cell)>;
 
+  // clock gives the month a new plan shows.
   MainWindowModel(Plan& plan, const FormatSettings& settings, MessageSink& messages,
-                  ShowDay showDay);
+                  ShowDay showDay, const Clock& clock = SystemClock());
+  void setClock(const Clock& clock) { clock_ = &clock; }
 
   // The year and month selectors' indexes (-1 without a selection).
   int yearIndex = 0;
@@ -209,6 +211,12 @@ class MainWindowModel {
   void Record(PlanStep step) noexcept;
   void RestartHistory(bool saved) noexcept;
   void MakeCurrent(int subject);
+  // A plan that came in whole shows where its work is: the month of the
+  // current subject's earliest date, or the current month when it has none
+  // or the year list has not its year.
+  void ShowPlansMonth();
+  void ShowCurrentMonth();
+  bool ShowMonthOf(int year, int month);
   void Show(const PlanView& view);
   void ApplyWhole(const WholeEdit& whole, const PlanView& view, bool forward);
   void Apply(const PlanStep& step, bool forward);
@@ -217,6 +225,7 @@ class MainWindowModel {
   const FormatSettings& settings_;
   MessageSink& messages_;
   ShowDay showDay_;
+  const Clock* clock_;
   bool changed_ = false;
   std::uint64_t changeCount_ = 0;
   std::string planFileName_;

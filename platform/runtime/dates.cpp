@@ -33,11 +33,15 @@ chr::sys_days SysDaysOf(DaySerial serial) {
 
 class SystemClockImpl final : public Clock {
  public:
-  int CurrentYear() const override {
+  int CurrentYear() const override { return Now().tm_year + 1900; }
+  int CurrentMonth() const override { return Now().tm_mon + 1; }
+
+ private:
+  static std::tm Now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return local.tm_year + 1900;
+    return local;
   }
 };
 

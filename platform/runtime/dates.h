@@ -38,22 +38,25 @@ struct FormatSettings {
 FormatSettings DefaultFormatSettings();
 
 // Where the two-digit-year window and a date text without a year get the
-// current year from.
+// current year from, and the calendar the month it first shows.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual int CurrentYear() const = 0;
+  virtual int CurrentMonth() const = 0;  // [1, 12]
 };
 
 const Clock& SystemClock();
 
 class FixedClock final : public Clock {
  public:
-  explicit FixedClock(int year) : year_(year) {}
+  explicit FixedClock(int year, int month = 1) : year_(year), month_(month) {}
   int CurrentYear() const override { return year_; }
+  int CurrentMonth() const override { return month_; }
 
  private:
   int year_;
+  int month_;
 };
 
 bool IsLeapYear(int year);

@@ -28,11 +28,15 @@
 namespace dorvena {
 namespace {
 
+// Today, as far as these tests go: a new plan shows January 2003.
+const FixedClock kJanuary2003(2003, 1);
+
 class MainWindowModelTest : public ::testing::Test {
  protected:
   MainWindowModelTest()
-      : model(plan, settings, messages,
-              [this](int day, const DayCell& cell) { shown[day] = cell; }) {}
+      : model(
+            plan, settings, messages, [this](int day, const DayCell& cell) { shown[day] = cell; },
+            kJanuary2003) {}
 
   // The state at start-up once the settings window has given these names.
   void StartWith(const std::vector<std::string>& names) {
@@ -343,7 +347,7 @@ TEST_F(MainWindowModelTest, DayClickMarksAndUnmarksFromTheCaption) {
   EXPECT_FALSE(plan.Contains(EncodeDate(2003, 1, 5)));
 }
 
-TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBoxAndMonth) {
+TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBox) {
   StartWith({"Math"});
   model.NextMonth();
   model.prepDaysText = "12";
@@ -352,7 +356,7 @@ TEST_F(MainWindowModelTest, NewEmptiesTheSelectorAndKeepsTheBoxAndMonth) {
   EXPECT_EQ(model.subjects.text, "");
   EXPECT_EQ(model.subjects.index, -1);
   EXPECT_EQ(model.prepDaysText, "12");
-  EXPECT_EQ(model.monthIndex, 1);
+  EXPECT_EQ(model.monthIndex, 0);  // the current month, as at start
   EXPECT_EQ(plan.currentSubject(), 0);
 }
 
@@ -564,7 +568,7 @@ struct Session {
   testing::RecordingSink messages;
   std::map<int, DayCell> shown;
   MainWindowModel model{plan, settings, messages,
-                        [this](int day, const DayCell& cell) { shown[day] = cell; }};
+                        [this](int day, const DayCell& cell) { shown[day] = cell; }, kJanuary2003};
 };
 
 TEST(ChangedState, SetByChangesOfThePlanAndClearedBySaveLoadAndNew) {
@@ -1443,6 +1447,88 @@ TEST_F(MainWindowModelTest, AnImportThatAddsNothingIsNoChange) {
   const std::uint64_t before = model.changeCount();
   model.Import(proposal);
   EXPECT_EQ(model.changeCount(), before);
+}
+
+// A plan that comes in whole shows the month of its current subject's earliest
+// date, or today's month; the dates are those of the first subject unless it
+// says otherwise.
+TEST(ShownMonth, FollowsThePlanOrToday) {
+  testing::ScratchFolder folder;
+  const FixedClock today(2026, 12);
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> command;
+    int year, month;  // 0: today's
+  } cases[] = {
+      {"the start", [](Session&) {}, 0, 0},
+      {"Load: the earliest date, not the first",
+       [](Session& s) {
+         testing::WriteBytes(s.File("a.plan"),
+                             "2\r\nA\r\nB\r\n2\r\n1\r\n2027.06.20.\r\n2027.03.02.\r\n"
+                             "2003.01.05.\r\n0\r\n0\r\n");
+         s.model.Load(s.File("a.plan"));
+       },
+       2027, 3},
+      {"Load: a first subject without dates",
+       [](Session& s) {
+         testing::WriteBytes(s.File("b.plan"),
+                             "2\r\nA\r\nB\r\n0\r\n1\r\n0\r\n2027.03.02.\r\n0\r\n0\r\n");
+         s.model.Load(s.File("b.plan"));
+       },
+       0, 0},
+      {"Load: a date before the year list",
+       [](Session& s) {
+         testing::WriteBytes(s.File("c.plan"), "1\r\nA\r\n1\r\n1999.05.01.\r\n0\r\n");
+         s.model.Load(s.File("c.plan"));
+       },
+       0, 0},
+      {"a settings visit: the first subject's dates, marked before it",
+       [](Session& s) {
+         s.StartWith({"A"});
+         s.model.yearIndex = 10;
+         s.model.monthIndex = 7;
+         s.model.Refresh();
+         s.Click(9);
+         s.model.NextMonth();
+         s.model.Activate({"header", "B"}, "output.filename");
+       },
+       2013, 8},
+      {"an import",
+       [](Session& s) {
+         s.StartWith({"A"});
+         s.model.Import(s.model.ProposeImport(Offered({{"A", EncodeDate(2030, 4, 2)}})));
+       },
+       2030, 4},
+      {"New after a Load",
+       [](Session& s) {
+         testing::WriteBytes(s.File("d.plan"), "1\r\nA\r\n1\r\n2027.03.02.\r\n0\r\n");
+         s.model.Load(s.File("d.plan"));
+         s.model.New();
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(folder);
+    session.model.setClock(today);
+    session.StartWith({});
+    c.command(session);
+    EXPECT_EQ(session.model.shownMonth().year(), c.year == 0 ? 2026 : c.year);
+    EXPECT_EQ(session.model.shownMonth().month(), c.month == 0 ? 12 : c.month);
+  }
+}
+
+// Today outside the year list shows its nearer end.
+TEST(ShownMonth, TodayOutsideTheListShowsItsNearerEnd) {
+  testing::ScratchFolder folder;
+  for (const auto& [year, shown] : {std::pair{1999, 2003}, std::pair{2150, 2099}}) {
+    Session session(folder);
+    const FixedClock today(year, 6);
+    session.model.setClock(today);
+    session.StartWith({});
+    EXPECT_EQ(session.model.shownMonth().year(), shown);
+    EXPECT_EQ(session.model.shownMonth().month(), 1);
+  }
 }
 
 }  // namespace

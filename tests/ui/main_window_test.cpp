@@ -1114,12 +1114,56 @@ class MainWindowTest : public QObject {
     QCOMPARE(run.program.plan().workCount(), 1);
   }
 
+  // The start and New show today's month; Load and a settings visit the
+  // month of the current subject's earliest date, or today's without one.
+  void theCalendarShowsThePlansMonthOrToday() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString planFile = folder.filePath("june.plan");
+    QVERIFY(
+        WriteBytes(planFile, "2\r\nMath\r\nArt\r\n2\r\n0\r\n6/24/27\r\n6/3/27\r\n0\r\n0\r\n0\r\n"));
+    const FixedClock today(2026, 12);
+    PressedBoxes messages;
+    Program program(DefaultFormatSettings(), messages);
+    MainWindow& mainWindow = program.mainWindow();
+    mainWindow.setClock(today);
+    program.Start();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    auto* year = Control<EditableDropDown>(mainWindow, "yearSelector");
+    auto* month = Control<EditableDropDown>(mainWindow, "monthSelector");
+    auto shows = [&] { return year->text() + " " + month->text() + " " + Caption(mainWindow, 3); };
+    QCOMPARE(shows(), QString("2026 December 12/3/26"));
+
+    ChooseFile(planFile);
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "loadAction")));
+    QVERIFY(FocusBack(mainWindow));
+    QCOMPARE(shows(), QString("2027 June Vizsga"));
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), 1));
+    Control<QPushButton>(mainWindow, "nextMonthButton")->click();
+    QCOMPARE(shows(), QString("2027 July 7/3/27"));
+
+    // Settings make Math current again, and show its month.
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "optionsMenu"),
+                      Control<QAction>(mainWindow, "settingsAction")));
+    QVERIFY(QTest::qWaitForWindowActive(&program.settingsWindow()));
+    QTest::mouseClick(Control<QPushButton>(program.settingsWindow(), "cancelButton"),
+                      Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    QCOMPARE(shows(), QString("2027 June Vizsga"));
+
+    QVERIFY(ClickMenu(mainWindow, Control<QMenu>(mainWindow, "fileMenu"),
+                      Control<QAction>(mainWindow, "newAction")));
+    QCOMPARE(shows(), QString("2026 December 12/3/26"));
+  }
+
   void localeChangeRereadsTheDateFormat() {
     PressedBoxes messages;
     FormatSettings dotted = DefaultFormatSettings();
     dotted.shortDateFormat = "yyyy.mm.dd.";
     dotted.dateSeparator = ".";
     Program program(DefaultFormatSettings(), messages, [&dotted] { return dotted; });
+    program.mainWindow().setClock(kJanuary2003);
     program.Start();
     QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow()));
     QCOMPARE(Caption(program.mainWindow(), 3), QString("1/3/03"));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -78,8 +79,14 @@ class RecoveryProcessTest : public QObject {
       QCOMPARE(FileBytes(work.filePath("marked")), QByteArray("Math|1|1"));
       QTRY_COMPARE_WITH_TIMEOUT(Copies(folder).size(), 1, 5000);
       const QString id = Copies(folder).first().chopped(5);
+      // The fifth of the month the calendar started at, the current one.
+      const QDate today = QDate::currentDate();
+      const QByteArray fifth = QString("%1/5/%2")
+                                   .arg(today.month())
+                                   .arg(today.year() % 100, 2, 10, QChar('0'))
+                                   .toLatin1();
       QTRY_COMPARE(FileBytes(folder + "/" + id + ".plan"),
-                   QByteArray("1\r\nMath\r\n1\r\n1/5/03\r\n7\r\n"));
+                   "1\r\nMath\r\n1\r\n" + fifth + "\r\n7\r\n");
       QVERIFY(Held(folder + "/" + id + ".lock"));
       killed.Kill();
       QCOMPARE(killed.process().exitStatus(), QProcess::CrashExit);

@@ -416,13 +416,20 @@ inline QList<QByteArray> CompleteScheduleLines(const QByteArray& bytes) {
   return lines;
 }
 
+// The tests' today: the calendar of a new plan starts at January 2003.
+inline const FixedClock kJanuary2003(2003, 1);
+
 // One run of the program, started and with its first activation done.
 struct Run {
   explicit Run(FormatSettings settings = DefaultFormatSettings())
-      : program(std::move(settings), messages) {}
+      : program(std::move(settings), messages) {
+    mainWindow.setClock(kJanuary2003);
+  }
   // With the settings a locale change reads.
   explicit Run(std::function<FormatSettings()> regional)
-      : regional(std::move(regional)), program(DefaultFormatSettings(), messages, this->regional) {}
+      : regional(std::move(regional)), program(DefaultFormatSettings(), messages, this->regional) {
+    mainWindow.setClock(kJanuary2003);
+  }
 
   std::function<FormatSettings()> regional;
   PressedBoxes messages;

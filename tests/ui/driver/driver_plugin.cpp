@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLineEdit>
@@ -75,8 +76,12 @@ class Driver : public QObject {
   static bool MarkTheFifth() {
     QMainWindow* window = MainWindowAtRest();
     if (!window || window->findChild<QComboBox*>("subjectSelector")->count() == 0) return false;
+    // A new plan's calendar shows the current month; the date is in the C locale's m/d/yy.
+    const QDate today = QDate::currentDate();
+    const QString fifth =
+        QString("%1/5/%2").arg(today.month()).arg(today.year() % 100, 2, 10, QChar('0'));
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-      if (button->text() == "1/5/03") {
+      if (button->text() == fifth) {
         button->click();
         return true;
       }
