@@ -22,7 +22,9 @@ namespace {
 // that leaves a later subject no candidate is dropped at once (forward
 // checking), and one that leaves the later subjects too few dates, spaced or
 // each their own, as the bitset search's bounds would (pairwise_bounds.h); in
-// memory that grows with the candidates alone.
+// memory that grows with the candidates alone. That search's dead ends, early
+// pruning, scouts and solver need at most 64 subjects, which pass the budget
+// only with hundreds of thousands of dates: this search goes without them.
 class PairwiseSearch {
  public:
   PairwiseSearch(const Problem& problem, const std::vector<SearchDay>& distinct, Reporter& reporter,
