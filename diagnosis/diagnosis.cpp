@@ -44,8 +44,10 @@ struct LastSubjectChange {
 class Checker {
  public:
   Checker(const Plan& plan, SteadyClock::time_point deadline, const std::atomic<bool>* stop,
-          MemoryBudget* memory)
-      : plan_(plan), deadline_(deadline), stop_(stop), memory_(memory) {}
+          MemoryBudget* memory, PrepDaysRule rule)
+      : plan_(plan), deadline_(deadline), stop_(stop), memory_(memory), rule_(rule) {}
+
+  PrepDaysRule rule() const { return rule_; }
 
   bool StopRequested() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
   bool TimeUp() const { return StopRequested() || SteadyClock::now() >= deadline_; }
@@ -84,6 +86,7 @@ class Checker {
     options.tableBudgetBytes = tableBudgetBytes;
     options.stop = stop_;
     options.deadline = deadline_;
+    options.rule = rule_;
     try {
       RunSearch(sub, n, state, reports, options);
     } catch (const FirstSchedule&) {
@@ -98,6 +101,7 @@ class Checker {
   SteadyClock::time_point deadline_;
   const std::atomic<bool>* stop_;
   MemoryBudget* memory_;
+  PrepDaysRule rule_;
 };
 
 // A stretch of days before it is held against the calendar's years.
@@ -157,60 +161,75 @@ Extent ExtentOf(const Plan& plan, int k) {
 }
 
 // Pairs: every day of the later subject is too close to every day of the
-// earlier one for the later one's preparation days. The farthest apart any
-// two of their days are is one's latest against the other's earliest, so the
-// extremes decide it.
-bool Blocks(const Extent& earlier, const Extent& later) {
+// earlier one. The farthest apart any two of their days are, either way in
+// time, is one's latest against the other's earliest, so the extremes decide
+// it under either rule.
+bool Blocks(const Extent& earlier, const Extent& later, PrepDaysRule rule) {
   if (!earlier.any || !later.any) return false;
-  return !Compatible(later.high, later.prepDays, earlier.low, earlier.prepDays,
-                     PrepDaysRule::ListOrder) &&
-         !Compatible(later.low, later.prepDays, earlier.high, earlier.prepDays,
-                     PrepDaysRule::ListOrder);
+  return !Compatible(later.high, later.prepDays, earlier.low, earlier.prepDays, rule) &&
+         !Compatible(later.low, later.prepDays, earlier.high, earlier.prepDays, rule);
 }
 
-BlockingSet BlockingPair(const Extent& a, const Extent& b, int earlier, int later) {
+// The pair as it is told: b's days are more than the widest gap. In list
+// order b is the later subject. Before each exam the pair is the same either
+// way round, and b is the one that would come second across the widest gap:
+// its days are more than that gap, as the pair blocks.
+BlockingSet BlockingPair(const Extent& a, const Extent& b, int first, int second) {
   BlockingSet pair;
-  pair.subjects = {earlier, later};
+  pair.subjects = {first, second};
   pair.widestGap =
       static_cast<int>(std::max(ToDay(b.high) - ToDay(a.low), ToDay(a.high) - ToDay(b.low)));
   pair.needs = b.prepDays;
   return pair;
 }
 
-// Some day of the earlier subject must be p away: at most its latest day
-// minus p, or at least its earliest plus p; or p no more than the widest gap.
-// Checking a pair without tables is one pass over the earlier subject's days
-// for each of the later one's, cheaper than building them.
+// Some day of a, the first subject, must be far enough away: at most its
+// latest day less the days before it, or at least its earliest plus the
+// second subject's days; or those days no more than the widest gap. In list
+// order both are the second subject's; before each exam the first one's own
+// count before it, and either at least 1. Checking a pair without tables is
+// one pass over one subject's days for each of the other's, cheaper than
+// building them.
 bool FindPairUnblocking(const Checker& checker, const Extent& a, BlockingSet& pair) {
-  const Day p = pair.needs;
+  Day before = pair.needs, after = pair.needs;
+  if (checker.rule() == PrepDaysRule::BeforeEachExam) {
+    before = std::max(a.prepDays, 1);
+    after = std::max(pair.needs, 1);
+  }
   return Offer(checker, pair,
-               {{true, false, ToDay(a.high) - p, ToDay(a.high) - p},
-                {false, true, ToDay(a.low) + p, ToDay(a.low) + p}},
+               {{true, false, ToDay(a.high) - before, ToDay(a.high) - before},
+                {false, true, ToDay(a.low) + after, ToDay(a.low) + after}},
                pair.widestGap, 0);
 }
 
 // What single change to the set's last subject would let the set be placed.
 // Whether a day d of the last subject fits depends only on which days of the
-// others are p or more away from it, which changes only at e - p + 1 and at
-// e + p for each of their days e: one search per stretch in between decides
-// every day of it. False when the time ran out first.
+// others are far enough from it: in list order p or more away, which changes
+// only at e - p + 1 and at e + p for each of their days e; before each exam
+// e's own days q before it and p after it (each at least 1), which changes
+// at e - q + 1 and e + p. One search per stretch in between decides every
+// day of it. False when the time ran out first.
 bool FindUnblocking(const Checker& checker, const Plan& plan, BlockingSet& set) {
   const int last = set.subjects.back();
+  const bool beforeEachExam = checker.rule() == PrepDaysRule::BeforeEachExam;
   const Day p = plan.prepDays(last);
-  Day low = std::numeric_limits<Day>::max(), high = std::numeric_limits<Day>::min();
+  const Day after = beforeEachExam ? std::max<Day>(p, 1) : p;
+  Day from = std::numeric_limits<Day>::max(), high = std::numeric_limits<Day>::min();
   std::vector<Day> starts;
   for (std::size_t i = 0; i + 1 < set.subjects.size(); ++i) {
+    const Day before = beforeEachExam ? std::max(plan.prepDays(set.subjects[i]), 1) : p;
     for (DaySerial serial : plan.candidateDates(set.subjects[i])) {
       const Day e = ToDay(serial);
-      low = std::min(low, e);
+      from = std::min(from, e - before);
       high = std::max(high, e);
-      starts.push_back(e - p + 1);
-      starts.push_back(e + p);
+      starts.push_back(e - before + 1);
+      starts.push_back(e + after);
     }
   }
-  // A day p or more from every other day always fits, since the others can be
-  // placed; so the stretches at either end of these are open.
-  const Day from = std::max(low - p, FirstDay()), to = std::min(high + p, LastDay());
+  // A day far enough from every other day always fits, since the others can
+  // be placed; so the stretches at either end of these are open.
+  from = std::max(from, FirstDay());
+  const Day to = std::min(high + after, LastDay());
   std::vector<Candidate> stretches;
   if (from <= to) {
     starts.push_back(from);
@@ -261,9 +280,14 @@ bool FindPairs(const Checker& checker, const std::vector<Extent>& extents, Diagn
       if (++looked % 4096 == 0 && checker.TimeUp()) return false;
       const Extent& a = extents[earlier - 1];
       const Extent& b = extents[later - 1];
-      if (!Blocks(a, b)) continue;
+      if (!Blocks(a, b, checker.rule())) continue;
       if (diagnosis.pairs.size() < kReportedAtMost) {
-        diagnosis.pairs.push_back(BlockingPair(a, b, earlier, later));
+        const Day bAfter = ToDay(b.high) - ToDay(a.low), aAfter = ToDay(a.high) - ToDay(b.low);
+        // On one day the one with days is told; else the one short across the widest gap.
+        const bool swap = checker.rule() == PrepDaysRule::BeforeEachExam &&
+                          (aAfter > bAfter || (aAfter == bAfter && b.prepDays < a.prepDays));
+        diagnosis.pairs.push_back(swap ? BlockingPair(b, a, later, earlier)
+                                       : BlockingPair(a, b, earlier, later));
       } else {
         ++diagnosis.morePairs;
       }
@@ -309,7 +333,8 @@ Diagnosis Narrow(const Checker& checker, const Plan& plan, int subjectCount, Dia
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options) {
   Diagnosis diagnosis;
   diagnosis.timeLimit = options.timeLimit;
-  const Checker checker(plan, SteadyClock::now() + options.timeLimit, options.stop, options.memory);
+  const Checker checker(plan, SteadyClock::now() + options.timeLimit, options.stop, options.memory,
+                        options.rule);
 
   std::vector<Extent> extents;
   for (int k = 1; k <= subjectCount; ++k) {

@@ -8,6 +8,7 @@
 
 #include "diagnosis/diagnosis_text.h"
 #include "platform/runtime/dates.h"
+#include "search/search.h"
 
 namespace dorvena {
 
@@ -29,11 +30,13 @@ struct DayStretch {
 struct BlockingSet {
   std::vector<int> subjects;
   // For a pair: the farthest apart their days ever are, and the later one's
-  // preparation days.
+  // preparation days (before each exam, the one that would come second).
   int widestGap = 0;
   int needs = 0;
-  // The change that would unblock the set, made to its last subject (the only
-  // one whose preparation days count against all the others): a day in one of
+  // The change that would unblock the set, made to its last subject (in list
+  // order the only one whose preparation days count against all the others;
+  // before each exam a pair names last the one whose days its gap falls short
+  // of): a day in one of
   // these stretches, or at most fewerPrepDays preparation days (-1: none does).
   // Each was confirmed by the search before it is offered; no day inside the
   // calendar's years leaves the stretches empty.
@@ -74,6 +77,8 @@ struct DiagnosisOptions {
   // diagnosis and the schedules kept beside it stay under one ceiling; a
   // check with too little left searches without tables.
   MemoryBudget* memory = nullptr;
+  // The search's rule, which every check follows.
+  PrepDaysRule rule = PrepDaysRule::ListOrder;
 };
 
 // Why subjects 1..subjectCount of the committed tables have no schedule, by

@@ -41,11 +41,14 @@ std::vector<std::string> Names(int n) {
 
 // The referee: does the search find a schedule for these subjects, kept in
 // list order?
-bool HasSchedule(const std::vector<Subject>& subjects) {
+bool HasSchedule(const std::vector<Subject>& subjects,
+                 PrepDaysRule rule = PrepDaysRule::ListOrder) {
   const Plan plan = PlanOf(subjects);
   testing::Recorder recorder;
   SearchState state;
-  RunSearch(plan, static_cast<int>(subjects.size()), state, recorder);
+  SearchOptions options;
+  options.rule = rule;
+  RunSearch(plan, static_cast<int>(subjects.size()), state, recorder, options);
   return !recorder.reports.empty() && !recorder.reports.front().end;
 }
 
@@ -60,9 +63,13 @@ const DaySerial kLastDay = EncodeDate(9999, 12, 31);
 
 bool InCalendar(DaySerial d) { return d >= kFirstDay && d <= kLastDay; }
 
-// Both ends and a day between: an open end is the calendar's first or last day.
+// Every day of a short stretch, else both ends and a day between: an open end
+// is the calendar's first or last day.
 std::vector<DaySerial> DaysIn(const DayStretch& s) {
-  return {s.first, s.last, s.first + (s.last - s.first) / 2};
+  if (s.last - s.first > 40) return {s.first, s.last, s.first + (s.last - s.first) / 2};
+  std::vector<DaySerial> days;
+  for (DaySerial d = s.first; d <= s.last; ++d) days.push_back(d);
+  return days;
 }
 
 bool InAnyStretch(const std::vector<DayStretch>& stretches, DaySerial d) {
@@ -72,18 +79,19 @@ bool InAnyStretch(const std::vector<DayStretch>& stretches, DaySerial d) {
 }
 
 // What the diagnosis says of a plan, checked against the search.
-void CheckAgainstSearch(const std::vector<Subject>& plan, const Diagnosis& d) {
-  EXPECT_EQ(d.verdict == Diagnosis::Verdict::Placeable, HasSchedule(plan));
+void CheckAgainstSearch(const std::vector<Subject>& plan, const Diagnosis& d,
+                        PrepDaysRule rule = PrepDaysRule::ListOrder) {
+  EXPECT_EQ(d.verdict == Diagnosis::Verdict::Placeable, HasSchedule(plan, rule));
   for (int k : d.withoutDays) EXPECT_TRUE(plan[k - 1].dates.empty()) << "subject " << k;
   std::vector<BlockingSet> sets = d.pairs;
   sets.insert(sets.end(), d.sets.begin(), d.sets.end());
   for (const BlockingSet& set : sets) {
     const std::vector<Subject> members = Only(plan, set.subjects);
-    EXPECT_FALSE(HasSchedule(members));
+    EXPECT_FALSE(HasSchedule(members, rule));
     for (std::size_t drop = 0; drop < members.size(); ++drop) {
       std::vector<Subject> rest = members;
       rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(drop));
-      EXPECT_TRUE(HasSchedule(rest)) << "without member " << drop + 1;
+      EXPECT_TRUE(HasSchedule(rest, rule)) << "without member " << drop + 1;
     }
     // Every day offered for the last subject unblocks the set; the days just
     // outside the stretches do not, as far as the calendar goes.
@@ -95,25 +103,40 @@ void CheckAgainstSearch(const std::vector<Subject>& plan, const Diagnosis& d) {
       for (DaySerial day : DaysIn(s)) {
         std::vector<Subject> more = members;
         more.back().dates.push_back(day);
-        EXPECT_TRUE(HasSchedule(more)) << "day " << day;
+        EXPECT_TRUE(HasSchedule(more, rule)) << "day " << day;
       }
       for (DaySerial day : {s.first - 1, s.last + 1}) {
         if (InAnyStretch(set.days, day) || !InCalendar(day)) continue;
         std::vector<Subject> more = members;
         more.back().dates.push_back(day);
-        EXPECT_FALSE(HasSchedule(more)) << "day " << day;
+        EXPECT_FALSE(HasSchedule(more, rule)) << "day " << day;
+      }
+    }
+    // And every day near the others' that unblocks it is offered, where near is short.
+    DaySerial low = kLastDay, high = kFirstDay;
+    int reach = 1;
+    for (const Subject& m : members) {
+      for (DaySerial d : m.dates) low = std::min(low, d), high = std::max(high, d);
+      reach = std::max(reach, std::abs(m.prepDays) + 1);
+    }
+    if (reach + high - low < 400) {
+      for (DaySerial day = std::max(low - reach, kFirstDay);
+           day <= std::min(high + reach, kLastDay); ++day) {
+        std::vector<Subject> more = members;
+        more.back().dates.push_back(day);
+        EXPECT_EQ(InAnyStretch(set.days, day), HasSchedule(more, rule)) << "day " << day;
       }
     }
     if (set.fewerPrepDays >= 0) {
       std::vector<Subject> fewer = members;
       fewer.back().prepDays = set.fewerPrepDays;
-      EXPECT_TRUE(HasSchedule(fewer));
+      EXPECT_TRUE(HasSchedule(fewer, rule));
       fewer.back().prepDays = set.fewerPrepDays + 1;
-      EXPECT_FALSE(HasSchedule(fewer));
+      EXPECT_FALSE(HasSchedule(fewer, rule));
     } else {
       std::vector<Subject> none = members;
       none.back().prepDays = 0;
-      EXPECT_FALSE(HasSchedule(none));
+      EXPECT_FALSE(HasSchedule(none, rule));
     }
   }
 }
@@ -448,29 +471,36 @@ TEST(Diagnosis, LargePlansKeepTheirAnswerShort) {
 // Small random plans, many without a schedule: whatever the diagnosis says is
 // what the search finds. The seed is in the trace.
 TEST(Diagnosis, AgreesWithTheSearchOnRandomPlans) {
-  int blocked = 0, sets = 0;
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    auto draw = [&random](int below) { return static_cast<int>(random() % below); };
-    std::vector<Subject> subjects(1 + draw(6));
-    for (Subject& s : subjects) {
-      const int count = draw(8) == 0 ? 0 : 1 + draw(4);
-      for (int j = 0; j < count; ++j) s.dates.push_back(Day2005(6, 1) + draw(12));
-      s.prepDays = draw(6) - 1;
+  for (const PrepDaysRule rule : {PrepDaysRule::ListOrder, PrepDaysRule::BeforeEachExam}) {
+    SCOPED_TRACE(rule == PrepDaysRule::ListOrder ? "list order" : "before each exam");
+    DiagnosisOptions options;
+    options.rule = rule;
+    int blocked = 0, sets = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      auto draw = [&random](int below) { return static_cast<int>(random() % below); };
+      std::vector<Subject> subjects(1 + draw(6));
+      for (Subject& s : subjects) {
+        const int count = draw(8) == 0 ? 0 : 1 + draw(4);
+        for (int j = 0; j < count; ++j) s.dates.push_back(Day2005(6, 1) + draw(12));
+        s.prepDays = draw(6) - 1;
+      }
+      const Plan plan = PlanOf(subjects);
+      const Diagnosis d = Diagnose(plan, static_cast<int>(subjects.size()), options);
+      ASSERT_NE(d.verdict, Diagnosis::Verdict::Undecided);
+      blocked += d.verdict == Diagnosis::Verdict::Blocked;
+      sets += !d.sets.empty();
+      EXPECT_EQ(DescribeDiagnosis(d, Names(static_cast<int>(subjects.size())), Hungarian()).empty(),
+                d.verdict == Diagnosis::Verdict::Placeable);
+      CheckAgainstSearch(subjects, d, rule);
+      // Told as the pair is: the second one's days are more than the widest gap.
+      for (const BlockingSet& pair : d.pairs) EXPECT_GT(pair.needs, pair.widestGap);
     }
-    const Plan plan = PlanOf(subjects);
-    const Diagnosis d = Diagnose(plan, static_cast<int>(subjects.size()));
-    ASSERT_NE(d.verdict, Diagnosis::Verdict::Undecided);
-    blocked += d.verdict == Diagnosis::Verdict::Blocked;
-    sets += !d.sets.empty();
-    EXPECT_EQ(DescribeDiagnosis(d, Names(static_cast<int>(subjects.size())), Hungarian()).empty(),
-              d.verdict == Diagnosis::Verdict::Placeable);
-    CheckAgainstSearch(subjects, d);
+    // The draw must reach every kind of answer for the check to mean much.
+    EXPECT_GT(blocked, 30);
+    EXPECT_GT(sets, 5);
   }
-  // The draw must reach every kind of answer for the check to mean much.
-  EXPECT_GT(blocked, 30);
-  EXPECT_GT(sets, 5);
 }
 
 }  // namespace
