@@ -1,11 +1,13 @@
 #include "ui/main_window.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/progress_window.h"
 #include "results/results_store.h"
+#include "search/prep_days_rule.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
 #include "ui/help_window.h"
@@ -33,6 +36,10 @@
 namespace dorvena {
 
 namespace {
+// Where Qt's settings store keeps the program's own settings.
+constexpr char kSettingsOrganization[] = "dorvena";
+constexpr char kSettingsApplication[] = "dorvena";
+constexpr char kPrepDaysRuleKey[] = "prepDaysRule";
 // The window as designed: its place on the screen and its controls' in the
 // client area below the menu bar (MainWindow::kClientWidth and
 // kClientHeight). A label's size is its text's.
@@ -123,10 +130,28 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
   const QStringList planFiles{tr("Dorvena terv (*.txt)"), tr("Minden fájl (*)")};
   saveDialog_.setNameFilters(planFiles);
   openDialog_.setNameFilters(planFiles);
-  model_.outputFileNote = [](const std::string& path) {
-    return tr("Kimeneti fájl: %1").arg(Text(path)).toStdString();
+  model_.outputFileNote = [this](const std::string& path) {
+    return tr("Kimeneti fájl: %1 · %2")
+        .arg(Text(path), Text(PrepDaysRuleLine(model_.prepDaysRule)))
+        .toStdString();
   };
   SetUpRecoveryTimer();
+  // A setting never stored, or stored by a later version, leaves the default.
+  const QString stored =
+      QSettings(kSettingsOrganization, kSettingsApplication).value(kPrepDaysRuleKey).toString();
+  ShowPrepDaysRule(PrepDaysRuleNamed(Text(stored)).value_or(PrepDaysRule::ListOrder));
+}
+
+void MainWindow::ShowPrepDaysRule(PrepDaysRule rule) {
+  model_.prepDaysRule = rule;
+  for (std::size_t i = 0; i < prepDaysRuleActions_.size(); ++i)
+    prepDaysRuleActions_[i]->setChecked(kPrepDaysRuleChoices[i].rule == rule);
+}
+
+void MainWindow::ChoosePrepDaysRule(PrepDaysRule rule) {
+  ShowPrepDaysRule(rule);
+  QSettings(kSettingsOrganization, kSettingsApplication)
+      .setValue(kPrepDaysRuleKey, QString::fromUtf8(PrepDaysRuleKey(rule)));
 }
 
 void MainWindow::MakeControls(QWidget* client) {
@@ -207,6 +232,15 @@ void MainWindow::MakeMenus() {
   optionsMenu_ = menuBar()->addMenu("&Options");
   settingsAction_ = optionsMenu_->addAction("&Settings");
   checkPlanAction_ = optionsMenu_->addAction(tr("&Terv ellenőrzése…"));
+  prepDaysRuleMenu_ = optionsMenu_->addMenu(tr("Felkészülési idő számítása"));
+  auto* rules = new QActionGroup(prepDaysRuleMenu_);
+  for (const PrepDaysRuleChoice& choice : kPrepDaysRuleChoices) {
+    QAction* action =
+        prepDaysRuleMenu_->addAction(QCoreApplication::translate("PrepDaysRule", choice.caption));
+    action->setCheckable(true);
+    rules->addAction(action);
+    prepDaysRuleActions_.push_back(action);
+  }
   helpMenu_ = menuBar()->addMenu("&Help");
   aboutAction_ = helpMenu_->addAction("&About");
   helpAction_ = helpMenu_->addAction("&Help");
@@ -222,37 +256,41 @@ void MainWindow::MakeMenus() {
 
 void MainWindow::NameControls() {
   // Tests and automation find the controls by these names.
-  const std::pair<QObject*, const char*> named[] = {{subjectLabel_, "subjectLabel"},
-                                                    {yearLabel_, "yearLabel"},
-                                                    {monthLabel_, "monthLabel"},
-                                                    {prepDaysLabel_, "prepDaysLabel"},
-                                                    {previousMonthButton_, "previousMonthButton"},
-                                                    {subjectSelector_, "subjectSelector"},
-                                                    {yearSelector_, "yearSelector"},
-                                                    {monthSelector_, "monthSelector"},
-                                                    {prepDaysBox_, "prepDaysBox"},
-                                                    {prepDaysArrows_, "prepDaysArrows"},
-                                                    {nextMonthButton_, "nextMonthButton"},
-                                                    {generateButton_, "generateButton"},
-                                                    {fileMenu_, "fileMenu"},
-                                                    {newAction_, "newAction"},
-                                                    {saveAction_, "saveAction"},
-                                                    {saveAsAction_, "saveAsAction"},
-                                                    {loadAction_, "loadAction"},
-                                                    {importAction_, "importAction"},
-                                                    {exitAction_, "exitAction"},
-                                                    {editMenu_, "editMenu"},
-                                                    {undoAction_, "undoAction"},
-                                                    {redoAction_, "redoAction"},
-                                                    {subjectsAction_, "subjectsAction"},
-                                                    {viewMenu_, "viewMenu"},
-                                                    {overviewAction_, "overviewAction"},
-                                                    {optionsMenu_, "optionsMenu"},
-                                                    {settingsAction_, "settingsAction"},
-                                                    {checkPlanAction_, "checkPlanAction"},
-                                                    {helpMenu_, "helpMenu"},
-                                                    {aboutAction_, "aboutAction"},
-                                                    {helpAction_, "helpAction"}};
+  const std::pair<QObject*, const char*> named[] = {
+      {subjectLabel_, "subjectLabel"},
+      {yearLabel_, "yearLabel"},
+      {monthLabel_, "monthLabel"},
+      {prepDaysLabel_, "prepDaysLabel"},
+      {previousMonthButton_, "previousMonthButton"},
+      {subjectSelector_, "subjectSelector"},
+      {yearSelector_, "yearSelector"},
+      {monthSelector_, "monthSelector"},
+      {prepDaysBox_, "prepDaysBox"},
+      {prepDaysArrows_, "prepDaysArrows"},
+      {nextMonthButton_, "nextMonthButton"},
+      {generateButton_, "generateButton"},
+      {fileMenu_, "fileMenu"},
+      {newAction_, "newAction"},
+      {saveAction_, "saveAction"},
+      {saveAsAction_, "saveAsAction"},
+      {loadAction_, "loadAction"},
+      {importAction_, "importAction"},
+      {exitAction_, "exitAction"},
+      {editMenu_, "editMenu"},
+      {undoAction_, "undoAction"},
+      {redoAction_, "redoAction"},
+      {subjectsAction_, "subjectsAction"},
+      {viewMenu_, "viewMenu"},
+      {overviewAction_, "overviewAction"},
+      {optionsMenu_, "optionsMenu"},
+      {settingsAction_, "settingsAction"},
+      {checkPlanAction_, "checkPlanAction"},
+      {prepDaysRuleMenu_, "prepDaysRuleMenu"},
+      {prepDaysRuleActions_[0], "listOrderRuleAction"},
+      {prepDaysRuleActions_[1], "beforeEachExamRuleAction"},
+      {helpMenu_, "helpMenu"},
+      {aboutAction_, "aboutAction"},
+      {helpAction_, "helpAction"}};
   for (const auto& [control, name] : named) control->setObjectName(name);
 }
 
@@ -283,6 +321,11 @@ void MainWindow::ConnectHandlers() {
           kAfterwards);
   connect(checkPlanAction_, &QAction::triggered, this, Handler([this] { CheckPlan(); }),
           kAfterwards);
+  for (std::size_t i = 0; i < prepDaysRuleActions_.size(); ++i) {
+    const PrepDaysRule rule = kPrepDaysRuleChoices[i].rule;
+    connect(prepDaysRuleActions_[i], &QAction::triggered, this,
+            Handler([this, rule] { ChoosePrepDaysRule(rule); }));
+  }
   connect(aboutAction_, &QAction::triggered, this, Handler([this] { ShowAbout(); }), kAfterwards);
   connect(helpAction_, &QAction::triggered, this, Handler([this] { ShowHelp(); }), kAfterwards);
   connect(overviewAction_, &QAction::triggered, this, Handler([this] { ShowOverview(); }),
@@ -543,7 +586,10 @@ void MainWindow::Generate() {
     }
   });
   solutionCounter_ = outcome.search.solutionCounter;
-  if (outcome.showResults) resultsWindow_->showResults();
+  if (outcome.showResults) {
+    resultsWindow_->showPrepDaysRule(model_.prepDaysRule);
+    resultsWindow_->showResults();
+  }
 }
 
 void MainWindow::Undo() {

@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow {
   void StepPrepDays(SpinDirection direction);
   void OpenSettings();
   void CheckPlan();
+  // Options -> "Felkészülési idő számítása": the rule Generate and Check plan
+  // follow from now on, and at the next start.
+  void ChoosePrepDaysRule(PrepDaysRule rule);
   void ShowAbout();
   void ShowHelp();
   // View -> Áttekintés, and a click on one of its chips: the subject current,
@@ -114,6 +117,8 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The rule checked in the menu, and the one the model follows.
+  void ShowPrepDaysRule(PrepDaysRule rule);
   // The building steps, in order.
   void MakeControls(QWidget* client);
   void MakeDayButtons(QWidget* client);
@@ -174,6 +179,9 @@ class MainWindow : public QMainWindow {
   QMenu* optionsMenu_;
   QAction* settingsAction_;
   QAction* checkPlanAction_;
+  QMenu* prepDaysRuleMenu_;
+  // In the order of kPrepDaysRuleChoices, checkable, one at a time.
+  std::vector<QAction*> prepDaysRuleActions_;
   QMenu* helpMenu_;
   QAction* aboutAction_;
   QAction* helpAction_;

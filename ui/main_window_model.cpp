@@ -302,6 +302,7 @@ std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
   InStep([&] { WatchingPrepDays([&] { CommitCurrentSubject(plan_, prepDaysText, messages_); }); });
   Progress progress;
   options.stop = &progress.stop;
+  options.rule = prepDaysRule;
   Diagnosis diagnosis;
   std::exception_ptr failure;
   runner(
@@ -357,6 +358,7 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
   GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
                           &deferred,        keep,         &progress.stop, &progress.found};
   request.dateCounts = counts;
+  request.rule = prepDaysRule;
   GenerateOutcome outcome;
   std::exception_ptr failure;
   runner(

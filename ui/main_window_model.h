@@ -66,6 +66,9 @@ class MainWindowModel {
   DropDownState subjects;
   std::string prepDaysText = "7";
   std::string outputFileName;
+  // Options -> "Felkészülési idő számítása": the program's setting, which
+  // Generate and Check plan follow; the plan file knows nothing of it.
+  PrepDaysRule prepDaysRule = PrepDaysRule::ListOrder;
 
   ShownMonth shownMonth() const { return {yearIndex, monthIndex}; }
   // The year selector's entries, "2003" ... "2099".

@@ -21,6 +21,7 @@
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
 #include "results/results_store.h"
+#include "search/prep_days_rule.h"
 #include "spreadsheet/results_csv.h"
 #include "ui/print_choice_window.h"
 #include "ui/results_layout.h"
@@ -421,6 +422,10 @@ void ResultsWindow::SaveCsv() {
                  {view_.shownSchedules(), [this](std::int64_t row) { return view_.StoreRow(row); }},
                  planFileName_ ? planFileName_() : "",
                  CsvDialectFor(QLocale().decimalPoint().toStdString()));
+}
+
+void ResultsWindow::showPrepDaysRule(PrepDaysRule rule) {
+  setWindowTitle(QString::fromUtf8("Kimenet – ") + QString::fromStdString(PrepDaysRuleLine(rule)));
 }
 
 void ResultsWindow::showResults() {

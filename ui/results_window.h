@@ -8,6 +8,7 @@
 
 #include "platform/widgets/file_dialog.h"
 #include "printing/print_table.h"
+#include "search/search.h"
 #include "ui/results_model.h"
 #include "ui/results_view.h"
 
@@ -50,6 +51,8 @@ class ResultsWindow : public QDialog {
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
+  // The rule the schedules were found by, named in the title.
+  void showPrepDaysRule(PrepDaysRule rule);
   // The plan file, which Export refuses to overwrite.
   void setPlanFileName(std::function<std::string()> planFileName) {
     planFileName_ = std::move(planFileName);

@@ -1416,7 +1416,86 @@ class MainWindowTest : public QObject {
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("1 megoldást találtam!")});
     QCOMPARE(run.messages.notes,
              QStringList{QString::fromUtf8("Kimeneti fájl: ") +
-                         QFileInfo(folder.filePath("out.txt")).absoluteFilePath()});
+                         QFileInfo(folder.filePath("out.txt")).absoluteFilePath() +
+                         QString::fromUtf8(" · Felkészülési idő: A tantárgyak sorrendjében")});
+  }
+
+  // Options -> "Felkészülési idő számítása": two choices, one checked, the
+  // list's order at first. Generate and Check plan follow the one chosen, its
+  // message and the results window's title name it, and the next start has it.
+  void thePrepDaysRuleIsChosenFromTheOptionsAndKept() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Math with 10 days on 3 or 12 January, Physics with none on 8 January.
+    const QString planFile = folder.filePath("plan.txt");
+    QFile file(planFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2\r\nMath\r\nPhysics\r\n2\r\n1\r\n1/3/03\r\n1/12/03\r\n1/8/03\r\n10\r\n0\r\n");
+    file.close();
+    const QString before = QDir::currentPath();
+    auto choose = [](Run& run, const char* name) {
+      QMenu* options = Control<QMenu>(run.mainWindow, "optionsMenu");
+      QMenu* rules = Control<QMenu>(run.mainWindow, "prepDaysRuleMenu");
+      if (!ClickMenu(run.mainWindow, options, rules->menuAction())) return false;
+      if (!QTest::qWaitFor([rules] { return rules->isVisible(); })) return false;
+      QAction* action = Control<QAction>(run.mainWindow, name);
+      QTest::mouseClick(rules, Qt::LeftButton, {}, rules->actionGeometry(action).center());
+      QCoreApplication::processEvents();
+      return true;
+    };
+    auto generate = [&](Run& run) {
+      run.messages.texts.clear();
+      run.messages.notes.clear();
+      QDir::setCurrent(folder.path());
+      WhenShown(run.program.resultsWindow(), [] {});
+      QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+      QDir::setCurrent(before);
+    };
+    const QString output = QFileInfo(folder.filePath("dorvena.txt")).absoluteFilePath();
+    {
+      Run run;
+      QVERIFY(run.Start());
+      QAction* list = Control<QAction>(run.mainWindow, "listOrderRuleAction");
+      QAction* beforeEach = Control<QAction>(run.mainWindow, "beforeEachExamRuleAction");
+      QCOMPARE(Control<QMenu>(run.mainWindow, "prepDaysRuleMenu")->title(),
+               QString::fromUtf8("Felkészülési idő számítása"));
+      QCOMPARE(list->text(), QString::fromUtf8("A tantárgyak sorrendjében"));
+      QCOMPARE(beforeEach->text(), QString::fromUtf8("Minden vizsga előtt"));
+      QVERIFY(list->isCheckable() && beforeEach->isCheckable());
+      QVERIFY(list->isChecked() && !beforeEach->isChecked());
+      QVERIFY(run.Load(planFile));
+      generate(run);
+      QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
+      QCOMPARE(run.program.resultsWindow().windowTitle(),
+               QString::fromUtf8("Kimenet – Felkészülési idő: A tantárgyak sorrendjében"));
+
+      QVERIFY(choose(run, "beforeEachExamRuleAction"));
+      QVERIFY(beforeEach->isChecked() && !list->isChecked());
+      generate(run);
+      QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("1 megoldást találtam!")});
+      QCOMPARE(run.messages.notes,
+               QStringList{QString::fromUtf8("Kimeneti fájl: ") + output +
+                           QString::fromUtf8(" · Felkészülési idő: Minden vizsga előtt")});
+      QCOMPARE(run.program.resultsWindow().windowTitle(),
+               QString::fromUtf8("Kimenet – Felkészülési idő: Minden vizsga előtt"));
+      QCOMPARE(ScheduleRows(run.program.resultsWindow()), QStringList{"1/3/03|1/8/03"});
+      // The plan file knows nothing of the choice: saved, it is as loaded.
+      QVERIFY(!run.mainWindow.changed());
+    }
+    {
+      Run next;
+      QVERIFY(next.Start());
+      QVERIFY(Control<QAction>(next.mainWindow, "beforeEachExamRuleAction")->isChecked());
+      QVERIFY(!Control<QAction>(next.mainWindow, "listOrderRuleAction")->isChecked());
+      QVERIFY(next.Load(planFile));
+      generate(next);
+      QCOMPARE(next.messages.texts, QStringList{QString::fromUtf8("1 megoldást találtam!")});
+      // Back to the default, for the tests after this one.
+      QVERIFY(choose(next, "listOrderRuleAction"));
+      QVERIFY(Control<QAction>(next.mainWindow, "listOrderRuleAction")->isChecked());
+    }
+    Run last;
+    QVERIFY(Control<QAction>(last.mainWindow, "listOrderRuleAction")->isChecked());
   }
 
   void aRecoveryCopyFollowsTheChangesAndComesBackAtTheNextStart() {

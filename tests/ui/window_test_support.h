@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -420,6 +421,17 @@ inline QList<QByteArray> CompleteScheduleLines(const QByteArray& bytes) {
 inline const FixedClock kJanuary2003(2003, 1);
 
 // One run of the program, started and with its first activation done.
+// Qt's settings store, for the windows under test, in a folder of the test
+// run's own: no setting of the user's reaches a test, and none is left behind.
+inline bool KeepSettingsAside() {
+  static QTemporaryDir folder;
+  static const bool kKept = [] {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    return folder.isValid();
+  }();
+  return kKept;
+}
+
 struct Run {
   explicit Run(FormatSettings settings = DefaultFormatSettings())
       : program(std::move(settings), messages) {
@@ -431,6 +443,7 @@ struct Run {
     mainWindow.setClock(kJanuary2003);
   }
 
+  bool settingsAside = KeepSettingsAside();
   std::function<FormatSettings()> regional;
   PressedBoxes messages;
   Program program;
