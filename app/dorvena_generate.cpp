@@ -172,13 +172,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     // The box's text at start; a file without subjects leaves it.
     const std::string box = *dorvena::LoadPlan(plan, names, "7", arguments->plan, settings);
-    if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings);
+    if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings, arguments->rule);
     StopOnSignals();
     if (arguments->count) {
       StandardOutput lines(nullptr, false);
       bool stopped = false;
       const int status =
-          dorvena::CountPlan(plan, names, box, settings, dorvena::GenerateRequest{}.rule, lines,
+          dorvena::CountPlan(plan, names, box, settings, arguments->rule, lines,
                              stopRequested, stopped);
       return stopped ? 128 + stopSignal : status;
     }
@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     dorvena::GenerateRequest request{std::move(names), box,       dorvena::SearchOutput(*arguments),
                                      settings,         &messages, keep ? &results : nullptr,
                                      &stopRequested,   &found};
+    request.rule = arguments->rule;
     if (!arguments->dateCountsFile.empty()) request.dateCounts = &counts;
     const auto outcome = [&] {
       try {

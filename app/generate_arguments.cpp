@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/translation.h"
+#include "search/prep_days_rule.h"
 
 namespace dorvena {
 
@@ -57,6 +58,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
   std::vector<std::string> files;
   bool ordered = false;
   bool windowed = false;
+  bool ruled = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -96,6 +98,24 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
                     {arg, "gap", "span", "retake", "crowd", name}));
       }
       ordered = true;
+    } else if (arg == "--rule") {
+      if (ruled) return BadUsage(Problem(kGivenTwice, {arg}));
+      const std::string_view list = kPrepDaysRuleChoices[0].key;
+      const std::string_view beforeExam = kPrepDaysRuleChoices[1].key;
+      if (i + 1 >= argc) {
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik az értéke (%2 vagy %3)"),
+            {arg, list, beforeExam}));
+      }
+      const std::string_view name = argv[++i];
+      const std::optional<PrepDaysRule> rule = PrepDaysRuleNamed(name);
+      if (!rule) {
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: %2 vagy %3 kell, ez nem az: %4"),
+            {arg, list, beforeExam, name}));
+      }
+      a.rule = *rule;
+      ruled = true;
     } else if (arg == "--window") {
       if (windowed) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc)

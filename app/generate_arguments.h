@@ -3,13 +3,15 @@
 #include <string>
 
 #include "results/schedule_order.h"
+#include "search/search.h"
 
 namespace dorvena {
 
-// dorvena-generate [--order gap|span|retake|crowd] [--window N] [--ics R FILE] [--csv FILE]
-//                  [--csv-separator ,|;|tab] [--pdf R FILE] [--date-counts FILE] PLAN OUTPUT
-// dorvena-generate --explain PLAN
-// dorvena-generate --count PLAN
+// dorvena-generate [--rule list|before-exam] [--order gap|span|retake|crowd] [--window N]
+//                  [--ics R FILE] [--csv FILE] [--csv-separator ,|;|tab] [--pdf R FILE]
+//                  [--date-counts FILE] PLAN OUTPUT
+// dorvena-generate [--rule list|before-exam] --explain PLAN
+// dorvena-generate [--rule list|before-exam] --count PLAN
 struct GenerateArguments {
   bool explain = false;
   bool count = false;
@@ -24,6 +26,7 @@ struct GenerateArguments {
   int printRow = 0;         // --pdf; 0: none
   std::string printFile;
   std::string dateCountsFile;  // --date-counts; empty: none
+  PrepDaysRule rule = PrepDaysRule::ListOrder;  // --rule
 };
 
 struct GenerateCommand {
@@ -36,10 +39,10 @@ struct GenerateCommand {
 GenerateCommand ParseGenerateCommand(int argc, char** argv);
 
 inline constexpr const char* kGenerateUsage =
-    "Használat: dorvena-generate [--order SORREND [--window N]] [--ics R FÁJL] [--csv FÁJL]\n"
-    "                            [--pdf R FÁJL] [--date-counts FÁJL] TERV KIMENET\n"
-    "           dorvena-generate --explain TERV\n"
-    "           dorvena-generate --count TERV\n"
+    "Használat: dorvena-generate [--rule SZABÁLY] [--order SORREND [--window N]] [--ics R FÁJL]\n"
+    "                            [--csv FÁJL] [--pdf R FÁJL] [--date-counts FÁJL] TERV KIMENET\n"
+    "           dorvena-generate [--rule SZABÁLY] --explain TERV\n"
+    "           dorvena-generate [--rule SZABÁLY] --count TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
 
 // --help: the usage, then one line per option.
@@ -47,6 +50,8 @@ inline constexpr const char* kGenerateHelp =
     "Megkeresi a TERV fájlba mentett vizsgaterv összes megoldását, és a KIMENET\n"
     "fájlba írja őket, ahogy az ablak Generate! gombja.\n"
     "\n"
+    "  --rule SZABÁLY    így számolja a felkészülési időt, --explain és --count mellett\n"
+    "                    is (lásd lent; alapból list)\n"
     "  --order SORREND   a megoldássorokat ebben a sorrendben írja (lásd lent)\n"
     "  --window N        a crowd sorrendben N egymást követő napot néz (3–14, alapból 7)\n"
     "  --ics R FÁJL      az R. megoldást (ebben a sorrendben számolva) iCalendar-fájlba írja\n"
@@ -64,6 +69,14 @@ inline constexpr const char* kGenerateHelp =
     "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
     "  --help            kiírja ezt a súgót\n"
     "  --version         kiírja a program verzióját\n"
+    "\n"
+    "Felkészülési idő számítása:\n"
+    "  list         a tantárgyak sorrendjében: egy tantárgy felkészülési ideje a lista\n"
+    "               minden korábbi tantárgyához képest számít, a vizsgája előtt és után\n"
+    "               is; az első tantárgyé sosem\n"
+    "  before-exam  minden vizsga előtt: a később sorra kerülő vizsga tantárgyának\n"
+    "               felkészülési ideje kell szabadon maradjon előtte, az elsőé is; a\n"
+    "               megoldások nem függnek a tantárgyak sorrendjétől\n"
     "\n"
     "Sorrendek (ha ezután is egyenlőség marad, a megtalálás sorrendje dönt):\n"
     "  gap     a legnagyobb legkisebb hézag elöl, aztán a legrövidebb időszak\n"

@@ -26,10 +26,11 @@
 namespace dorvena {
 
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
-                const FormatSettings& settings) {
+                const FormatSettings& settings, PrepDaysRule rule) {
   MemoryBudget memory;
   DiagnosisOptions options;
   options.memory = &memory;
+  options.rule = rule;
   const Diagnosis diagnosis = Diagnose(plan, static_cast<int>(names.size()), options);
   if (diagnosis.verdict == Diagnosis::Verdict::Placeable) {
     std::printf("%s\n", kScheduleExistsSentence);

@@ -17,7 +17,7 @@ class ResultsStore;
 // exists, 1 when none does (also when the blocking set was not narrowed down
 // in time: the plan as a whole is known to have none by then).
 int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
-                const FormatSettings& settings);
+                const FormatSettings& settings, PrepDaysRule rule = PrepDaysRule::ListOrder);
 
 // Before anything is written: refuses an output that is the plan file, and
 // two outputs that are one file (by device and inode, or, not there yet, by

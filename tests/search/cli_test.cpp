@@ -283,8 +283,9 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
   for (const char* option :
-       {"--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL", "--csv-separator ELVÁLASZTÓ",
-        "--pdf R FÁJL", "--date-counts FÁJL", "--explain", "--count", "--help", "--version"}) {
+       {"--rule SZABÁLY", "--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL",
+        "--csv-separator ELVÁLASZTÓ", "--pdf R FÁJL", "--date-counts FÁJL", "--explain", "--count",
+        "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -385,6 +386,9 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--count", "--count: hiányzik a TERV"},
       {"--count --explain one", "--count mellett nem adható meg --explain"},
       {"--verbose one two", "ismeretlen kapcsoló: --verbose"},
+      {"--rule", "--rule: hiányzik az értéke (list vagy before-exam)"},
+      {"--rule first one two", "--rule: list vagy before-exam kell, ez nem az: first"},
+      {"--rule list --rule before-exam one two", "--rule: csak egyszer adható meg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -393,10 +397,10 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "dorvena-generate: " + c.problem +
-                  "\nHasználat: dorvena-generate [--order SORREND [--window N]] [--ics R "
-                  "FÁJL] [--csv FÁJL]\n                            [--pdf R FÁJL] "
-                  "[--date-counts FÁJL] TERV KIMENET\n           dorvena-generate --explain TERV\n"
-                  "           dorvena-generate --count TERV\n"
+                  "\nHasználat: dorvena-generate [--rule SZABÁLY] [--order SORREND [--window N]] "
+                  "[--ics R FÁJL]\n                            [--csv FÁJL] [--pdf R FÁJL] "
+                  "[--date-counts FÁJL] TERV KIMENET\n           dorvena-generate [--rule SZABÁLY] "
+                  "--explain TERV\n           dorvena-generate [--rule SZABÁLY] --count TERV\n"
                   "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
                   "dorvena-generate --help\n");
   }
@@ -807,6 +811,43 @@ TEST_F(CommandLine, TheLocaleIsReadThroughItsModuleOnceThenFromTheCache) {
       << missing.err;
   Write("plan.txt", kPlan);
   EXPECT_EQ(Generate(arguments, "", alone.string()).out, "1 megoldást találtam!\n");
+}
+
+// Math with 10 days on 3 or 12 March, Physics with none on 8 March: in list
+// order Physics's days alone count, so both are schedules; before each exam
+// Math on 12 March is too soon after Physics.
+constexpr const char* kRulesPlan =
+    "2\r\nMath\r\nPhysics\r\n2\r\n1\r\n3/3/03\r\n3/12/03\r\n3/8/03\r\n10\r\n0\r\n";
+
+TEST_F(CommandLine, RuleChoosesWhosePreparationDaysCount) {
+  const fs::path plan = Write("plan.txt", kRulesPlan);
+  struct {
+    const char* rule;
+    const char* message;
+    const char* lines;
+  } cases[] = {
+      {"", "2 megoldást találtam!\n", "3/3/03 3/8/03 \r\n3/12/03 3/8/03 \r\n"},
+      {"--rule list ", "2 megoldást találtam!\n", "3/3/03 3/8/03 \r\n3/12/03 3/8/03 \r\n"},
+      {"--rule before-exam ", "1 megoldást találtam!\n", "3/3/03 3/8/03 \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const Finished run = Generate(c.rule + Quoted(plan) + " " + Quoted(dir_ / "out.txt"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, c.message);
+    EXPECT_EQ(Bytes(dir_ / "out.txt"), std::string("Math Physics \r\n") + c.lines);
+  }
+  // Check plan follows the rule as well: one day for both blocks only before each exam.
+  const fs::path oneDay =
+      Write("one-day.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/3/03\r\n4\r\n0\r\n");
+  EXPECT_EQ(Generate("--explain " + Quoted(oneDay)).exitCode, 0);
+  const Finished blocked = Generate("--rule before-exam --explain " + Quoted(oneDay));
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_EQ(blocked.out.rfind("Physics és Math: minden napjuk ugyanarra a napra esik, Math "
+                              "felkészülési ideje viszont 4 nap.",
+                              0),
+            0u)
+      << blocked.out;
 }
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
