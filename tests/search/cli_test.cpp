@@ -837,6 +837,9 @@ TEST_F(CommandLine, RuleChoosesWhosePreparationDaysCount) {
     EXPECT_EQ(run.out, c.message);
     EXPECT_EQ(Bytes(dir_ / "out.txt"), std::string("Math Physics \r\n") + c.lines);
   }
+  EXPECT_EQ(Generate("--count " + Quoted(plan)).out.rfind("2 megoldás\n", 0), 0u);
+  EXPECT_EQ(Generate("--rule before-exam --count " + Quoted(plan)).out.rfind("1 megoldás\n", 0),
+            0u);
   // Check plan follows the rule as well: one day for both blocks only before each exam.
   const fs::path oneDay =
       Write("one-day.txt", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/3/03\r\n4\r\n0\r\n");
