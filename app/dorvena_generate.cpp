@@ -177,9 +177,8 @@ int main(int argc, char** argv) {
     if (arguments->count) {
       StandardOutput lines(nullptr, false);
       bool stopped = false;
-      const int status =
-          dorvena::CountPlan(plan, names, box, settings, arguments->rule, lines,
-                             stopRequested, stopped);
+      const int status = dorvena::CountPlan(plan, names, box, settings, arguments->rule, lines,
+                                            stopRequested, stopped);
       return stopped ? 128 + stopSignal : status;
     }
     std::atomic<std::int64_t> found{0};

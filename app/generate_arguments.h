@@ -25,7 +25,7 @@ struct GenerateArguments {
   char tableSeparator = 0;  // --csv-separator; 0: as the locale's decimal separator asks
   int printRow = 0;         // --pdf; 0: none
   std::string printFile;
-  std::string dateCountsFile;  // --date-counts; empty: none
+  std::string dateCountsFile;                   // --date-counts; empty: none
   PrepDaysRule rule = PrepDaysRule::ListOrder;  // --rule
 };
 

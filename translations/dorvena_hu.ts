@@ -185,6 +185,14 @@
         <source>%1 mellett nem adható meg %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: hiányzik az értéke (%2 vagy %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 vagy %3 kell, ez nem az: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GenerateChoices</name>
@@ -438,6 +446,21 @@
     </message>
     <message>
         <source>%1. sor: összesen %2 dátum van, több a megengedett %3 dátumnál</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrepDaysRule</name>
+    <message>
+        <source>A tantárgyak sorrendjében</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minden vizsga előtt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési idő: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -768,10 +791,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Kimeneti fájl: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Menti a változásokat?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -857,6 +876,14 @@
     </message>
     <message>
         <source>&amp;Áttekintés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kimeneti fájl: %1 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Felkészülési idő számítása</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -282,10 +282,9 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
-  for (const char* option :
-       {"--rule SZABÁLY", "--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL",
-        "--csv-separator ELVÁLASZTÓ", "--pdf R FÁJL", "--date-counts FÁJL", "--explain", "--count",
-        "--help", "--version"}) {
+  for (const char* option : {"--rule SZABÁLY", "--order SORREND", "--window N", "--ics R FÁJL",
+                             "--csv FÁJL", "--csv-separator ELVÁLASZTÓ", "--pdf R FÁJL",
+                             "--date-counts FÁJL", "--explain", "--count", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
