@@ -81,28 +81,18 @@ class RowOrderBuilder {
   bool narrow_ = true;
 };
 
-namespace {
-
-// What a row is ordered by; crowding and retakes only for the orders that
-// read them.
-struct RowMeasures {
-  int smallestGap = 0;
-  int span = 0;
-  int crowding = 0;
-  int retakes = 0;
-};
-
-// Reads a stored row's positions and works out its measures. Dates are days
-// after the earliest candidate; when all of them fall within 64 days, a
-// schedule's exams are the bits of one word.
+// Reads a stored row's positions and works out its measures, crowding and
+// retakes only when asked for. Dates are days after the earliest candidate;
+// when all of them fall within 64 days, a schedule's exams are the bits of
+// one word.
 class RowReader {
  public:
   RowReader(const StoredSchedules& results, const std::vector<std::vector<DaySerial>>& dates,
-            ScheduleOrder order, const OrderSettings& settings)
+            bool crowding, bool retakes, const OrderSettings& settings)
       : n_(results.ColumnCount()),
         bytesPerChoice_(results.BytesPerChoice()),
-        crowding_(order == ScheduleOrder::LeastCrowded),
-        retakes_(order == ScheduleOrder::MostRetakes),
+        crowding_(crowding),
+        retakes_(retakes),
         window_(std::max(settings.crowdWindow, 1)) {
     DaySerial low = kLastDaySerial, high = kFirstDaySerial;
     std::size_t longest = 0;
@@ -147,8 +137,8 @@ class RowReader {
   // Largest span (and gap) a schedule can have.
   int Widest() const { return widest_; }
 
-  RowMeasures Read(const std::uint8_t* row) {
-    RowMeasures m;
+  ScheduleMeasures Read(const std::uint8_t* row) {
+    ScheduleMeasures m;
     if (retakes_) {
       const std::uint8_t* retake = retake_.data();
       for (int k = 0; k < n_; ++k, retake += stride_) m.retakes += retake[Position(row, k)];
@@ -182,7 +172,7 @@ class RowReader {
   }
 
  private:
-  RowMeasures ReadSorted(const std::uint8_t* row, RowMeasures m) {
+  ScheduleMeasures ReadSorted(const std::uint8_t* row, ScheduleMeasures m) {
     for (int k = 0; k < n_; ++k) exams_[k] = offsets_[k][Position(row, k)];
     std::sort(exams_.begin(), exams_.end());
     int gap = exams_[1] - exams_[0];
@@ -235,11 +225,50 @@ class RowReader {
   std::vector<int> exams_;
 };
 
+namespace {
+
 bool ReadsSpacingOnly(ScheduleOrder order) {
   return order == ScheduleOrder::WidestGap || order == ScheduleOrder::ShortestSpan;
 }
 
 }  // namespace
+
+namespace {
+
+// Row `row`'s positions laid out as the store keeps them, in `into`.
+const std::uint8_t* StoredRow(const StoredSchedules& rows, std::int64_t row,
+                              std::vector<std::uint8_t>& into) {
+  const int n = rows.ColumnCount();
+  const auto bytes = static_cast<std::size_t>(rows.BytesPerChoice());
+  into.resize(static_cast<std::size_t>(n) * bytes);
+  for (int k = 0; k < n; ++k) {
+    const int position = rows.Choice(k, row);
+    std::uint8_t* at = into.data() + static_cast<std::size_t>(k) * bytes;
+    if (bytes == 1) {
+      *at = static_cast<std::uint8_t>(position);
+    } else if (bytes == 2) {
+      const auto v = static_cast<std::uint16_t>(position);
+      std::memcpy(at, &v, 2);
+    } else {
+      const auto v = static_cast<std::int32_t>(position);
+      std::memcpy(at, &v, 4);
+    }
+  }
+  return into.data();
+}
+
+}  // namespace
+
+ScheduleMeasurer::ScheduleMeasurer(const StoredSchedules& rows,
+                                   const std::vector<std::vector<DaySerial>>& dates,
+                                   const OrderSettings& settings)
+    : rows_(rows), reader_(std::make_unique<RowReader>(rows, dates, true, true, settings)) {}
+
+ScheduleMeasurer::~ScheduleMeasurer() = default;
+
+ScheduleMeasures ScheduleMeasurer::Of(std::int64_t row) {
+  return reader_->Read(StoredRow(rows_, row, row_));
+}
 
 bool LeavesRetake(DaySerial exam, const std::vector<DaySerial>& candidates, int prepDays) {
   const int least = std::max(prepDays, 1);
@@ -267,12 +296,13 @@ RowOrder OrderSchedules(const StoredSchedules& results,
       (n < 2 && order != ScheduleOrder::MostRetakes)) {
     return RowOrder::Found(rows);
   }
-  RowReader reader(results, dates, order, settings);
+  RowReader reader(results, dates, order == ScheduleOrder::LeastCrowded,
+                   order == ScheduleOrder::MostRetakes, settings);
   const std::size_t side = static_cast<std::size_t>(reader.Widest()) + 1;
   const std::size_t subjects = static_cast<std::size_t>(n);
   // Smaller keys come first: the wider gap, the shorter span, more retakes or
   // fewer crowded exams lead.
-  auto key = [&](const RowMeasures& m) {
+  auto key = [&](const ScheduleMeasures& m) {
     const std::size_t narrower = side - 1 - static_cast<std::size_t>(m.smallestGap);
     const std::size_t span = static_cast<std::size_t>(m.span);
     switch (order) {
@@ -303,23 +333,8 @@ RowOrder OrderSchedules(const StoredSchedules& results,
     return builder.Take();
   }
   // Dates years apart: too many keys for a table, so compare rows as read.
-  auto keyOf = [&](std::int64_t r) {
-    std::vector<DaySerial> exams;
-    RowMeasures m;
-    for (int k = 0; k < n; ++k) {
-      exams.push_back(dates[k][results.Choice(k, r) - 1]);
-      const int prep = settings.PrepDaysOf(k);
-      if (order == ScheduleOrder::MostRetakes)
-        m.retakes += LeavesRetake(exams.back(), dates[k], prep);
-    }
-    if (order == ScheduleOrder::LeastCrowded) {
-      m.crowding = CrowdingOf(exams, std::max(settings.crowdWindow, 1));
-    }
-    const ScheduleSpacing spacing = SpacingOf(std::move(exams));
-    m.smallestGap = spacing.smallestGap;
-    m.span = spacing.span;
-    return key(m);
-  };
+  std::vector<std::uint8_t> row;
+  auto keyOf = [&](std::int64_t r) { return key(reader.Read(StoredRow(results, r, row))); };
   const MemoryShare sorting = TakeForOrder(budget, static_cast<std::size_t>(rows) * 8);
   std::vector<std::int64_t> sorted(static_cast<std::size_t>(rows));
   for (std::int64_t i = 0; i < rows; ++i) sorted[static_cast<std::size_t>(i)] = i + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@ namespace dorvena {
 
 class MemoryBudget;
 class ResultsStore;
+class RowReader;
 class StoredSchedules;
 
 enum class ScheduleOrder {
@@ -55,6 +57,36 @@ bool LeavesRetake(DaySerial exam, const std::vector<DaySerial>& candidates, int 
 // The most exams within windowDays consecutive days, the first and the last
 // of them included (d to d + windowDays - 1); two on one day count twice.
 int CrowdingOf(std::vector<DaySerial> exams, int windowDays);
+
+// What the orders rank a stored schedule by: its smallest gap and span (as
+// SpacingOf), its most exams within the crowd window's days (as CrowdingOf)
+// and the subjects whose exam leaves a retake (as LeavesRetake).
+struct ScheduleMeasures {
+  int smallestGap = 0;
+  int span = 0;
+  int crowding = 0;
+  int retakes = 0;
+};
+
+// Measures stored rows one at a time with the reader the orders use, so a
+// row's measures shown beside it are the ones its place in an order comes
+// from. Keeps no more than the candidates' tables, however many rows.
+class ScheduleMeasurer {
+ public:
+  // dates[k][j - 1] is subject k + 1's candidate j, as the rows count them.
+  ScheduleMeasurer(const StoredSchedules& rows, const std::vector<std::vector<DaySerial>>& dates,
+                   const OrderSettings& settings);
+  ~ScheduleMeasurer();
+  ScheduleMeasurer(const ScheduleMeasurer&) = delete;
+  ScheduleMeasurer& operator=(const ScheduleMeasurer&) = delete;
+  // Stored row `row`, from 1.
+  ScheduleMeasures Of(std::int64_t row);
+
+ private:
+  const StoredSchedules& rows_;
+  std::unique_ptr<RowReader> reader_;
+  std::vector<std::uint8_t> row_;  // the row's positions as stored
+};
 
 // The stored rows in an order: operator[](i) is the row (from 1) shown i-th
 // (from 0). The rows that keep their found place at the front need no table,

@@ -12,6 +12,59 @@
 
 namespace dorvena {
 
+ResultsView::ResultsView(const ResultsStore& store) : store_(store) {}
+
+ResultsView::~ResultsView() = default;
+
+void ResultsView::setCrowdWindow(int days) {
+  crowdWindow_ = days;
+  measurer_.reset();
+}
+
+int ResultsView::measureCount() const {
+  const bool measurable =
+      store_.ColumnCount() > 0 &&
+      store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount());
+  return measurable ? static_cast<int>(kMeasureOrders.size()) : 0;
+}
+
+std::string ResultsView::MeasureName(Measure measure) const {
+  switch (measure) {
+    case Measure::SmallestGap:
+      return TranslatedText("ResultsView", "Legkisebb szünet");
+    case Measure::Span:
+      return TranslatedText("ResultsView", "Időtartam");
+    case Measure::Crowding:
+      return FillIn(TranslatedText("ResultsView", "Legzsúfoltabb %1 nap"),
+                    {IntToStr(crowdWindow_)});
+    case Measure::WithoutRetake:
+      break;
+  }
+  return TranslatedText("ResultsView", "Ismétlés nélkül");
+}
+
+std::string ResultsView::MeasureText(Measure measure, std::int64_t row) const {
+  if (measureCount() == 0 || row < 1 || row > shownSchedules()) return {};
+  if (!measurer_) {
+    measurer_ = std::make_unique<ScheduleMeasurer>(store_, store_.candidateDates(),
+                                                   OrderSettings{store_.prepDays(), crowdWindow_});
+  }
+  const ScheduleMeasures m = measurer_->Of(StoreRow(row));
+  const int subjects = store_.ColumnCount();
+  switch (measure) {
+    case Measure::SmallestGap:
+      return subjects < 2 ? std::string() : IntToStr(m.smallestGap);
+    case Measure::Span:
+      // The first day and the last both count.
+      return IntToStr(m.span + 1);
+    case Measure::Crowding:
+      return IntToStr(m.crowding);
+    case Measure::WithoutRetake:
+      break;
+  }
+  return IntToStr(subjects - m.retakes);
+}
+
 void ResultsView::setOrder(ScheduleOrder order) {
   // The old tables go first: the new ones may need their memory.
   shown_ = {};
@@ -45,6 +98,7 @@ void ResultsView::KeepFixesIfTheyFit(bool tellFailure) {
 }
 
 void ResultsView::Clear() {
+  measurer_.reset();
   order_ = ScheduleOrder::Found;
   rows_ = {};
   fixes_.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,15 @@ class ResultsView {
       DORVENA_TRANSLATE_NOOP("ResultsView", "Ismétlési lehetőség"),
       DORVENA_TRANSLATE_NOOP("ResultsView", "Legkevésbé zsúfolt")};
 
-  explicit ResultsView(const ResultsStore& store) : store_(store) {}
+  // The columns after the subjects': each schedule's measure that an order
+  // ranks by, in this order, and that order.
+  enum class Measure { SmallestGap, Span, Crowding, WithoutRetake };
+  static constexpr std::array<ScheduleOrder, 4> kMeasureOrders = {
+      ScheduleOrder::WidestGap, ScheduleOrder::ShortestSpan, ScheduleOrder::LeastCrowded,
+      ScheduleOrder::MostRetakes};
+
+  explicit ResultsView(const ResultsStore& store);
+  ~ResultsView();
 
   ScheduleOrder order() const { return order_; }
   // Orders the store's rows as they are now, keeping the fixes. When the
@@ -40,8 +49,19 @@ class ResultsView {
   // changes.
   void Clear();
   // The days LeastCrowded looks at; it takes effect at the next setOrder.
+  // The days LeastCrowded and the crowding column look at; the column shows
+  // them at once, the order at the next setOrder.
   int crowdWindow() const { return crowdWindow_; }
-  void setCrowdWindow(int days) { crowdWindow_ = days; }
+  void setCrowdWindow(int days);
+
+  // The measures' columns: none while the store has no dates to measure.
+  int measureCount() const;
+  // Row 0's text of a measure's column.
+  std::string MeasureName(Measure measure) const;
+  // The measure of the schedule shown in row `row` (from 1), as its cell
+  // shows it: worked out as it is asked for, so the rows cost nothing more.
+  // Empty where it means nothing (a gap with one exam, a row not shown).
+  std::string MeasureText(Measure measure, std::int64_t row) const;
 
   // Shows only the schedules that also have this subject's date, the fixes
   // so far still holding; a fix made again changes nothing. The fix of the
@@ -84,6 +104,9 @@ class ResultsView {
   RowOrder rows_;  // none in found order
   std::vector<DateFix> fixes_;
   ShownRows shown_;  // without a fix, none: every row
+  // Made when a measure is first asked for after a change of the store or
+  // the days.
+  mutable std::unique_ptr<ScheduleMeasurer> measurer_;
 };
 
 }  // namespace dorvena
