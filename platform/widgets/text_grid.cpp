@@ -58,7 +58,14 @@ void TextGrid::selectWholeRows() {
 
 bool TextGrid::hasFixedRow() const { return model()->rowCount(rootIndex()) > 1; }
 
-bool TextGrid::hasFixedColumn() const { return model()->columnCount(rootIndex()) > 1; }
+void TextGrid::setFixedFirstColumn(bool fixed) {
+  fixedFirstColumn_ = fixed;
+  viewport()->update();
+}
+
+bool TextGrid::hasFixedColumn() const {
+  return fixedFirstColumn_ && model()->columnCount(rootIndex()) > 1;
+}
 
 void TextGrid::fitColumnToTexts(int column, const QStringList& texts) {
   const QFontMetrics metrics(font());

@@ -8,10 +8,10 @@ class QStandardItemModel;
 namespace dorvena {
 
 // The text grid: 64 x 24 pixel cells with no headers of their own, no cell
-// editable. Row 0 and column 0 are fixed cells, drawn like buttons and kept at
-// the top and left while the rest scrolls; as on the platform grid, a fixed
-// row or column needs at least one more row or column beside it. Until a
-// model is set it shows the platform grid's empty 5 x 5 cells.
+// editable. Row 0 and (unless set otherwise) column 0 are fixed cells, drawn like buttons and kept
+// at the top and left while the rest scrolls; as on the platform grid, a fixed row or column needs
+// at least one more row or column beside it. Until a model is set it shows the platform grid's
+// empty 5 x 5 cells.
 class TextGrid : public QTableView {
  public:
   static constexpr int kDefaultColumnWidth = 64;
@@ -25,6 +25,9 @@ class TextGrid : public QTableView {
   // cell selects that row too. Otherwise a fixed cell takes no click.
   void selectWholeRows();
 
+  // Without, column 0 is an ordinary column: selected, highlighted and
+  // reached by the keys as the others are. Fixed unless set.
+  void setFixedFirstColumn(bool fixed);
   bool hasFixedRow() const;
   bool hasFixedColumn() const;
 
@@ -63,6 +66,7 @@ class TextGrid : public QTableView {
   QStandardItemModel* empty_;
   bool pressOnFixedCells_ = false;
   bool wholeRows_ = false;
+  bool fixedFirstColumn_ = true;
 };
 
 }  // namespace dorvena
