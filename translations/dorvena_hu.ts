@@ -481,6 +481,10 @@
         <source>%1. megoldás</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Kattintásra: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultsStore</name>
@@ -525,6 +529,22 @@
     </message>
     <message>
         <source>%1. megoldás – ismétlési lehetőség nélkül: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legkisebb szünet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Időtartam</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legzsúfoltabb %1 nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ismétlés nélkül</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1047,7 +1067,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A legkevésbé zsúfolt sorrend ennyi egymást követő napon számolja a vizsgákat</source>
+        <source>A legkevésbé zsúfolt sorrend és a legzsúfoltabb napok oszlopa ennyi egymást követő napon számolja a vizsgákat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Csak ezzel a dátummal: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 megoldás</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -10,13 +10,12 @@ constexpr int kGridTop = 80;
 constexpr int kGridHeight = 129;
 constexpr int kOkLeft = 224;
 constexpr int kOkTop = 240;
-constexpr int kRightMargin = 8;
 constexpr int kNoteGap = 4;  // above the note and below it
 }  // namespace
 
 ResultsLayout LayOutResults(int clientWidth, int clientHeight, int designedGridWidth,
                             int neededGridWidth, int barHeight, int noteHeight) {
-  const int room = std::max(1, clientWidth - kGridLeft - kRightMargin);
+  const int room = std::max(1, clientWidth - kGridLeft - kResultsRightMargin);
   const int taller = std::max(0, clientHeight - kResultsClientHeight);
   const int wider = std::max(0, clientWidth - kResultsClientWidth);
   const int down = barHeight > 0 ? barHeight + kResultsBarGap : 0;

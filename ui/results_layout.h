@@ -24,6 +24,8 @@ struct ResultsLayout {
 inline constexpr int kResultsClientWidth = 536;
 inline constexpr int kResultsClientHeight = 348;
 inline constexpr int kResultsBarGap = 4;
+// Between the grid and the window's right edge.
+inline constexpr int kResultsRightMargin = 8;
 // The grid keeps room for its names and two schedules however tall the bar.
 inline constexpr int kResultsLeastGridHeight = 3 * 24 + 2;
 

@@ -5,14 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "results/memory_budget.h"
+#include "ui/results_view.h"
 
 namespace dorvena {
 
 class ResultsStore;
-class ResultsView;
 
 // The results grid's cells, read from the store when the view paints them:
 // millions of schedules never become millions of cell strings. The grid
@@ -37,8 +38,16 @@ class ResultsModel : public QAbstractTableModel {
   // its rows and their memory, so an order or a filter takes only what is left.
   void Reorder(const std::function<void()>& change);
 
-  // Every text the column can show, its header first.
+  // Every text the column can show, its header first; for a measure's
+  // column, its widest.
   QStringList columnTexts(int column) const;
+  // The subjects' columns; the measures' follow them.
+  int subjectColumnCount() const;
+  // The measure column `column` shows, if it is one.
+  std::optional<ResultsView::Measure> measureOf(int column) const;
+  // The measures' cells and names show anew, the grid's rows and selection
+  // staying: after a change of the crowd window's days.
+  void RefreshMeasures();
   // The last update showed fewer rows than the store has, up to kMostRows,
   // for want of memory.
   bool rowsCutForMemory() const;
@@ -46,7 +55,8 @@ class ResultsModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  // The grid shows no headers; screen readers take the subject names from here.
+  // The grid shows no headers; screen readers take the subject and measure
+  // names from here.
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <algorithm>
@@ -95,6 +97,7 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   setMinimumSize(kResultsClientWidth, kResultsClientHeight);
   move(kDesign.window);
   resize(kResultsClientWidth, kResultsClientHeight);
+  fittedWidth_ = width();
   SetUpGrid();
   SetUpOrder();
   SetUpButtons();
@@ -107,8 +110,10 @@ void ResultsWindow::SetUpGrid() {
   grid_->setGeometry(kDesign.grid);
   grid_->setAccessibleName(tr("Megoldások"));
   grid_->setObjectName("grid");
-  // Export writes the row the user picked, whichever cell of it was clicked.
+  // Export writes the row the user picked, whichever cell of it was clicked;
+  // the first subject's date is one to pick and fix as the others are.
   grid_->selectWholeRows();
+  grid_->setFixedFirstColumn(false);
 }
 
 void ResultsWindow::SetUpOrder() {
@@ -136,10 +141,11 @@ void ResultsWindow::SetUpOrder() {
   crowdWindowBox_->setValue(kDefaultCrowdWindow);
   // Typing 1 on the way to 12 must not sort millions of rows.
   crowdWindowBox_->setKeyboardTracking(false);
-  crowdWindowBox_->setEnabled(false);
   crowdWindowBox_->setAccessibleName(tr("Egymást követő napok"));
+  // The crowding column reads it in every order.
   crowdWindowBox_->setToolTip(
-      tr("A legkevésbé zsúfolt sorrend ennyi egymást követő napon számolja a vizsgákat"));
+      tr("A legkevésbé zsúfolt sorrend és a legzsúfoltabb napok oszlopa "
+         "ennyi egymást követő napon számolja a vizsgákat"));
   crowdWindowLabel_->setBuddy(crowdWindowBox_);
   crowdWindowLabel_->setObjectName("crowdWindowLabel");
   crowdWindowBox_->setObjectName("crowdWindowBox");
@@ -232,12 +238,32 @@ void ResultsWindow::ChangeOrder() {
 
 void ResultsWindow::ShowOrder() noexcept {
   orderSelector_->setCurrentIndex(static_cast<int>(view_.order()));
-  crowdWindowBox_->setEnabled(view_.order() == ScheduleOrder::LeastCrowded);
   RefreshFixBar();
 }
 
 void ResultsWindow::ChangeCrowdWindow() {
-  if (view_.order() == ScheduleOrder::LeastCrowded) ChangeOrder();
+  view_.setCrowdWindow(crowdWindowBox_->value());
+  if (grid_->model() != resultsModel_) return;
+  // The column's name names the days: it may need more room.
+  FitMeasureColumns();
+  if (view_.order() == ScheduleOrder::LeastCrowded) {
+    ChangeOrder();
+  } else {
+    resultsModel_->RefreshMeasures();
+  }
+}
+
+void ResultsWindow::SortByMeasure(ResultsView::Measure measure) {
+  orderSelector_->setCurrentIndex(
+      static_cast<int>(ResultsView::kMeasureOrders[static_cast<std::size_t>(measure)]));
+  ChangeOrder();
+}
+
+void ResultsWindow::FitMeasureColumns() {
+  for (int column = resultsModel_->subjectColumnCount(); column < resultsModel_->columnCount();
+       ++column) {
+    grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
+  }
 }
 
 void ResultsWindow::ShowRetakeNote() {
@@ -280,6 +306,20 @@ void ResultsWindow::RemoveFix(DateFix fix) {
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A measure's name in the names' row picks its order: a fixed cell takes
+  // no click of its own.
+  if (event->type() == QEvent::MouseButtonRelease && watched == grid_->viewport() &&
+      grid_->model() == resultsModel_) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex cell = grid_->indexAt(mouse->position().toPoint());
+    const auto measure = cell.isValid() && cell.row() == 0 && mouse->button() == Qt::LeftButton
+                             ? resultsModel_->measureOf(cell.column())
+                             : std::nullopt;
+    if (measure) {
+      Application::RunHandler([this, measure] { SortByMeasure(*measure); });
+      return true;
+    }
+  }
   if (event->type() != QEvent::ContextMenu || (watched != grid_ && watched != grid_->viewport())) {
     return QDialog::eventFilter(watched, event);
   }
@@ -301,13 +341,27 @@ void ResultsWindow::ShowCurrentCellMenu() {
   ShowCellMenu(cell, grid_->viewport()->mapToGlobal(grid_->visualRect(cell).center()));
 }
 
-// Only a schedule's cell has a date to fix; the names' row has none.
+// Only a schedule's date has a date to fix; the names' row and the measures
+// have none.
 void ResultsWindow::ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos) {
-  if (grid_->model() != resultsModel_ || !cell.isValid() || cell.row() < 1) return;
+  if (grid_->model() != resultsModel_ || !cell.isValid() || cell.row() < 1 ||
+      cell.column() >= resultsModel_->subjectColumnCount()) {
+    return;
+  }
   menuFix_ = view_.FixOf(cell.column(), cell.row());
+  // A menu takes an & in a date for a shortcut's mark.
+  QString date = FixedDateText(menuFix_);
+  fixDateAction_->setText(tr("Csak ezzel a dátummal: %1").arg(date.replace('&', "&&")));
   const auto& fixes = view_.fixes();
   fixDateAction_->setEnabled(std::find(fixes.begin(), fixes.end(), menuFix_) == fixes.end());
   cellMenu_->popup(globalPos);
+}
+
+QString ResultsWindow::FixedDateText(const DateFix& fix) const {
+  const auto& dates = results_.CandidateTexts(fix.column);
+  return fix.choice >= 1 && fix.choice <= static_cast<int>(dates.size())
+             ? QString::fromStdString(dates[fix.choice - 1])
+             : QString();
 }
 
 void ResultsWindow::RefreshFixBar() {
@@ -320,10 +374,7 @@ void ResultsWindow::RefreshFixBar() {
   QWidget* previous = crowdWindowBox_;
   for (const DateFix& fix : view_.fixes()) {
     const QString subject = QString::fromStdString(results_.Name(fix.column));
-    const auto& dates = results_.CandidateTexts(fix.column);
-    const QString date = fix.choice >= 1 && fix.choice <= static_cast<int>(dates.size())
-                             ? QString::fromStdString(dates[fix.choice - 1])
-                             : QString();
+    const QString date = FixedDateText(fix);
     // A button would take an & in a name for a shortcut's mark.
     QString caption = tr("%1: %2 ×").arg(subject, date);
     auto* button = new QPushButton(caption.replace('&', "&&"), fixBar_);
@@ -338,11 +389,20 @@ void ResultsWindow::RefreshFixBar() {
     removeFixButtons_.push_back(button);
   }
   setTabOrder(previous, grid_);
+  // Always, with the digits grouped as the locale groups them.
   const std::int64_t shown = view_.shownSchedules();
-  shownCountLabel_->setText(shown == 0
-                                ? tr("Nincs ilyen megoldás")
-                                : tr("%1 / %2 megoldás").arg(shown).arg(results_.ScheduleCount()));
-  fixBar_->setVisible(!view_.fixes().empty());
+  const QLocale locale;
+  const QString all = locale.toString(static_cast<qlonglong>(results_.ScheduleCount()));
+  if (shown == 0) {
+    shownCountLabel_->setText(tr("Nincs ilyen megoldás"));
+  } else if (view_.fixes().empty()) {
+    shownCountLabel_->setText(tr("%1 megoldás").arg(all));
+  } else {
+    shownCountLabel_->setText(
+        tr("%1 / %2 megoldás").arg(locale.toString(static_cast<qlonglong>(shown)), all));
+  }
+  shownCountLabel_->setAccessibleName(shownCountLabel_->text());
+  fixBar_->setVisible(grid_->model() == resultsModel_);
   LayOut();
 }
 
@@ -445,6 +505,7 @@ void ResultsWindow::showResults() {
     grid_->fitColumnToTexts(column, resultsModel_->columnTexts(column));
   }
   LayOut();
+  FitWidthToColumns();
   MoveOntoScreen(*this);
   if (resultsModel_->rowsCutForMemory()) Application::ShowError(kRowsOutOfMemoryMessage);
   open_ = true;
@@ -461,6 +522,22 @@ std::vector<DaySerial> ResultsWindow::selectedDates() const {
   return dates;
 }
 
+// Wide enough for every column, up to the screen's width; a size the user
+// gave the window stays for the runs after.
+void ResultsWindow::FitWidthToColumns() {
+  if (width() != fittedWidth_) return;
+  int wanted =
+      LayOutResults(width(), height(), results_.Width(), grid_->widthForAllColumns()).gridLeft +
+      grid_->widthForAllColumns() + kResultsRightMargin;
+  if (const QScreen* screen = this->screen()) {
+    const int frame = frameGeometry().width() - width();
+    wanted = std::min(wanted, screen->availableGeometry().width() - frame);
+  }
+  wanted = std::max(wanted, minimumWidth());
+  fittedWidth_ = wanted;
+  if (wanted != width()) resize(wanted, height());
+}
+
 void ResultsWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (grid_->model() == resultsModel_) LayOut();
@@ -469,7 +546,7 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
 void ResultsWindow::LayOut() {
   const int noteHeight = retakeNote_->fontMetrics().height();
   ResultsLayout layout = LayOutResults(width(), height(), results_.Width(), 0);
-  const int barHeight = view_.fixes().empty() ? 0 : LayOutFixBar(layout.barWidth);
+  const int barHeight = LayOutFixBar(layout.barWidth);
   layout = LayOutResults(width(), height(), results_.Width(), 0, barHeight, noteHeight);
   // A tall bar needs a taller window; laid out as that already, whenever the
   // window system resizes it.

@@ -37,6 +37,8 @@ class ResultsWindow : public QDialog {
   // The order selector's choice, and the crowd order's days beside it.
   void ChangeOrder();
   void ChangeCrowdWindow();
+  // A click on a measure's name: the order that ranks by it.
+  void SortByMeasure(ResultsView::Measure measure);
   void Export();
   // The cell menu's "Csak ezzel a dátummal": only the schedules with the
   // menu's cell's date for its subject, the fixes so far still holding.
@@ -84,6 +86,10 @@ class ResultsWindow : public QDialog {
   void ConnectHandlers();
 
   void LayOut();
+  void FitMeasureColumns();
+  void FitWidthToColumns();
+  // The fix's date as its cells show it.
+  QString FixedDateText(const DateFix& fix) const;
   // The order the view has, which may not be the one asked for.
   void ShowOrder() noexcept;
   void ShowCellMenu(const QModelIndex& cell, const QPoint& globalPos);
@@ -124,6 +130,8 @@ class ResultsWindow : public QDialog {
   FileDialog csvDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
   bool open_ = false;
+  // The width FitWidthToColumns last gave; any other is the user's.
+  int fittedWidth_ = 0;
 };
 
 }  // namespace dorvena

@@ -708,7 +708,7 @@ class MainWindowTest : public QObject {
 
     ResultsWindow& results = run.program.resultsWindow();
     QStringList cells, headers;
-    int width = -1;
+    int width = -1, allColumnsWidth = -2;
     int messagesBefore = -1;
     WhenShown(results, [&] {
       messagesBefore = run.messages.texts.size();
@@ -721,6 +721,7 @@ class MainWindowTest : public QObject {
         cells.append(line.join('|'));
       }
       width = Control<TextGrid>(results, "grid")->width();
+      allColumnsWidth = Control<TextGrid>(results, "grid")->widthForAllColumns();
       QAccessibleTableInterface* table =
           QAccessible::queryAccessibleInterface(Control<TextGrid>(results, "grid"))
               ->tableInterface();
@@ -732,8 +733,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(progress.count, 0);  // a quick search shows nothing new
     QCOMPARE(run.messages.texts, QStringList{QString::fromUtf8("2 megoldást találtam!")});
     QCOMPARE(messagesBefore, 1);  // the message came first
-    QCOMPARE(cells, (QStringList{"Math|Physics", "1/1/03|1/20/03", "1/10/03|1/20/03"}));
-    QCOMPARE(width, 150);
+    // The subjects' dates, then each schedule's measures.
+    QCOMPARE(cells, (QStringList{QString::fromUtf8("Math|Physics|Legkisebb szünet|Időtartam|"
+                                                   "Legzsúfoltabb 7 nap|Ismétlés nélkül"),
+                                 "1/1/03|1/20/03|19|20|1|1", "1/10/03|1/20/03|10|11|1|2"}));
+    QCOMPARE(width, allColumnsWidth);
     QCOMPARE(headers, (QStringList{"Math", "Physics"}));  // for screen readers
     QCOMPARE(FileBytes(output), QByteArray("Math Physics \r\n1/1/03 1/20/03 \r\n"
                                            "1/10/03 1/20/03 \r\n"));

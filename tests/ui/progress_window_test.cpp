@@ -48,7 +48,8 @@ class ProgressWindowTest : public QObject {
     WhenShown(results, [&] {
       QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
       rows = grid->rowCount();
-      for (int column = 0; column < grid->columnCount(); ++column) {
+      // The subjects' dates, as the output's line has them.
+      for (int column = 0; column < results.resultsModel().subjectColumnCount(); ++column) {
         lastRow += grid->index(rows - 1, column).data().toString().toUtf8() + " ";
       }
     });

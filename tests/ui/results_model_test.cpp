@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -324,6 +327,109 @@ TEST(ResultsView, RetakeNoteNamesTheSubjectsWithoutARetake) {
   EXPECT_EQ(view.RetakeNote(1), "1. megoldás – ismétlési lehetőség nélkül: Physics");
   EXPECT_EQ(view.RetakeNote(5), "5. megoldás – ismétlési lehetőség nélkül: Math");
   EXPECT_EQ(ResultsView(ResultsStore()).RetakeNote(1), "");
+}
+
+// What a measure's cell must show for these exams, counted plainly: every
+// pair of neighbours, every window starting at an exam, every later date.
+std::vector<std::string> PlainMeasures(const std::vector<testing::Subject>& subjects,
+                                       const std::vector<int>& choice, int window) {
+  std::vector<DaySerial> exams;
+  int withoutRetake = 0;
+  for (std::size_t k = 0; k < subjects.size(); ++k) {
+    const DaySerial exam = subjects[k].dates[choice[k] - 1];
+    exams.push_back(exam);
+    bool retake = false;
+    for (const DaySerial later : subjects[k].dates) {
+      retake = retake || later - exam >= std::max(subjects[k].prepDays, 1);
+    }
+    withoutRetake += !retake;
+  }
+  std::sort(exams.begin(), exams.end());
+  int gap = INT_MAX, crowded = 0;
+  for (std::size_t i = 0; i < exams.size(); ++i) {
+    if (i > 0) gap = std::min(gap, exams[i] - exams[i - 1]);
+    const auto within = std::count_if(exams.begin(), exams.end(), [&](DaySerial d) {
+      return d >= exams[i] && d <= exams[i] + window - 1;
+    });
+    crowded = std::max(crowded, static_cast<int>(within));
+  }
+  return {exams.size() < 2 ? "" : std::to_string(gap),
+          std::to_string(exams.back() - exams.front() + 1), std::to_string(crowded),
+          std::to_string(withoutRetake)};
+}
+
+// The measures beside each shown row, in every order and with a date fixed,
+// against the schedule's values counted plainly; under the order a measure's
+// name picks, its column runs the order's way.
+TEST(ResultsView, MeasuresAreTheShownSchedulesInEveryOrder) {
+  constexpr ScheduleOrder kOrders[] = {ScheduleOrder::Found, ScheduleOrder::WidestGap,
+                                       ScheduleOrder::ShortestSpan, ScheduleOrder::MostRetakes,
+                                       ScheduleOrder::LeastCrowded};
+  std::mt19937 random(11);
+  int checked = 0;
+  for (int seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<testing::Subject> subjects = testing::RandomSubjects(random, seed % 2 ? 20 : 70);
+    if (seed == 1) subjects.resize(1);  // no gap to show
+    for (auto& s : subjects) s.prepDays = static_cast<int>(random() % 6);
+    Plan plan = testing::PlanOf(subjects);
+    plan.Restore(1);
+    ResultsStore store;
+    testing::RecordingSink messages;
+    Generate(plan,
+             {std::vector<std::string>(subjects.size(), "S"), std::to_string(subjects[0].prepDays),
+              "/dev/null", testing::DottedSettings(), &messages, &store});
+    if (store.ScheduleCount() == 0) continue;
+    ResultsView view(store);
+    ASSERT_EQ(view.measureCount(), 4);
+    const int window = kShortestCrowdWindow + static_cast<int>(random() % 12);
+    view.setCrowdWindow(window);
+    for (const bool fixed : {false, true}) {
+      if (fixed) view.AddFix(view.FixOf(0, store.ScheduleCount()));
+      for (const ScheduleOrder order : kOrders) {
+        view.setOrder(order);
+        std::vector<std::vector<int>> shown(4);
+        for (std::int64_t row = 1; row <= view.shownSchedules(); ++row) {
+          std::vector<int> choice;
+          for (int k = 0; k < store.ColumnCount(); ++k) {
+            choice.push_back(store.Choice(k, view.StoreRow(row)));
+          }
+          const std::vector<std::string> plain = PlainMeasures(subjects, choice, window);
+          for (int m = 0; m < 4; ++m) {
+            const std::string text = view.MeasureText(static_cast<ResultsView::Measure>(m), row);
+            ASSERT_EQ(text, plain[m]) << "order " << static_cast<int>(order) << ", row " << row
+                                      << ", measure " << m << (fixed ? ", fixed" : "");
+            shown[m].push_back(text.empty() ? 0 : std::stoi(text));
+          }
+          ++checked;
+        }
+        for (int m = 0; m < 4; ++m) {
+          if (ResultsView::kMeasureOrders[m] != order) continue;
+          // The widest gap first; the others from the least up.
+          if (m == 0) std::reverse(shown[m].begin(), shown[m].end());
+          EXPECT_TRUE(std::is_sorted(shown[m].begin(), shown[m].end())) << "measure " << m;
+        }
+      }
+    }
+    EXPECT_EQ(view.MeasureText(ResultsView::Measure::Span, 0), "");
+    EXPECT_EQ(view.MeasureText(ResultsView::Measure::Span, view.shownSchedules() + 1), "");
+  }
+  EXPECT_GT(checked, 1000);
+  const ResultsStore empty;
+  EXPECT_EQ(ResultsView(empty).measureCount(), 0);
+}
+
+TEST(ResultsView, MeasureNamesNameTheCrowdWindowsDays) {
+  ResultsStore store;
+  ResultsView view(store);
+  const std::pair<ResultsView::Measure, std::string> names[] = {
+      {ResultsView::Measure::SmallestGap, "Legkisebb szünet"},
+      {ResultsView::Measure::Span, "Időtartam"},
+      {ResultsView::Measure::Crowding, "Legzsúfoltabb 7 nap"},
+      {ResultsView::Measure::WithoutRetake, "Ismétlés nélkül"}};
+  for (const auto& [measure, name] : names) EXPECT_EQ(view.MeasureName(measure), name);
+  view.setCrowdWindow(12);
+  EXPECT_EQ(view.MeasureName(ResultsView::Measure::Crowding), "Legzsúfoltabb 12 nap");
 }
 
 }  // namespace

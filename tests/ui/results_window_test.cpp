@@ -29,8 +29,8 @@ class ResultsWindowTest : public QObject {
     ResultsWindow& results = run.program.resultsWindow();
     TextGrid* grid = Control<TextGrid>(results, "grid");
     QStringList cut;
-    QRect gridPlace, lastColumn, fixedColumn, grownPlace;
-    int viewportWidth = 0;
+    QRect gridPlace, lastColumn, firstColumn, grownPlace;
+    int viewportWidth = 0, windowWidth = 0;
     WhenShown(results, [&] {
       QAbstractItemModel* cells = grid->model();
       const QFontMetrics metrics(grid->font());
@@ -52,8 +52,9 @@ class ResultsWindowTest : public QObject {
       gridPlace = grid->geometry();
       grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
       viewportWidth = grid->viewport()->width();
-      lastColumn = grid->visualRect(cells->index(1, 19));
-      fixedColumn = grid->visualRect(cells->index(1, 0));
+      lastColumn = grid->visualRect(cells->index(1, cells->columnCount() - 1));
+      firstColumn = grid->visualRect(cells->index(1, 0));
+      windowWidth = results.width();
       results.showMaximized();
       QTest::qWait(50);
       grownPlace = grid->geometry();
@@ -61,12 +62,17 @@ class ResultsWindowTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
 
     QCOMPARE(cut, QStringList());
-    QCOMPARE(gridPlace.topLeft(), QPoint(104, 80));
-    QCOMPARE(gridPlace.right(), results.minimumWidth() - 1 - 8);  // at the window's edge
-    QVERIFY(lastColumn.left() >= fixedColumn.right());
+    // Below the line that counts the schedules.
+    QCOMPARE(gridPlace.topLeft(), QPoint(104, 108));
+    // As wide as the screen lets the window be (its frame is known only once
+    // shown), the grid to its edge.
+    const int screenWidth = results.screen()->availableGeometry().width();
+    QVERIFY2(windowWidth <= screenWidth && windowWidth >= screenWidth - 16,
+             qPrintable(QString::number(windowWidth)));
+    QCOMPARE(gridPlace.right(), windowWidth - 1 - 8);
     QVERIFY2(lastColumn.right() < viewportWidth, "the last column comes fully into view");
-    QCOMPARE(fixedColumn.left(), 0);
-    QVERIFY(grownPlace.width() > gridPlace.width());
+    QVERIFY2(firstColumn.right() < 0, "the first subject's column scrolls as the others do");
+    // Already as wide as the screen allows: maximized, the grid grows down.
     QVERIFY(grownPlace.height() > gridPlace.height());
   }
 
@@ -102,7 +108,7 @@ class ResultsWindowTest : public QObject {
       again = ScheduleRows(results);
       header.append(Control<TextGrid>(results, "grid")->model()->index(0, 1).data().toString());
       header.append(QString::number(Control<TextGrid>(results, "grid")->hasFixedRow() &&
-                                    Control<TextGrid>(results, "grid")->hasFixedColumn()));
+                                    !Control<TextGrid>(results, "grid")->hasFixedColumn()));
     });
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(selectorName, QString("Sorrend"));
@@ -179,9 +185,10 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(labelText, QString("&Napok:"));
     QVERIFY(labelled);
     QCOMPARE(boxName, QString("Egymást követő napok"));
-    QVERIFY(!enabledAtFirst);
+    // The crowding column reads it in every order.
+    QVERIFY(enabledAtFirst);
     QVERIFY(enabledForCrowd);
-    QVERIFY(!enabledAfter);
+    QVERIFY(enabledAfter);
     QCOMPARE(found, (QStringList{"1/1/03|1/4/03|1/7/03", "1/1/03|1/4/03|1/14/03",
                                  "1/1/03|1/2/03|1/7/03", "1/1/03|1/2/03|1/14/03"}));
     QCOMPARE(week, (QStringList{found[1], found[3], found[0], found[2]}));
@@ -284,18 +291,19 @@ class ResultsWindowTest : public QObject {
     ResultsWindow& results = run.program.resultsWindow();
     const struct Step {
       const char* name;
-      int key;  // 0 for a click on the row's fixed first cell
+      int key;  // 0 for a click on the row's first cell
       Qt::KeyboardModifiers modifiers;
       int row;
       const char* typed;
       const char* written;
     } steps[] = {
-        {"a click on row 3's fixed first cell", 0, {}, 3, "clicked", "clicked.ics"},
+        {"a click on row 3's first cell", 0, {}, 3, "clicked", "clicked.ics"},
         {"Down", Qt::Key_Down, {}, 4, "down", "down.ics"},
         {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 6, "end", "end.ics"},
         {"Up", Qt::Key_Up, {}, 5, "up", "up.ics"},
         {"Page Up", Qt::Key_PageUp, {}, 1, "page-up", "page-up.ics"},
-        {"Page Down", Qt::Key_PageDown, {}, 6, "page-down", "page-down.ics"},
+        // A page of the three rows under the count's line.
+        {"Page Down", Qt::Key_PageDown, {}, 5, "page-down", "page-down.ics"},
         {"Ctrl+Home, a name with a suffix of its own", Qt::Key_Home, Qt::ControlModifier, 1,
          "home.ical", "home.ical"},
     };
@@ -309,7 +317,7 @@ class ResultsWindowTest : public QObject {
         } else {
           QTest::keyClick(grid, Qt::Key(step.key), step.modifiers);
         }
-        // The whole row, fixed cell and all, and only it.
+        // The whole row, first cell and all, and only it.
         QStringList selected;
         for (const QModelIndex& index : grid->selectionModel()->selectedIndexes()) {
           selected.append(QString("%1:%2").arg(index.row()).arg(index.column()));
@@ -327,7 +335,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(picked.size(), std::size(steps));
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       const Step& step = steps[i];
-      QCOMPARE(picked[i], QString("%1:0 %1:1").arg(step.row));
+      // The subjects' dates and the four measures.
+      QCOMPARE(picked[i], QString("%1:0 %1:1 %1:2 %1:3 %1:4 %1:5").arg(step.row));
       const QByteArray expected = QByteArray::fromStdString(
           CalendarText({{"Math", EncodeDate(2003, 1, kMath[step.row - 1])},
                         {"Physics", EncodeDate(2003, 1, kPhysics[step.row - 1])}},
@@ -418,7 +427,7 @@ class ResultsWindowTest : public QObject {
       QString bar;
       QStringList rows;
     } expected[] = {
-        {"no fix", "", found},
+        {"no fix", QString::fromUtf8("6 megoldás"), found},
         {"Math fixed",
          QString::fromUtf8("Math: 1/10/03 ×|2 / 6 megoldás"),
          {"1/10/03|1/5/03", "1/10/03|1/20/03"}},
@@ -431,19 +440,20 @@ class ResultsWindowTest : public QObject {
         {"Math's fix off",
          QString::fromUtf8("Physics: 1/20/03 ×|3 / 6 megoldás"),
          {"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/20/03"}},
-        {"no fix again", "", gap},
+        {"no fix again", QString::fromUtf8("6 megoldás"), gap},
     };
     for (int i = 0; i < seen.size(); ++i) {
       QVERIFY2(seen[i].bar == expected[i].bar, expected[i].name);
       QVERIFY2(seen[i].rows == expected[i].rows, expected[i].name);
-      // The bar moves the grid's top down and leaves its bottom where it was.
-      QVERIFY2(seen[i].gridTop == (expected[i].bar.isEmpty() ? 80 : 108), expected[i].name);
+      // The bar, there with its count alone, keeps the grid's top down and
+      // its bottom where it was designed.
+      QVERIFY2(seen[i].gridTop == 108, expected[i].name);
       QVERIFY2(seen[i].gridBottom == 80 + 129 - 1, expected[i].name);
     }
     QCOMPARE(names, (QStringList{QString::fromUtf8("Szűrés törlése: Math 1/10/03"),
                                  QString::fromUtf8("Szűrés törlése: Physics 1/20/03")}));
-    QCOMPARE(tabs, (QStringList{"orderSelector", "removeFixButton", "removeFixButton", "grid",
-                                "exportButton"}));
+    QCOMPARE(tabs, (QStringList{"orderSelector", "crowdWindowBox", "removeFixButton",
+                                "removeFixButton", "grid"}));
     QCOMPARE(focusAfterRemoval, (QStringList{"removeFixButton", "grid"}));
   }
 
@@ -473,6 +483,9 @@ class ResultsWindowTest : public QObject {
     int fixed = 0;
     WhenShown(results, [&] {
       before = results.size();
+      // The window opens wide enough for the measures; the bar wraps at the
+      // designed width.
+      results.resize(kResultsClientWidth, kResultsClientHeight);
       for (int column = 0; column < 3; ++column) {
         RightClickCell(results, 1, column);
         if (!FixFromMenu(results)) return;
@@ -487,7 +500,8 @@ class ResultsWindowTest : public QObject {
     });
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList());
-    QCOMPARE(before, QSize(kResultsClientWidth, kResultsClientHeight));
+    QVERIFY(before.width() > kResultsClientWidth);
+    QCOMPARE(before.height(), kResultsClientHeight);
     QCOMPARE(fixed, 3);
     QVERIFY2(bar.height() >= 3 * 24 + 2 * kResultsBarGap, "three lines of fixes");
     QVERIFY(grid.top() > bar.bottom());
@@ -609,6 +623,176 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(errors.texts, QStringList(2, QString::fromUtf8("Nincs exportálható megoldás.")));
   }
 
+  // The measures after the subjects, "gap|span|crowding|without a retake" a
+  // row, and the grid's columns for screen readers.
+  static QStringList MeasureRows(const ResultsWindow& results) {
+    QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
+    QStringList rows;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+      QStringList line;
+      for (int column = 2; column < grid->columnCount(); ++column) {
+        line.append(grid->index(row, column).data().toString());
+      }
+      rows.append(line.join('|'));
+    }
+    return rows;
+  }
+
+  // Math (7 days) on 1, 10 or 15 January and Physics (1 day) on 5 or 20: each
+  // row's measures, counted by hand; a click on a measure's name picks the
+  // order it ranks by, as the selector would; the Napok box renames and
+  // recounts its column. The window opens wide enough for every column and
+  // keeps a size the user gave it.
+  void measureColumnsShowEachRowAndTheirNamesPickTheirOrders() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList names, described, found, clicked, chosen, fortnight;
+    QList<int> picked;
+    QString renamed;
+    bool allShown = false;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      QAbstractItemModel* cells = grid->model();
+      QAccessibleTableInterface* table =
+          QAccessible::queryAccessibleInterface(grid)->tableInterface();
+      for (int column = 0; column < cells->columnCount(); ++column) {
+        names.append(cells->index(0, column).data().toString());
+        if (table) described.append(table->columnDescription(column));
+      }
+      allShown = grid->widthForAllColumns() <= grid->width();
+      found = MeasureRows(results);
+      for (int column = 2; column < 6; ++column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(cells->index(0, column)).center());
+        const int order = Control<QComboBox>(results, "orderSelector")->currentIndex();
+        picked.append(order);
+        clicked.append(ScheduleRows(results).join(' '));
+        ChooseOrder(results, 0);
+        ChooseOrder(results, order);
+        chosen.append(ScheduleRows(results).join(' '));
+      }
+      ChooseOrder(results, 0);
+      auto* box = Control<QSpinBox>(results, "crowdWindowBox");
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, "14");
+      QTest::keyClick(box, Qt::Key_Return);
+      renamed = cells->index(0, 4).data().toString();
+      fortnight = MeasureRows(results);
+      results.resize(results.width() + 40, results.height() + 30);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(names,
+             (QStringList{"Math", "Physics", QString::fromUtf8("Legkisebb szünet"),
+                          QString::fromUtf8("Időtartam"), QString::fromUtf8("Legzsúfoltabb 7 nap"),
+                          QString::fromUtf8("Ismétlés nélkül")}));
+    QCOMPARE(described, names);
+    QVERIFY(allShown);
+    // Rows in found order: (1, 5), (1, 20), (10, 5), (10, 20), (15, 5), (15, 20).
+    QCOMPARE(found,
+             (QStringList{"4|5|2|0", "19|20|1|1", "5|6|2|1", "10|11|1|2", "10|11|1|1", "5|6|2|2"}));
+    // Widest gap, shortest period, least crowded, retakes.
+    QCOMPARE(picked, (QList<int>{1, 2, 4, 3}));
+    QCOMPARE(clicked, chosen);
+    QCOMPARE(clicked[2], QString("1/1/03|1/20/03 1/10/03|1/20/03 1/15/03|1/5/03 "
+                                 "1/10/03|1/5/03 1/15/03|1/20/03 1/1/03|1/5/03"));
+    QCOMPARE(clicked[3], QString("1/1/03|1/5/03 1/1/03|1/20/03 1/15/03|1/5/03 "
+                                 "1/10/03|1/5/03 1/10/03|1/20/03 1/15/03|1/20/03"));
+    QCOMPARE(renamed, QString::fromUtf8("Legzsúfoltabb 14 nap"));
+    QCOMPARE(fortnight,
+             (QStringList{"4|5|2|0", "19|20|1|1", "5|6|2|1", "10|11|2|2", "10|11|2|1", "5|6|2|2"}));
+
+    // A size the user gave stays for the next run.
+    const QSize given = results.size();
+    QSize again;
+    WhenShown(results, [&] { again = results.size(); });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(again, given);
+  }
+
+  // The first subject's column is one like the others: in the row's
+  // highlight, reached by the arrows, its date fixed from its menu, which
+  // names it. A measure has no date to fix and no menu.
+  void firstSubjectsColumnIsSelectedReachedAndFixedAsTheOthers() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    bool clickSelects = false, arrowsReach = false, rowHighlighted = false, measureMenu = true;
+    QString menuText, bar;
+    QStringList rows;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      QAbstractItemModel* cells = grid->model();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(cells->index(3, 0)).center());
+      clickSelects = grid->selectionModel()->isSelected(cells->index(3, 0)) &&
+                     grid->selectionModel()->isSelected(cells->index(3, 1));
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      grid->setFocus();
+      grid->setCurrentIndex(cells->index(1, 1));
+      QTest::keyClick(grid, Qt::Key_Left);
+      QTest::keyClick(grid, Qt::Key_Down);
+      arrowsReach = grid->currentIndex() == cells->index(2, 0);
+      rowHighlighted = grid->selectionModel()->isSelected(cells->index(2, 0));
+      RightClickCell(results, 1, 3);
+      measureMenu = Control<QMenu>(results, "cellMenu")->isVisible();
+      QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+      menuText = Control<QAction>(results, "fixDateAction")->text();
+      if (!FixFromMenu(results)) return;
+      bar = FixBar(results);
+      rows = ScheduleRows(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(clickSelects);
+    QVERIFY(arrowsReach);
+    QVERIFY(rowHighlighted);
+    QVERIFY(!measureMenu);
+    QCOMPARE(menuText, QString::fromUtf8("Csak ezzel a dátummal: 1/1/03"));
+    QCOMPARE(bar, QString::fromUtf8("Math: 1/1/03 ×|2 / 6 megoldás"));
+    QCOMPARE(rows, (QStringList{"1/1/03|1/5/03", "1/1/03|1/20/03"}));
+  }
+
+  // Four subjects on 1 to 8 January with no days to prepare: 4096 schedules,
+  // counted above the grid with the digits grouped as Hungarian groups them.
+  void countAboveTheGridGroupsItsDigits() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({"A", "B", "C", "D"}, folder.filePath("out.txt")));
+    MainWindow& mainWindow = run.mainWindow;
+    for (int k = 0; k < 4; ++k) {
+      QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "subjectSelector"), k));
+      for (int day = 1; day <= 8; ++day) QTest::mouseClick(Day(mainWindow, day), Qt::LeftButton);
+      TypeInto(Control<QLineEdit>(mainWindow, "prepDaysBox"), "0");
+    }
+    ResultsWindow& results = run.program.resultsWindow();
+    QString all, fixed, spoken;
+    WhenShown(results, [&] {
+      all = FixBar(results);
+      spoken = Control<QLabel>(results, "shownCountLabel")->accessibleName();
+      RightClickCell(results, 1, 0);
+      if (FixFromMenu(results)) fixed = FixBar(results);
+    });
+    QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
+    const QString group = QLocale().groupSeparator();
+    QLocale::setDefault(before);
+    QCOMPARE(all, "4" + group + QString::fromUtf8("096 megoldás"));
+    QCOMPARE(spoken, all);
+    QCOMPARE(fixed,
+             QString::fromUtf8("A: 1/1/03 ×|512 / 4") + group + QString::fromUtf8("096 megoldás"));
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -633,9 +817,9 @@ class ResultsWindowTest : public QObject {
       results.activateWindow();
       if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+      for (int i = 0; i < 9 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
-        if (i < 7) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (i < 8) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
@@ -656,8 +840,9 @@ class ResultsWindowTest : public QObject {
     QVERIFY(labelled);
     QVERIFY(labelShown);
     QCOMPARE(labelText, QString("&Sorrend:"));
-    QCOMPARE(tabs, (QStringList{"orderSelector", "grid", "exportButton", "printButton", "pdfButton",
-                                "csvButton", "okButton", "orderSelector"}));
+    QCOMPARE(tabs,
+             (QStringList{"orderSelector", "crowdWindowBox", "grid", "exportButton", "printButton",
+                          "pdfButton", "csvButton", "okButton", "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",

@@ -275,13 +275,15 @@ inline void WhenShown(QWidget& window, std::function<void()> fn) {
   timer->start(10);
 }
 
-// The grid's schedule rows as "date|date|...", header row left out.
+// The grid's schedule rows as "date|date|...", header row and measures left out.
 inline QStringList ScheduleRows(const ResultsWindow& results) {
   QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
+  const auto* model = dynamic_cast<const ResultsModel*>(grid);
+  const int subjects = model ? model->subjectColumnCount() : grid->columnCount();
   QStringList rows;
   for (int row = 1; row < grid->rowCount(); ++row) {
     QStringList line;
-    for (int column = 0; column < grid->columnCount(); ++column) {
+    for (int column = 0; column < subjects; ++column) {
       line.append(grid->index(row, column).data().toString());
     }
     rows.append(line.join('|'));
