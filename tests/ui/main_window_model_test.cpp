@@ -516,6 +516,21 @@ TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   EXPECT_EQ(model.CheckPlan(kHere), std::vector<std::string>{"A feladatnak van megoldása."});
 }
 
+// Check plan follows the rule Generate would: Matek, listed first, needs its
+// 3 days before its exam only when each exam's own days count.
+TEST_F(MainWindowModelTest, CheckPlanFollowsThePrepDaysRule) {
+  StartWith({"Matek", "Fizika"});
+  plan.Mark(EncodeDate(2003, 1, 5));
+  model.prepDaysText = "3";
+  Pick(1);
+  plan.Mark(EncodeDate(2003, 1, 3));
+  model.prepDaysText = "0";
+  EXPECT_EQ(model.CheckPlan(kHere), std::vector<std::string>{"A feladatnak van megoldása."});
+  model.prepDaysRule = PrepDaysRule::BeforeEachExam;
+  EXPECT_EQ(model.CheckPlan(kHere).front().rfind("Fizika és Matek: a napjaik legfeljebb 2 nap", 0),
+            0u);
+}
+
 // Stop in the progress window ends the check as its time limit would, and
 // says so; the work runs where the runner puts it.
 TEST_F(MainWindowModelTest, CheckPlanEndsAtAStop) {
