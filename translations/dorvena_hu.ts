@@ -763,6 +763,10 @@
         <source>Beolvasott sorok: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tantárgyak és dátumok</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::MainWindow</name>

@@ -46,6 +46,24 @@ void RefreshCalendar(const Plan& plan, ShownMonth shown, const FormatSettings& s
   }
 }
 
+int DayToward(int day, Arrow arrow) {
+  if (day == 31) return arrow == Arrow::Up ? DayNumber(3, 5) : day;
+  const int column = (day - 1) % 6 + 1;  // [1, 6]
+  const int row = (day - 1) / 6 + 1;     // [1, 5]
+  switch (arrow) {
+    case Arrow::Left:
+      return column > 1 ? day - 1 : day;
+    case Arrow::Right:
+      return column < 6 ? day + 1 : day;
+    case Arrow::Up:
+      return row > 1 ? day - 6 : day;
+    case Arrow::Down:
+      if (row < 5) return day + 6;
+      return column == 3 || column == 4 ? 31 : day;
+  }
+  return day;
+}
+
 std::string ClickDay(Plan& plan, ShownMonth shown, int day, std::string_view caption,
                      const FormatSettings& settings) {
   const DaySerial date = ShownDate(shown, day);

@@ -35,6 +35,12 @@ bool HasDay31(DaySerial date);
 // this day; day31Button for 31.
 constexpr int DayNumber(int column, int row) { return (row - 1) * 6 + column; }
 
+// The day an arrow key moves the focus to from day's button, as the buttons
+// lie: rows of six, and day 31 under the fifth row's third and fourth days.
+// At an edge, with nothing that way, day itself.
+enum class Arrow { Left, Right, Up, Down };
+int DayToward(int day, Arrow arrow);
+
 struct DayCell {
   std::string caption;  // the date text, "Vizsga", or empty for a missing day
   bool enabled;

@@ -37,6 +37,8 @@ ImportPreviewWindow::ImportPreviewWindow(const ImportProposal& proposal,
   summaryLabel_->setWordWrap(true);
 
   addedTree_->setHeaderHidden(true);
+  // Hidden, but a screen reader names the column by it.
+  addedTree_->setHeaderLabel(tr("Tantárgyak és dátumok"));
   addedTree_->setAccessibleName(tr("Hozzáadandó tantárgyak és dátumok"));
   for (const SubjectImport& subject : proposal.subjects) {
     const QString heading =

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -155,13 +156,14 @@ void MainWindow::ChoosePrepDaysRule(PrepDaysRule rule) {
 }
 
 void MainWindow::MakeControls(QWidget* client) {
-  subjectLabel_ = MakeLabel(client, QString::fromUtf8("Tantárgyak/Subjects"), kDesign.subjectLabel,
+  // Each heading's underlined letter, with Alt, goes to its control.
+  subjectLabel_ = MakeLabel(client, QString::fromUtf8("&Tantárgyak/Subjects"), kDesign.subjectLabel,
                             kDesign.headingPixels);
   yearLabel_ =
-      MakeLabel(client, QString::fromUtf8("Years/év"), kDesign.yearLabel, kDesign.headingPixels);
-  monthLabel_ = MakeLabel(client, QString::fromUtf8("Month/hónap"), kDesign.monthLabel,
+      MakeLabel(client, QString::fromUtf8("&Years/év"), kDesign.yearLabel, kDesign.headingPixels);
+  monthLabel_ = MakeLabel(client, QString::fromUtf8("&Month/hónap"), kDesign.monthLabel,
                           kDesign.headingPixels);
-  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. idő"), kDesign.prepDaysLabel);
+  prepDaysLabel_ = MakeLabel(client, QString::fromUtf8("Felk. &idő"), kDesign.prepDaysLabel);
   previousMonthButton_ = MakeButton(client, "<<==", kDesign.previousMonthButton);
   subjectSelector_ = MakeDropDown(client, kDesign.subjectSelector, {}, "tantargyak/subject");
   yearSelector_ = MakeDropDown(client, kDesign.yearSelector, YearEntries(), "2003");
@@ -183,10 +185,18 @@ void MainWindow::MakeControls(QWidget* client) {
       {prepDaysArrows_, tr("Felkészülési napok léptetése")},
       {nextMonthButton_, tr("Következő hónap")}};
   for (const auto& [control, name] : spoken) control->setAccessibleName(name);
+  // A reader in a drop-down's text field hears the drop-down's name too.
+  for (EditableDropDown* box : {subjectSelector_, yearSelector_, monthSelector_}) {
+    box->lineEdit()->setAccessibleName(box->accessibleName());
+  }
   subjectLabel_->setBuddy(subjectSelector_);
   yearLabel_->setBuddy(yearSelector_);
   monthLabel_->setBuddy(monthSelector_);
   prepDaysLabel_->setBuddy(prepDaysBox_);
+  // A label shows its "&" until it has a buddy: sized again without it.
+  for (QLabel* label : {subjectLabel_, yearLabel_, monthLabel_, prepDaysLabel_}) {
+    label->resize(label->sizeHint());
+  }
 }
 
 void MainWindow::MakeDayButtons(QWidget* client) {
@@ -202,6 +212,7 @@ void MainWindow::MakeDayButtons(QWidget* client) {
     DayButton* button = ButtonForDay(day);
     button->hide();
     connect(button, &QPushButton::clicked, this, Handler([this, button] { ClickDay(button); }));
+    button->installEventFilter(this);
     setTabOrder(before, button);
     before = button;
   }
@@ -650,6 +661,34 @@ void MainWindow::Load() {
   if (!openDialog_.Execute()) return;
   const std::string fileName = Text(openDialog_.fileName());
   Run([&] { model_.Load(fileName); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<DayButton*>(watched);
+  if (!button || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  Arrow arrow;
+  switch (key->key()) {
+    case Qt::Key_Left:
+      arrow = Arrow::Left;
+      break;
+    case Qt::Key_Right:
+      arrow = Arrow::Right;
+      break;
+    case Qt::Key_Up:
+      arrow = Arrow::Up;
+      break;
+    case Qt::Key_Down:
+      arrow = Arrow::Down;
+      break;
+    default:
+      return false;
+  }
+  // A day the month lacks is passed over by staying put, as at an edge.
+  DayButton* next = ButtonForDay(DayToward(button->day(), arrow));
+  if (next->isEnabled()) next->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 // Once, at the designed place: a window the user moved stays where it is.

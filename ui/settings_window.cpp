@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "platform/runtime/messages.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/lines_memo.h"
@@ -24,6 +25,7 @@ SettingsWindow::SettingsWindow(QWidget* mainWindow, MessageSink& messages)
       mainWindow_(mainWindow),
       messages_(messages) {
   setWindowTitle("Settings");
+  ShowAsDialogToScreenReaders(*this);
   move(279, 143);
   resize(298, 277);
   namesBox_->setGeometry(48, 16, 201, 169);

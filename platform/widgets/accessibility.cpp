@@ -206,7 +206,12 @@ class SpinArrowsAccessible : public QAccessibleWidget {
   }
 };
 
+constexpr char kDialogProperty[] = "dorvenaDialog";
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (object && object->isWidgetType() && object->property(kDialogProperty).toBool()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  }
   if (auto* box = qobject_cast<EditableDropDown*>(object)) return new DropDownAccessible(box);
   if (auto* list = qobject_cast<DropDownList*>(object)) return new DropDownAccessible(list);
   if (auto* arrows = qobject_cast<SpinArrows*>(object)) return new SpinArrowsAccessible(arrows);
@@ -214,6 +219,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void ShowAsDialogToScreenReaders(QWidget& window) { window.setProperty(kDialogProperty, true); }
 
 void InstallAccessibility() {
   static const bool kInstalled = [] {

@@ -1,6 +1,8 @@
 #include "ui/calendar.h"
 
+#include <QRect>
 #include <QTest>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,6 +189,40 @@ class CalendarTest : public QObject {
     QFETCH(int, day);
     QFETCH(QString, tip);
     QCOMPARE(QString::fromStdString(DayToolTip({yearIndex, monthIndex}, day)), tip);
+  }
+
+  // Every day and arrow against the buttons' places: the arrow goes to the
+  // nearest button whose place lies that way and overlaps in the other axis.
+  void arrowsMoveAsTheButtonsLie() {
+    auto place = [](int day) {
+      if (day == 31) return QRect(240, 310, 60, 50);
+      return QRect(90 + (day - 1) % 6 * 60, 60 + (day - 1) / 6 * 50, 60, 50);
+    };
+    const std::pair<Arrow, QPoint> arrows[] = {{Arrow::Left, {-1, 0}},
+                                               {Arrow::Right, {1, 0}},
+                                               {Arrow::Up, {0, -1}},
+                                               {Arrow::Down, {0, 1}}};
+    for (int day = 1; day <= 31; ++day) {
+      for (const auto& [arrow, way] : arrows) {
+        const QRect from = place(day);
+        int expected = day;
+        int nearest = INT_MAX;
+        for (int other = 1; other <= 31; ++other) {
+          const QRect to = place(other);
+          const QPoint step = to.center() - from.center();
+          const bool overlaps = way.x() != 0 ? to.top() < from.bottom() && from.top() < to.bottom()
+                                             : to.left() < from.right() && from.left() < to.right();
+          const int along = step.x() * way.x() + step.y() * way.y();
+          if (other == day || !overlaps || along <= 0 || along >= nearest) continue;
+          nearest = along;
+          expected = other;
+        }
+        QVERIFY2(DayToward(day, arrow) == expected,
+                 qPrintable(QString("day %1, arrow %2").arg(day).arg(static_cast<int>(arrow))));
+      }
+    }
+    QCOMPARE(DayToward(3, Arrow::Down), 9);  // the same column of the next row
+    QCOMPARE(DayToward(31, Arrow::Up), 27);
   }
 };
 

@@ -32,6 +32,7 @@ class ImportPreviewWindowTest : public QObject {
       QVERIFY(FocusBack(mainWindow));
       QVERIFY(!mainWindow.isWindowModified());
       QStringList tree;
+      QString column;  // the hidden header's, which a screen reader reads
       QStringList skipped;
       ChooseFile(dates);
       // The preview comes once the file dialog has gone.
@@ -41,6 +42,7 @@ class ImportPreviewWindowTest : public QObject {
         if (!preview || preview->objectName() != "importPreviewWindow") return;
         previewWatch.stop();
         auto* added = preview->findChild<QTreeWidget*>("addedTree");
+        if (added) column = added->headerItem()->text(0);
         for (int i = 0; added && i < added->topLevelItemCount(); ++i) {
           tree.append(added->topLevelItem(i)->text(0));
           for (int j = 0; j < added->topLevelItem(i)->childCount(); ++j)
@@ -58,6 +60,7 @@ class ImportPreviewWindowTest : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return !skipped.isEmpty(); }));
       QVERIFY(FocusBack(mainWindow));
       QDir::setCurrent(before);
+      QCOMPARE(column, QString::fromUtf8("Tantárgyak és dátumok"));
       QCOMPARE(tree, (QStringList{"Math: 1 dátum", "1/17/03", "Physics (új tantárgy): 1 dátum",
                                   "1/20/03"}));
       QCOMPARE(skipped, QStringList{"4. sor: a dátum nem értelmezhető: 2003-02-30"});

@@ -273,6 +273,51 @@ class MainWindowTest : public QObject {
     QCOMPARE(Control<QLineEdit>(mainWindow, "prepDaysBox")->text(), QString("7"));
   }
 
+  // The calendar's arrows follow its grid; the headings' Alt keys reach their
+  // controls; the drop-downs' text fields and the settings window say what they are.
+  void keyboardAndScreenReadersFindTheirWay() {
+    Run run;
+    QVERIFY(run.Start());
+    MainWindow& mainWindow = run.mainWindow;
+    QVERIFY(run.AddSubjects({"Math"}));
+    auto arrow = [&](int from, Qt::Key key) {
+      Day(mainWindow, from)->setFocus();
+      QTest::keyClick(Day(mainWindow, from), key);
+      auto* focused = qobject_cast<DayButton*>(QApplication::focusWidget());
+      return focused ? focused->day() : 0;
+    };
+    QCOMPARE(arrow(3, Qt::Key_Down), 9);
+    QCOMPARE(arrow(9, Qt::Key_Up), 3);
+    QCOMPARE(arrow(6, Qt::Key_Right), 6);  // the row's end, not the next row
+    QCOMPARE(arrow(7, Qt::Key_Left), 7);
+    QCOMPARE(arrow(28, Qt::Key_Down), 31);
+    QCOMPARE(arrow(31, Qt::Key_Up), 27);
+    QCOMPARE(arrow(24, Qt::Key_Down), 30);
+    QVERIFY(PickFromList(Control<EditableDropDown>(mainWindow, "monthSelector"), 1));
+    QCOMPARE(arrow(24, Qt::Key_Down), 24);  // February has no 30th
+
+    const std::pair<QChar, const char*> headings[] = {{'T', "subjectSelector"},
+                                                      {'Y', "yearSelector"},
+                                                      {'M', "monthSelector"},
+                                                      {'I', "prepDaysBox"}};
+    for (const auto& [letter, control] : headings) {
+      Day(mainWindow, 1)->setFocus();
+      QTest::keyClick(&mainWindow, letter.toLower().toLatin1(), Qt::AltModifier);
+      QWidget* focused = QApplication::focusWidget();
+      QVERIFY2(focused && (focused->objectName() == control ||
+                           focused->parentWidget()->objectName() == control),
+               control);
+    }
+    for (const char* name : {"subjectSelector", "yearSelector", "monthSelector"}) {
+      auto* box = Control<EditableDropDown>(mainWindow, name);
+      QCOMPARE(box->lineEdit()->accessibleName(), box->accessibleName());
+    }
+    QAccessibleInterface* settings = QAccessible::queryAccessibleInterface(&run.settings);
+    QVERIFY(settings);
+    QCOMPARE(settings->role(), QAccessible::Dialog);
+    QCOMPARE(settings->text(QAccessible::Name), QString("Settings"));
+  }
+
   void pickingThroughTheAccessibilityInterfaceRunsTheHandlers() {
     Run run;
     QVERIFY(run.Start());
