@@ -151,7 +151,9 @@ class PairwiseSearch {
 
   // pairwise_bounds.h
   void BuildBounds();
-  bool BoundsHold(int depth);
+  // Inlined: a call per node, where the bounds rest, cost a search they do not
+  // cut a few per cent.
+  [[gnu::always_inline]] bool BoundsHold(int depth);
   bool Packs(int depth);
   void AddDomain(int m);
   bool Fits(int days, int need) const;
