@@ -21,24 +21,44 @@ namespace {
 class ScheduleWriter final : public SearchReports {
  public:
   ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& dateTexts,
-                 std::atomic<std::int64_t>* found)
-      : output_(output), found_(found), out_(output.out), lines_(dateTexts) {}
+                 std::atomic<std::int64_t>* found, GenerateProgress* progress)
+      : output_(output),
+        found_(found),
+        progress_(progress),
+        out_(output.out),
+        lines_(dateTexts),
+        position_(CountsOf(dateTexts)) {}
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
-    out_.Write(lines_.Line(choice));
+    const std::string_view line = lines_.Line(choice);
+    out_.Write(line);
     // After the line: the store fails only once the schedule is in it too,
     // so the file and the table hold the same schedules.
     output_.Keep(choice);
     if (found_) found_->store(number, std::memory_order_relaxed);
+    if (progress_) {
+      written_ += line.size();
+      progress_->bytes.store(written_, std::memory_order_relaxed);
+      progress_->share.store(position_.ShareBefore(choice), std::memory_order_relaxed);
+    }
   }
 
   void End(std::int64_t pass) override { output_.End(pass); }
 
  private:
+  static std::vector<int> CountsOf(const std::vector<std::vector<std::string>>& dateTexts) {
+    std::vector<int> counts;
+    for (const auto& texts : dateTexts) counts.push_back(static_cast<int>(texts.size()));
+    return counts;
+  }
+
   ScheduleOutput& output_;
   std::atomic<std::int64_t>* const found_;
+  GenerateProgress* const progress_;
   TextWriter& out_;
   ScheduleLines lines_;
+  TreePosition position_;
+  std::uint64_t written_ = 0;
 };
 
 class ProgramEngine final : public GenerateEngine {
@@ -48,7 +68,7 @@ class ProgramEngine final : public GenerateEngine {
   void Search(const Plan& plan, const GenerateRequest& request,
               std::vector<std::vector<std::string>> dateTexts, ScheduleOutput& output,
               SearchState& state) const override {
-    ScheduleWriter writer(output, dateTexts, request.found);
+    ScheduleWriter writer(output, dateTexts, request.found, request.progress);
     // The writer has its own copy; a plan of many dates must not hold two.
     dateTexts.clear();
     SearchOptions options;

@@ -11,6 +11,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/textfile.h"
 #include "search/date_counts.h"
+#include "search/generate_progress.h"
 #include "search/search.h"
 
 namespace dorvena {
@@ -22,6 +23,8 @@ struct GenerateOutcome {
   std::int64_t schedules = 0;
   // At least one schedule: the results window opens, after the message.
   bool showResults = false;
+  // The user said no to a large output: nothing was stored or written.
+  bool declined = false;
   SearchState search;
 };
 
@@ -63,6 +66,9 @@ struct GenerateRequest {
   // Started afresh once the plan is committed, then counts every schedule
   // written, also those no observer keeps. May be null.
   DateCounts* dateCounts = nullptr;
+  // How far the search has got and the bytes written, for a progress
+  // display. May be null.
+  GenerateProgress* progress = nullptr;
 };
 
 // Where the schedules of a run go: their lines to the output file, each
