@@ -40,6 +40,7 @@
 #include "platform/runtime/messages.h"
 #include "platform/runtime/translation.h"
 #include "results/results_store.h"
+#include "search/count_text.h"
 #include "search/date_counts.h"
 #include "search/generate.h"
 
@@ -205,7 +206,14 @@ int main(int argc, char** argv) {
     messages.SetProgress(nullptr);
     progress.reset();
     if (outcome.search.stopped || !writesMore) {
-      if (outcome.search.stopped) dorvena::WriteFoundOrder(*arguments, results);
+      if (outcome.search.stopped) {
+        dorvena::WriteFoundOrder(*arguments, results);
+        // The chosen order was never made: the output holds the first schedules, as found.
+        if (arguments->order != dorvena::ScheduleOrder::Found) {
+          messages.Drop();
+          messages.ShowMessage(dorvena::FirstSchedulesNote(outcome.schedules));
+        }
+      }
       messages.Release();
       return outcome.search.stopped ? 128 + stopSignal : 0;
     }

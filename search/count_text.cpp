@@ -1,5 +1,6 @@
 #include "search/count_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,32 @@ std::string LargeOutputQuestion(const ScheduleCount& count) {
       count.exact() ? GroupedDigits(count.schedules) : ApproximateNumber(count.estimate);
   return FillIn(TranslatedText("ScheduleCount", "A kimenet kb. %1 lesz (%2 megoldás). Folytatja?"),
                 {SizeText(count.approximateBytes()), schedules});
+}
+
+std::string FirstSchedulesNote(std::int64_t found) {
+  return FillIn(TranslatedText("ScheduleCount", "Leállítva: az első %1 megoldás"),
+                {GroupedDigits(static_cast<WideCount>(std::max<std::int64_t>(found, 0)))});
+}
+
+std::string DurationText(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;
+  if (seconds >= 2 * 86400.0) {
+    return FillIn(TranslatedText("ScheduleCount", "%1 nap"),
+                  {ApproximateNumber(std::floor(seconds / 86400))});
+  }
+  const auto whole = static_cast<long long>(std::llround(seconds));
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+std::string PercentText(double share) {
+  return OneDecimal(std::clamp(share, 0.0, 1.0) * 100) + "%";
 }
 
 }  // namespace dorvena

@@ -25,4 +25,13 @@ bool AsksBeforeWriting(const ScheduleCount& count, std::uint64_t freeBytes);
 // "A kimenet kb. 6,8 GB lesz (4,3·10^12 megoldás). Folytatja?"
 std::string LargeOutputQuestion(const ScheduleCount& count);
 
+// After a stop, what the results and the ordered output hold:
+// "Leállítva: az első 59 226 147 megoldás".
+std::string FirstSchedulesNote(std::int64_t found);
+
+// A time left: "0:42", "12:05", "3:12:05", and past two days "5 nap".
+std::string DurationText(double seconds);
+// A share as a percentage with one decimal: "12,3%".
+std::string PercentText(double share);
+
 }  // namespace dorvena

@@ -578,6 +578,14 @@
         <source>A kimenet kb. %1 lesz (%2 megoldás). Folytatja?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Leállítva: az első %1 megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 nap</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScheduleFilter</name>
@@ -908,6 +916,18 @@
     </message>
     <message>
         <source>Felkészülési idő számítása</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kiírva: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kész: %1, hátravan kb. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A megoldások számolása…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

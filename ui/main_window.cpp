@@ -24,6 +24,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/progress_window.h"
 #include "results/results_store.h"
+#include "search/count_text.h"
 #include "search/prep_days_rule.h"
 #include "ui/about_window.h"
 #include "ui/check_plan_window.h"
@@ -95,6 +96,24 @@ QString ElapsedLine(double seconds) {
 }
 std::string Text(const QString& text) { return text.toStdString(); }
 
+// The schedules and bytes so far, then the time, the share of the search
+// done and the time left at that pace.
+ProgressLines GenerateLines(const MainWindowModel::Progress& progress, double seconds) {
+  const std::int64_t found = progress.found.load(std::memory_order_relaxed);
+  const double share = progress.generate.share.load(std::memory_order_relaxed);
+  const auto bytes = static_cast<double>(progress.generate.bytes.load(std::memory_order_relaxed));
+  const QString counts = MainWindow::tr("Talált megoldások: %1")
+                             .arg(Text(GroupedDigits(static_cast<WideCount>(found)))) +
+                         "\n" + MainWindow::tr("Kiírva: %1").arg(Text(SizeText(bytes)));
+  QString times = ElapsedLine(seconds);
+  if (share > 0) {
+    times += "\n" +
+             MainWindow::tr("Kész: %1, hátravan kb. %2")
+                 .arg(Text(PercentText(share)), Text(DurationText(seconds * (1 - share) / share)));
+  }
+  return {counts, times};
+}
+
 QStringList YearEntries() {
   QStringList years;
   for (const std::string& year : MainWindowModel::YearEntries()) years.append(Text(year));
@@ -135,6 +154,14 @@ MainWindow::MainWindow(Plan& plan, ResultsStore& results, const FormatSettings& 
     return tr("Kimeneti fájl: %1 · %2")
         .arg(Text(path), Text(PrepDaysRuleLine(model_.prepDaysRule)))
         .toStdString();
+  };
+  model_.confirmLargeOutput = [this](const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), Text(question),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("largeOutputBox");
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   };
   SetUpRecoveryTimer();
   // A setting never stored, or stored by a later version, leaves the default.
@@ -536,11 +563,10 @@ MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
     RunWithProgress(
         this, QString::fromUtf8(kApplicationTitle), work,
         [&progress, countsSchedules](double seconds) -> ProgressLines {
-          const QString first =
-              countsSchedules
-                  ? tr("Talált megoldások: %1").arg(progress.found.load(std::memory_order_relaxed))
-                  : tr("A terv ellenőrzése…");
-          return {first, ElapsedLine(seconds)};
+          if (!countsSchedules) return {tr("A terv ellenőrzése…"), ElapsedLine(seconds)};
+          if (progress.counting.load())
+            return {tr("A megoldások számolása…"), ElapsedLine(seconds)};
+          return GenerateLines(progress, seconds);
         },
         [&progress] { progress.stop.store(true); });
   };
@@ -596,7 +622,10 @@ void MainWindow::Generate() {
       throw;
     }
   });
+  if (outcome.declined) return;
   solutionCounter_ = outcome.search.solutionCounter;
+  resultsWindow_->setIncompleteNote(
+      outcome.search.stopped ? Text(FirstSchedulesNote(outcome.schedules)) : QString());
   if (outcome.showResults) {
     resultsWindow_->showPrepDaysRule(model_.prepDaysRule);
     resultsWindow_->showResults();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/runtime/integers.h"
 #include "platform/runtime/messages.h"
 #include "platform/runtime/translation.h"
+#include "search/count_text.h"
+#include "search/output_count.h"
 
 namespace dorvena {
 
@@ -342,11 +345,22 @@ class DeferredMessages final : public MessageSink {
 };
 }  // namespace
 
+namespace {
+class SilentMessages final : public MessageSink {
+ public:
+  void ShowMessage(const std::string&) override {}
+};
+}  // namespace
+
 GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& runner,
                                           DateCounts* counts) {
   // Before anything is stored or written.
   RefuseOutputOverPlan(planFileName_, outputFileName);
   GenerateOutcome outcome;
+  if (!OutputSizeAgreed(runner)) {
+    outcome.declined = true;
+    return outcome;
+  }
   InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner, counts); }); });
   return outcome;
 }
@@ -359,6 +373,7 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
                           &deferred,        keep,         &progress.stop, &progress.found};
   request.dateCounts = counts;
   request.rule = prepDaysRule;
+  request.progress = &progress.generate;
   GenerateOutcome outcome;
   std::exception_ptr failure;
   runner(
@@ -381,6 +396,38 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
   deferred.ShowTo(messages_, note);
   if (failure) std::rethrow_exception(failure);
   return outcome;
+}
+
+bool MainWindowModel::OutputSizeAgreed(const Runner& runner) {
+  // An empty name is standard output, which a window has none of.
+  if (!confirmLargeOutput || outputFileName.empty()) return true;
+  // The plan as Generate will search it, the box's days stored without a word:
+  // Generate says it if need be.
+  Plan committed = plan_;
+  SilentMessages silent;
+  CommitCurrentSubject(committed, prepDaysText, silent);
+  Progress progress;
+  progress.counting = true;
+  ScheduleCount count;
+  runner(
+      [&] {
+        try {
+          count = CountOutput(committed, subjects.entries, settings_, prepDaysRule,
+                              CountOptionsFromNow(&progress.stop));
+        } catch (const std::bad_alloc&) {
+          // Not counted: Generate runs as it would without the count.
+        }
+      },
+      progress);
+  // Stop while counting stops the command.
+  if (count.kind == ScheduleCount::Kind::Stopped) return false;
+  std::error_code unknown;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(outputFileName, unknown).parent_path();
+  const std::filesystem::space_info space = std::filesystem::space(folder, unknown);
+  const std::uint64_t free = unknown ? UINT64_MAX : space.available;
+  if (!AsksBeforeWriting(count, free)) return true;
+  return confirmLargeOutput(LargeOutputQuestion(count));
 }
 
 // The preparation-days box stays as it is.

@@ -102,13 +102,21 @@ class MainWindowModel {
   struct Progress {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> found{0};
+    // Generate's share of the search done and bytes written.
+    GenerateProgress generate;
+    // While Generate counts its schedules before it writes them.
+    std::atomic<bool> counting{false};
   };
   // Runs `work` (which does not throw) elsewhere, returning once it has
   // ended; sets progress.stop to end it early.
   using Runner = std::function<void(const std::function<void()>& work, Progress& progress)>;
   // "Generate!", run by runner; keep, when given, keeps the schedules for the
-  // results window, and counts, when given, counts them by date. Its messages wait until it has
-  // ended and are then shown in order, on the caller's thread, as is a failure.
+  // results window, and counts, when given, counts them by date. When
+  // confirmLargeOutput is set, the schedules are counted first, also by runner,
+  // and an output past its folder's free space or kLargeOutputBytes needs its
+  // yes: without it nothing is stored or written, and the outcome says
+  // `declined`. Its messages wait until it has ended and are then shown in
+  // order, on the caller's thread, as is a failure.
   GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner,
                            DateCounts* counts = nullptr);
   // "Check plan...": commits the current subject as Generate does, then, run
@@ -161,6 +169,8 @@ class MainWindowModel {
   // When set, the line under Generate's last message, given the output file's
   // full path.
   std::function<std::string(const std::string& path)> outputFileNote;
+  // When set, asks the question and says whether the user agreed.
+  std::function<bool(const std::string& question)> confirmLargeOutput;
 
   // Undo and redo. Each command that changes the plan leaves one step in the
   // history; Undo and Redo put the plan back as it was before or after the
@@ -195,6 +205,9 @@ class MainWindowModel {
   void ActivateNow(const std::vector<std::string>& settingsLines,
                    const std::string& settingsFileName);
   GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner, DateCounts* counts);
+  // Whether Generate may go on writing: the output counted and, when large,
+  // agreed to.
+  bool OutputSizeAgreed(const Runner& runner);
   PlanView View() const;
   // Runs work as a step: a day or preparation-days edit it makes becomes one,
   // showing the window as it was before work and after it, also when work

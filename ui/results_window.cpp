@@ -56,6 +56,8 @@ struct ResultsWindowDesign {
   int orderSelectorWidth = 160;
   int crowdWindowBoxWidth = 48;
   QPoint retakeNote{104, 213};
+  // Above the order row, where a stopped Generate says its list is not whole.
+  QPoint incompleteNote{104, 20};
   QRect okButton{224, 240, 75, 25};
   QRect exportButton{304, 240, 75, 25};
   QRect printButton{224, 270, 75, 25};
@@ -81,6 +83,8 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       crowdWindowLabel_(MakeLabel(this, tr("&Napok:"), 0, 0)),
       crowdWindowBox_(new QSpinBox(this)),
       retakeNote_(MakeLabel(this, QString(), kDesign.retakeNote.x(), kDesign.retakeNote.y())),
+      incompleteNote_(
+          MakeLabel(this, QString(), kDesign.incompleteNote.x(), kDesign.incompleteNote.y())),
       exportButton_(MakeButton(this, tr("Exportálás…"), kDesign.exportButton)),
       fixBar_(new QWidget(this)),
       shownCountLabel_(new QLabel(fixBar_)),
@@ -150,6 +154,15 @@ void ResultsWindow::SetUpOrder() {
   crowdWindowLabel_->setObjectName("crowdWindowLabel");
   crowdWindowBox_->setObjectName("crowdWindowBox");
   retakeNote_->setObjectName("retakeNote");
+  incompleteNote_->setObjectName("incompleteNote");
+  incompleteNote_->hide();
+}
+
+void ResultsWindow::setIncompleteNote(const QString& note) {
+  incompleteNote_->setText(note);
+  incompleteNote_->setAccessibleName(note);
+  incompleteNote_->adjustSize();
+  incompleteNote_->setVisible(!note.isEmpty());
 }
 
 void ResultsWindow::SetUpButtons() {

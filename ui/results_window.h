@@ -55,6 +55,9 @@ class ResultsWindow : public QDialog {
   void showResults();
   // The rule the schedules were found by, named in the title.
   void showPrepDaysRule(PrepDaysRule rule);
+  // Over the grid: what a stopped Generate left ("Leállítva: az első N
+  // megoldás"); empty for a whole list.
+  void setIncompleteNote(const QString& note);
   // The plan file, which Export refuses to overwrite.
   void setPlanFileName(std::function<std::string()> planFileName) {
     planFileName_ = std::move(planFileName);
@@ -114,6 +117,7 @@ class ResultsWindow : public QDialog {
   QLabel* crowdWindowLabel_;
   QSpinBox* crowdWindowBox_;
   QLabel* retakeNote_;
+  QLabel* incompleteNote_;
   QPushButton* exportButton_;
   QWidget* fixBar_;
   QLabel* shownCountLabel_;

@@ -72,7 +72,8 @@ class CommandLine : public ::testing::Test {
 
   // Starts dorvena-generate PLAN OUTPUT with stdout to a file and stderr to
   // errFd, or to a file when it is -1.
-  pid_t Start(const fs::path& plan, const fs::path& output, int errFd = -1) {
+  pid_t Start(const fs::path& plan, const fs::path& output, int errFd = -1,
+              const char* order = nullptr) {
     const pid_t pid = fork();
     if (pid == 0) {
       const int out = open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -81,6 +82,10 @@ class CommandLine : public ::testing::Test {
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
       setenv("LC_ALL", "C", 1);
+      if (order != nullptr) {
+        execl(DORVENA_GENERATE, DORVENA_GENERATE, "--order", order, plan.c_str(), output.c_str(),
+              nullptr);
+      }
       execl(DORVENA_GENERATE, DORVENA_GENERATE, plan.c_str(), output.c_str(), nullptr);
       _exit(127);
     }
@@ -187,6 +192,23 @@ long long CompleteScheduleLines(const std::string& bytes) {
     at = end + 2;
   }
   return lines - 1;
+}
+
+// Stopped during the search, an ordered output holds the first schedules in
+// found order, and the message says the list is not whole.
+TEST_F(CommandLine, AStoppedOrderSaysItHoldsOnlyTheFirstSchedules) {
+  const fs::path plan = Write("many.txt", ManySchedulesPlan());
+  const fs::path output = dir_ / "out.txt";
+  const pid_t pid = Start(plan, output, -1, "gap");
+  ASSERT_TRUE(WaitForOutput(output));
+  kill(pid, SIGINT);
+  EXPECT_EQ(ExitCode(pid), 130);
+  const long long lines = CompleteScheduleLines(Bytes(output));
+  ASSERT_GT(lines, 0);
+  std::string grouped = std::to_string(lines);
+  for (auto at = static_cast<std::ptrdiff_t>(grouped.size()) - 3; at > 0; at -= 3)
+    grouped.insert(static_cast<std::size_t>(at), "\u00a0");
+  EXPECT_EQ(Bytes(dir_ / "stdout"), "Leállítva: az első " + grouped + " megoldás\n");
 }
 
 TEST_F(CommandLine, ASignalStopsAfterTheLastCompleteSchedule) {

@@ -423,6 +423,79 @@ TEST(MainWindowModelElsewhere, MessagesWaitForTheEndAndComeInOrderOnTheCallersTh
   EXPECT_EQ(messages.afterTheEnd, (std::vector<bool>{true, true}));
 }
 
+// Before a Generate whose output would pass 1 GiB, the count runs through the
+// runner and the question comes: No stores and writes nothing; Yes writes.
+// A small output is not asked about.
+TEST(MainWindowModelElsewhere, AsksBeforeAHugeOutputAndNoChangesNothing) {
+  testing::ScratchFolder folder;
+  const FormatSettings settings = testing::DottedSettings();
+  Plan plan;
+  testing::RecordingSink messages;
+  std::map<int, DayCell> shown;
+  MainWindowModel model(plan, settings, messages,
+                        [&](int day, const DayCell& cell) { shown[day] = cell; });
+  const std::string output = folder.File("out.txt");
+  model.Activate({"Tantárgynevek/Subjects", "A", "B", "C", "D", "E", "F", "G", "H"}, output);
+  // Twelve days of January each and none between: 12^8 schedules of 98 bytes.
+  for (int k = 0; k < 8; ++k) {
+    model.subjects.Select(k);
+    model.SwitchSubject();
+    for (int day = 1; day <= 12; ++day) model.ClickDay(day, shown[day].caption);
+    model.prepDaysText = "0";
+  }
+  // As good as 0 here; Generate stores it, a No does not.
+  model.prepDaysText = "-1";
+  std::vector<std::string> questions;
+  bool answer = false;
+  model.confirmLargeOutput = [&](const std::string& question) {
+    questions.push_back(question);
+    return answer;
+  };
+  std::vector<bool> counting;
+  auto runner = [&](const std::function<void()>& work, MainWindowModel::Progress& progress) {
+    counting.push_back(progress.counting.load());
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      work();
+      done = true;
+    });
+    // Generate is stopped at its first schedule; the count runs to its end.
+    if (!progress.counting) {
+      while (progress.found.load() == 0 && !done) std::this_thread::yield();
+      progress.stop = true;
+    }
+    worker.join();
+  };
+  const std::size_t steps = model.history().undoCount();
+  const int daysBefore = plan.prepDays(8);
+  ASSERT_NE(daysBefore, -1);
+  const GenerateOutcome declined = model.Generate(nullptr, runner);
+  EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(questions, std::vector<std::string>{"A kimenet kb. 42,1 GB lesz "
+                                                "(429\u00a0981\u00a0696 megoldás). Folytatja?"});
+  EXPECT_EQ(counting, std::vector<bool>{true});
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_EQ(messages.messages, std::vector<std::string>{});
+  EXPECT_EQ(plan.prepDays(8), daysBefore);
+  EXPECT_EQ(model.history().undoCount(), steps);
+
+  answer = true;
+  counting.clear();
+  const GenerateOutcome agreed = model.Generate(nullptr, runner);
+  EXPECT_FALSE(agreed.declined);
+  EXPECT_TRUE(agreed.search.stopped);
+  EXPECT_EQ(counting, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_EQ(plan.prepDays(8), -1);
+  EXPECT_EQ(questions.size(), 2u);
+
+  // One subject of twelve days: a few hundred bytes, not asked about.
+  model.Activate({"Tantárgynevek/Subjects", "A"}, output);
+  const GenerateOutcome small = model.Generate(nullptr, runner);
+  EXPECT_FALSE(small.declined);
+  EXPECT_EQ(questions.size(), 2u);
+}
+
 TEST(MainWindowModelElsewhere, AFailureReachesTheCallerAfterTheMessages) {
   const FormatSettings settings = testing::DottedSettings();
   Plan plan;

@@ -1,6 +1,20 @@
+#include "search/count_text.h"
 #include "tests/ui/window_test_support.h"
 
 namespace dorvena::window_tests {
+
+// The plan of many schedules writes far past 1 GiB, so Generate asks first:
+// Yes, noting the question, then `then` for the progress window.
+void AgreeToTheOutputThen(std::function<void(QWidget*)> then, QString* question = nullptr) {
+  WhenModalActive([then = std::move(then), question](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box && box->objectName() == "largeOutputBox") {
+      if (question) *question = box->text();
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    }
+    if (then) WhenModalActive(then);
+  });
+}
 
 class ProgressWindowTest : public QObject {
   Q_OBJECT
@@ -28,24 +42,30 @@ class ProgressWindowTest : public QObject {
     QString foundText;
     bool otherWindowsBlocked = false;
     QString captionDuringTheSearch;
-    WhenModalActive([&](QWidget* modal) {
-      auto* window = qobject_cast<ProgressWindow*>(modal);
-      if (!window) return;
-      caption = window->windowTitle();
-      button = window->stopButton()->text();
-      foundText = window->foundText();
-      otherWindowsBlocked = QApplication::activeModalWidget() == window &&
-                            window->windowModality() == Qt::ApplicationModal;
-      // The calendar's refresh waits for the search's end.
-      QEvent change(QEvent::LocaleChange);
-      QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-      captionDuringTheSearch = Caption(mainWindow, 3);
-      QTest::mouseClick(window->stopButton(), Qt::LeftButton);
-    });
+    QString question;
+    AgreeToTheOutputThen(
+        [&](QWidget* modal) {
+          auto* window = qobject_cast<ProgressWindow*>(modal);
+          if (!window) return;
+          caption = window->windowTitle();
+          button = window->stopButton()->text();
+          foundText = window->foundText();
+          otherWindowsBlocked = QApplication::activeModalWidget() == window &&
+                                window->windowModality() == Qt::ApplicationModal;
+          // The calendar's refresh waits for the search's end.
+          QEvent change(QEvent::LocaleChange);
+          QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+          captionDuringTheSearch = Caption(mainWindow, 3);
+          QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+        },
+        &question);
     ResultsWindow& results = run.program.resultsWindow();
     int rows = -1;
     QByteArray lastRow;
+    QString incomplete;
     WhenShown(results, [&] {
+      auto* note = Control<QLabel>(results, "incompleteNote");
+      if (note->isVisible()) incomplete = note->text();
       QAbstractItemModel* grid = Control<TextGrid>(results, "grid")->model();
       rows = grid->rowCount();
       // The subjects' dates, as the output's line has them.
@@ -56,6 +76,10 @@ class ProgressWindowTest : public QObject {
     ProgressWindowShows progress;
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
 
+    QVERIFY2(question.startsWith(QString::fromUtf8("A kimenet kb. ")) &&
+                 question.endsWith(QString::fromUtf8(
+                     " GB lesz (2\u00a0176\u00a0782\u00a0336 megoldás). Folytatja?")),
+             qPrintable(question));
     QCOMPARE(progress.count, 1);
     QCOMPARE(caption, QString::fromUtf8("Dorvena generáló"));
     QCOMPARE(button, QString("Leállítás"));
@@ -73,6 +97,9 @@ class ProgressWindowTest : public QObject {
     // Generate counted the same schedules by date, into the store.
     QCOMPARE(run.program.results().dateCounts().schedules(), found);
     QCOMPARE(rows, found + 1);
+    QCOMPARE(incomplete,
+             QString::fromUtf8("Leállítva: az első %1 megoldás")
+                 .arg(QString::fromStdString(GroupedDigits(static_cast<WideCount>(found)))));
     QCOMPARE(lastRow, lines.last());
     QCOMPARE(mainWindow.solutionCounter(), found + 1);
     QCOMPARE(Control<EditableDropDown>(mainWindow, "monthSelector")->text(),
@@ -100,7 +127,7 @@ class ProgressWindowTest : public QObject {
     QVERIFY(PickFromList(monthSelector, 11));
     QString monthDuringTheSearch;
     bool searched = false;
-    WhenModalActive([&](QWidget* modal) {
+    AgreeToTheOutputThen([&](QWidget* modal) {
       auto* window = qobject_cast<ProgressWindow*>(modal);
       if (!window) return;
       searched = true;
@@ -136,6 +163,7 @@ class ProgressWindowTest : public QObject {
     MemoryBudget& budget = run.program.results().memoryBudget();
     const std::size_t ceiling = budget.ceiling();
     budget.setCeiling(std::size_t{4} << 20);
+    AgreeToTheOutputThen(nullptr);
     QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
     budget.setCeiling(ceiling);
     QCOMPARE(
@@ -172,7 +200,7 @@ class ProgressWindowTest : public QObject {
 
     int subjectDuring = -1;
     bool progressStillModal = false;
-    WhenModalActive([&](QWidget* modal) {
+    AgreeToTheOutputThen([&](QWidget* modal) {
       auto* progress = qobject_cast<ProgressWindow*>(modal);
       if (!progress) return;
       QSignalSpy clicked(Control<QPushButton>(mainWindow, "generateButton"), &QPushButton::clicked);
