@@ -21,6 +21,8 @@ void ResultsView::setCrowdWindow(int days) {
   measurer_.reset();
 }
 
+OrderSettings ResultsView::Settings() const { return {store_.prepDays(), crowdWindow_}; }
+
 int ResultsView::measureCount() const {
   const bool measurable =
       store_.ColumnCount() > 0 &&
@@ -46,8 +48,7 @@ std::string ResultsView::MeasureName(Measure measure) const {
 std::string ResultsView::MeasureText(Measure measure, std::int64_t row) const {
   if (measureCount() == 0 || row < 1 || row > shownSchedules()) return {};
   if (!measurer_) {
-    measurer_ = std::make_unique<ScheduleMeasurer>(store_, store_.candidateDates(),
-                                                   OrderSettings{store_.prepDays(), crowdWindow_});
+    measurer_ = std::make_unique<ScheduleMeasurer>(store_, store_.candidateDates(), Settings());
   }
   const ScheduleMeasures m = measurer_->Of(StoreRow(row));
   const int subjects = store_.ColumnCount();
@@ -74,8 +75,8 @@ void ResultsView::setOrder(ScheduleOrder order) {
     // A store Generate did not fill has no dates to order by.
     if (order != ScheduleOrder::Found &&
         store_.candidateDates().size() >= static_cast<std::size_t>(store_.ColumnCount())) {
-      rows_ = OrderSchedules(store_, store_.candidateDates(), order,
-                             {store_.prepDays(), crowdWindow_}, &store_.memoryBudget());
+      rows_ = OrderSchedules(store_, store_.candidateDates(), order, Settings(),
+                             &store_.memoryBudget());
     }
     order_ = order;
   } catch (const OutOfMemoryError&) {

@@ -94,6 +94,8 @@ class ResultsView {
               const std::string& planFileName = {}) const;
 
  private:
+  // What the orders and the measures read beyond the dates, for both alike.
+  OrderSettings Settings() const;
   // The shown rows for these fixes over the current order.
   ShownRows Filter(const std::vector<DateFix>& fixes) const;
   void KeepFixesIfTheyFit(bool tellFailure);
