@@ -242,8 +242,10 @@ class BitsetSearch {
   // Past any node count a search reaches, and twice it still an int64.
   static constexpr std::int64_t kNeverAsk = std::numeric_limits<std::int64_t>::max() / 4;
   int Variable(int m, int x) const { return m * dayCount_ + x + 1; }
-  // At Place(i)'s start: its prefix is new, and so is every deeper one.
+  // At Place(i)'s start: its prefix is new, and so is every deeper one. Nothing to keep when the
+  // search never asks: the short searches would pay for it.
   void Enter(int i) {
+    if (askFrom_ == kNeverAsk) return;
     entered_[i] = out_.nodes();
     settled_ = std::min(settled_, i - 1);
     askAt_ = entered_[settled_ + 1] + askBudget_[settled_ + 1];

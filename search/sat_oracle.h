@@ -114,6 +114,7 @@ template <int Words, bool HasTables>
 inline Levels BitsetSearch<Words, HasTables>::DropOracle() {
   oracle_.reset();
   std::fill(askBudget_.begin(), askBudget_.end(), kNeverAsk);
+  askFrom_ = kNeverAsk;
   askAt_ = kNeverAsk;
   return kAllLevels;
 }
