@@ -5,7 +5,8 @@
 // set, as the program's callers give it. Also the four schedule orders over
 // W1's 12 million rows and its rows with one and with two dates fixed, the
 // diagnosis of W3, which has no schedule, and the time to the first schedule
-// of W8's plans. The searches report the partial schedules they went through
+// of W8's plans, and to the first schedule or the end of W9's, with and
+// without the solver. The searches report the partial schedules they went through
 // as "nodes".
 //
 //   dorvena_bench [--dir=FOLDER] [--warm-up] [benchmark flags]
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -149,19 +151,38 @@ class FirstOnly final : public SearchReports {
 
 std::map<std::string, std::vector<int>> firstSchedules;  // by workload, from the fast search
 
-void TimeFirstSchedule(benchmark::State& state, const Workload& w, bool fast) {
+// The dense plans' searches that take longer than this are stopped there and count as such: a few
+// take minutes.
+constexpr auto kDenseDeadline = std::chrono::seconds(5);
+
+enum class FirstBy : std::uint8_t { Baseline, Fast, Solver };
+
+void TimeFirstSchedule(benchmark::State& state, const Workload& w, FirstBy by) {
   const int n = static_cast<int>(w.names.size());
+  const bool dense = w.name.rfind("W9", 0) == 0;
   for (auto _ : state) {
     std::atomic<bool> stop{false};
-    FirstOnly reports(fast ? &stop : nullptr);
+    FirstOnly reports(by != FirstBy::Baseline ? &stop : nullptr);
     SearchState searchState;
-    if (fast) {
+    if (by != FirstBy::Baseline) {
       SearchOptions options;
       options.stop = &stop;
+      options.solver = by == FirstBy::Solver;
+      if (dense) options.deadline = std::chrono::steady_clock::now() + kDenseDeadline;
       RunSearch(w.plan, n, searchState, reports, options);
       state.counters["nodes"] = static_cast<double>(searchState.nodes);
       state.counters["scout nodes"] = static_cast<double>(searchState.scoutNodes);
-      firstSchedules[w.name] = reports.first;
+      state.counters["solver calls"] = static_cast<double>(searchState.solverCalls);
+      const bool ended = reports.first.empty() && !searchState.stopped;
+      state.counters["stopped"] = searchState.stopped && reports.first.empty() ? 1 : 0;
+      auto& first = firstSchedules[w.name];
+      if (by == FirstBy::Fast) {
+        first = reports.first;
+      } else if (!reports.first.empty() && !first.empty() && first != reports.first) {
+        state.SkipWithError("another first schedule");
+      }
+      // A dense plan may have no schedule at all: its end is what counts.
+      if (dense && (ended || searchState.stopped)) continue;
     } else {
       try {
         reference::RunSearch(w.plan, n, searchState, reports);
@@ -300,10 +321,16 @@ class Collector final : public benchmark::ConsoleReporter {
                                                     static_cast<double>(run.iterations));
       if (const auto it = run.counters.find("nodes"); it != run.counters.end())
         nodes[run.run_name.function_name] = it->second.value;
+      if (const auto it = run.counters.find("solver calls"); it != run.counters.end())
+        solverCalls[run.run_name.function_name] = it->second.value;
+      if (const auto it = run.counters.find("stopped"); it != run.counters.end())
+        stopped[run.run_name.function_name] = it->second.value != 0;
     }
   }
   std::map<std::string, std::vector<double>> seconds;
   std::map<std::string, double> nodes;
+  std::map<std::string, double> solverCalls;
+  std::map<std::string, bool> stopped;
 };
 
 std::string Spread(const std::vector<double>& v) {
@@ -326,7 +353,12 @@ void PrintRatios(const Collector& c, const std::vector<Workload>& workloads,
   };
   auto nodes = [&](const std::string& name) {
     const auto it = c.nodes.find(name);
-    if (it != c.nodes.end()) std::printf(" (%.0f nodes)", it->second);
+    if (it != c.nodes.end()) std::printf(" (%.0f nodes", it->second);
+    if (const auto calls = c.solverCalls.find(name); calls != c.solverCalls.end() && calls->second)
+      std::printf(", %.0f solver calls", calls->second);
+    if (const auto gaveUp = c.stopped.find(name); gaveUp != c.stopped.end() && gaveUp->second)
+      std::printf(", stopped at the deadline");
+    if (it != c.nodes.end()) std::printf(")");
   };
   std::printf("\nBest of the repetitions, seconds (every repetition in brackets):\n");
   for (const char* what : {"Generate", "Search", "First"}) {
@@ -346,6 +378,11 @@ void PrintRatios(const Collector& c, const std::vector<Workload>& workloads,
         std::printf("  baseline %.6g [%s]", Best(*base), Spread(*base).c_str());
         nodes(stem + "baseline");
         std::printf("  baseline/fast %.1fx", Best(*base) / Best(*fast));
+      }
+      if (const auto* solver = find(stem + "solver")) {
+        std::printf("  with the solver %.6g [%s]", Best(*solver), Spread(*solver).c_str());
+        nodes(stem + "solver");
+        std::printf("  fast/with the solver %.2fx", Best(*fast) / Best(*solver));
       }
       std::printf("\n");
     }
@@ -458,14 +495,26 @@ int main(int argc, char** argv) {
     }
   }
 
-  static const std::vector<Workload> kFirstOnly = FirstScheduleWorkloads();
+  static const std::vector<Workload> kFirstOnly = [] {
+    std::vector<Workload> all = FirstScheduleWorkloads();
+    for (Workload& w : DenseWorkloads()) all.push_back(std::move(w));
+    return all;
+  }();
   for (const Workload& w : kFirstOnly) {
-    benchmark::RegisterBenchmark(("First/" + w.name + "/fast").c_str(), TimeFirstSchedule, w, true)
+    benchmark::RegisterBenchmark(("First/" + w.name + "/fast").c_str(), TimeFirstSchedule, w,
+                                 FirstBy::Fast)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    // The dense plans with the solver asked as well, the search without it their baseline.
+    if (w.name.rfind("W9", 0) == 0) {
+      benchmark::RegisterBenchmark(("First/" + w.name + "/solver").c_str(), TimeFirstSchedule, w,
+                                   FirstBy::Solver)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
     if (HasFirstScheduleBaseline(w)) {
       benchmark::RegisterBenchmark(("First/" + w.name + "/baseline").c_str(), TimeFirstSchedule, w,
-                                   false)
+                                   FirstBy::Baseline)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->Iterations(1);
