@@ -250,7 +250,8 @@ class BitsetSearch {
     settled_ = std::min(settled_, i - 1);
     askAt_ = entered_[settled_ + 1] + askBudget_[settled_ + 1];
   }
-  Levels AskOracle(int i);
+  // Out of line: inlined into Place's loop, it took registers from every candidate's tests.
+  [[gnu::noinline]] Levels AskOracle(int i);
   bool StartOracle();
   Levels DropOracle();
   void TellOracle(int i, int x);

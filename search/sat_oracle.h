@@ -27,7 +27,7 @@ namespace {
 // Asks about the shallowest prefix on the path not known to be worth going on with, if it has
 // had its budget; the levels that rule the subtree out, else kAllLevels.
 template <int Words, bool HasTables>
-inline Levels BitsetSearch<Words, HasTables>::AskOracle(int i) {
+Levels BitsetSearch<Words, HasTables>::AskOracle(int i) {
   const int depth = settled_ + 1;
   askAt_ = kNeverAsk;
   if (depth > i) return kAllLevels;
