@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     // The box's text at start; a file without subjects leaves it.
     const std::string box = *dorvena::LoadPlan(plan, names, "7", arguments->plan, settings);
-    if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings, arguments->rule);
+    if (arguments->explain) return dorvena::ExplainPlan(plan, names, settings, *arguments);
     StopOnSignals();
     if (arguments->count) {
       StandardOutput lines(nullptr, false);

@@ -74,6 +74,20 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
       a.explain = true;
     } else if (arg == "--count") {
       a.count = true;
+    } else if (arg == "--apply") {
+      if (a.applyOffer != 0) return BadUsage(Problem(kGivenTwice, {arg}));
+      if (i + 1 >= argc) {
+        return BadUsage(Problem(
+            DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a javaslat száma"), {arg}));
+      }
+      const std::string_view offer = argv[++i];
+      a.applyOffer = WholeNumber(offer);
+      if (a.applyOffer == 0) {
+        return BadUsage(
+            Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments",
+                                           "%1: 1-től kezdődő javaslatszám kell, ez nem az: %2"),
+                    {arg, offer}));
+      }
     } else if (arg == "--order") {
       if (ordered) return BadUsage(Problem(kGivenTwice, {arg}));
       if (i + 1 >= argc) {
@@ -195,6 +209,11 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
         DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 vagy %3 mellett adható meg"),
         {"--csv-separator", "--csv", "--date-counts"}));
   }
+  if (a.applyOffer != 0 && !a.explain) {
+    return BadUsage(
+        Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 csak %2 mellett adható meg"),
+                {"--apply", "--explain"}));
+  }
   if (a.explain && a.count) {
     return BadUsage(
         Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1 mellett nem adható meg %2"),
@@ -215,8 +234,14 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv) {
     if (files.empty())
       return BadUsage(
           Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik a TERV"), {alone}));
-    if (files.size() > 1) return BadUsage(Surplus(files[1]));
+    const std::size_t wanted = a.applyOffer != 0 ? 2 : 1;
+    if (files.size() < wanted) {
+      return BadUsage(Problem(DORVENA_TRANSLATE_NOOP("GenerateArguments", "%1: hiányzik az ÚJTERV"),
+                              {"--apply"}));
+    }
+    if (files.size() > wanted) return BadUsage(Surplus(files[wanted]));
     a.plan = files[0];
+    if (a.applyOffer != 0) a.newPlan = files[1];
     return command;
   }
   if (files.empty())

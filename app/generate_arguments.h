@@ -10,10 +10,12 @@ namespace dorvena {
 // dorvena-generate [--rule list|before-exam] [--order gap|span|retake|crowd] [--window N]
 //                  [--ics R FILE] [--csv FILE] [--csv-separator ,|;|tab] [--pdf R FILE]
 //                  [--date-counts FILE] PLAN OUTPUT
-// dorvena-generate [--rule list|before-exam] --explain PLAN
+// dorvena-generate [--rule list|before-exam] --explain [--apply N] PLAN [NEWPLAN]
 // dorvena-generate [--rule list|before-exam] --count PLAN
 struct GenerateArguments {
   bool explain = false;
+  int applyOffer = 0;  // --apply; 0: none
+  std::string newPlan;
   bool count = false;
   std::string plan;
   std::string output;
@@ -41,7 +43,7 @@ GenerateCommand ParseGenerateCommand(int argc, char** argv);
 inline constexpr const char* kGenerateUsage =
     "Használat: dorvena-generate [--rule SZABÁLY] [--order SORREND [--window N]] [--ics R FÁJL]\n"
     "                            [--csv FÁJL] [--pdf R FÁJL] [--date-counts FÁJL] TERV KIMENET\n"
-    "           dorvena-generate [--rule SZABÁLY] --explain TERV\n"
+    "           dorvena-generate [--rule SZABÁLY] --explain [--apply N] TERV [ÚJTERV]\n"
     "           dorvena-generate [--rule SZABÁLY] --count TERV\n"
     "           dorvena-generate --import DÁTUMOK TERV\n";
 
@@ -63,7 +65,11 @@ inline constexpr const char* kGenerateHelp =
     "                    PDF-fájlba írja\n"
     "  --date-counts FÁJL  CSV-fájlba írja, hány megoldás adja az egyes tantárgyak\n"
     "                    egyes dátumait (tantárgy, dátum, darabszám)\n"
-    "  --explain         megmondja, mi akadályozza a megoldást; fájlt nem ír\n"
+    "  --explain         megmondja, mi adna megoldást (számozott javaslatok) és mi\n"
+    "                    akadályozza; megoldható tervnél a sehol sem használt dátumokat;\n"
+    "                    fájlt nem ír\n"
+    "  --apply N         (--explain mellett) az N. javaslatot alkalmazva az ÚJTERV\n"
+    "                    fájlba írja a tervet (lehet maga a TERV is)\n"
     "  --count           kiírja a megoldások számát (2 másodperc alatt pontosan\n"
     "                    vagy becsülve) és a kimenet méretét; fájlt nem ír\n"
     "  --import DÁTUMOK  a DÁTUMOK fájl (CSV, TSV, iCalendar) időpontjait a TERV-hez adja\n"
@@ -85,7 +91,8 @@ inline constexpr const char* kGenerateHelp =
     "  crowd   a legkevésbé zsúfolt elöl (a legzsúfoltabb N egymást követő napon a\n"
     "          legkevesebb vizsga), aztán a legnagyobb hézag\n"
     "\n"
-    "Kilépési kód: 0 kész, 1 hiba (--explain: nincs megoldás), 2 hibás argumentum,\n"
+    "Kilépési kód: 0 kész, 1 hiba (--explain: nincs megoldás), 2 hibás argumentum\n"
+    "(--apply: nincs ilyen javaslat),\n"
     "130 és 143 leállítva (SIGINT, SIGTERM).\n";
 
 }  // namespace dorvena

@@ -25,21 +25,33 @@
 
 namespace dorvena {
 
-int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
-                const FormatSettings& settings, PrepDaysRule rule) {
+int ExplainPlan(Plan& plan, const std::vector<std::string>& names, const FormatSettings& settings,
+                const GenerateArguments& arguments) {
   MemoryBudget memory;
   DiagnosisOptions options;
   options.memory = &memory;
-  options.rule = rule;
+  options.rule = arguments.rule;
   const Diagnosis diagnosis = Diagnose(plan, static_cast<int>(names.size()), options);
-  if (diagnosis.verdict == Diagnosis::Verdict::Placeable) {
-    std::printf("%s\n", kScheduleExistsSentence);
-    return 0;
+  const DiagnosisSentences sentences = DescribeDiagnosis(diagnosis, names, settings);
+  if (arguments.applyOffer == 0) {
+    for (const std::string& line : sentences.Lines()) std::printf("%s\n", line.c_str());
+    return diagnosis.verdict == Diagnosis::Verdict::Placeable ? 0 : 1;
   }
-  for (const std::string& line : DescribeDiagnosis(diagnosis, names, settings)) {
-    std::printf("%s\n", line.c_str());
+  const std::vector<Offer> offers = OffersOf(diagnosis);
+  const auto chosen = static_cast<std::size_t>(arguments.applyOffer);
+  if (chosen > offers.size()) {
+    const std::string problem =
+        FillIn(TranslatedText("GenerateChoices", "--apply: nincs %1. javaslat (%2 van)"),
+               {IntToStr(arguments.applyOffer), std::to_string(offers.size())});
+    std::fprintf(stderr, "dorvena-generate: %s\n", problem.c_str());
+    return 2;
   }
-  return 1;
+  ApplyOffer(plan, offers[chosen - 1]);
+  WritePlanFile(arguments.newPlan, plan, names, settings);
+  const std::string done = FillIn(TranslatedText("GenerateChoices", "Alkalmazva: %1. %2"),
+                                  {IntToStr(arguments.applyOffer), sentences.offers[chosen - 1]});
+  std::printf("%s\n", done.c_str());
+  return 0;
 }
 
 namespace {

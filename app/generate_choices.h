@@ -13,11 +13,14 @@ class DateCounts;
 class Plan;
 class ResultsStore;
 
-// --explain: prints the diagnosis of the committed plan; 0 when a schedule
-// exists, 1 when none does (also when the blocking set was not narrowed down
-// in time: the plan as a whole is known to have none by then).
-int ExplainPlan(const Plan& plan, const std::vector<std::string>& names,
-                const FormatSettings& settings, PrepDaysRule rule = PrepDaysRule::ListOrder);
+// --explain: prints the diagnosis of the committed plan, its offers
+// numbered; 0 when a schedule exists, 1 when none does (also when the
+// blocking set was not narrowed down in time: the plan as a whole is known to
+// have none by then). With --apply, writes the plan with that offer applied
+// to the new plan file as Save would, and says so: 0 then, 2 for an offer
+// that was not made.
+int ExplainPlan(Plan& plan, const std::vector<std::string>& names, const FormatSettings& settings,
+                const GenerateArguments& arguments);
 
 // Before anything is written: refuses an output that is the plan file, and
 // two outputs that are one file (by device and inode, or, not there yet, by

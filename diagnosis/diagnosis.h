@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/advice.h"
+#include "diagnosis/date_use.h"
 #include "diagnosis/diagnosis_text.h"
 #include "platform/runtime/dates.h"
 #include "search/search.h"
@@ -15,16 +17,6 @@ namespace dorvena {
 class MemoryBudget;
 class Plan;
 
-// A stretch of days a subject could take: first..last, either end open. An
-// open end reaches the calendar's first or last day (1 January 1, 31 December
-// 9999), which first or last then holds.
-struct DayStretch {
-  bool openStart = false;  // "on or before last"
-  bool openEnd = false;    // "on or after first"
-  DaySerial first = 0;
-  DaySerial last = 0;
-};
-
 // Subjects that cannot all be placed together, though without any one of them
 // the others can. Subjects are slots, in list order.
 struct BlockingSet {
@@ -33,17 +25,6 @@ struct BlockingSet {
   // preparation days (before each exam, the one that would come second).
   int widestGap = 0;
   int needs = 0;
-  // The change that would unblock the set, made to its last subject (in list
-  // order the only one whose preparation days count against all the others;
-  // before each exam a pair names last the one whose days its gap falls short
-  // of): a day in one of
-  // these stretches, or at most fewerPrepDays preparation days (-1: none does).
-  // Each was confirmed by the search before it is offered; no day inside the
-  // calendar's years leaves the stretches empty.
-  std::vector<DayStretch> days;
-  int fewerPrepDays = -1;
-  // False when the time ran out before the change was worked out.
-  bool unblockingWorkedOut = false;
 };
 
 // At most this many subjects without days and this many blocking pairs are
@@ -65,6 +46,10 @@ struct Diagnosis {
   // leaves here a set that cannot be placed but was not narrowed down in time,
   // or nothing when even the whole plan's check did not end in time.
   std::vector<BlockingSet> sets;
+  // Blocked: the changes that give a schedule, checked on the whole plan.
+  Advice advice;
+  // Placeable: which days the schedules use.
+  DateUse dates;
   std::chrono::milliseconds timeLimit{0};
   bool stopped = false;  // the caller's stop, not the time limit, ended it
 };
@@ -79,19 +64,37 @@ struct DiagnosisOptions {
   MemoryBudget* memory = nullptr;
   // The search's rule, which every check follows.
   PrepDaysRule rule = PrepDaysRule::ListOrder;
+  // The day offered when no subject has one to offer a day near: the first
+  // the calendar shows.
+  DaySerial defaultDay = EncodeDate(2003, 1, 1);
 };
 
 // Why subjects 1..subjectCount of the committed tables have no schedule, by
-// the search's own rule; a plan with a schedule reports nothing. Each check
+// the search's own rule, and what would give them one; of a plan with a
+// schedule, the days no schedule uses and those every one does. Each check
 // is one run of the search, stopped at its first schedule. The time limit is
 // a deadline on the wall clock that every step keeps, the search's runs
 // included: what was not decided by then is Undecided or not worked out.
 Diagnosis Diagnose(const Plan& plan, int subjectCount, const DiagnosisOptions& options = {});
 
-// The diagnosis as sentences for the user, one per line. names[k - 1] names
-// subject k; dates are written in the user's date text.
-std::vector<std::string> DescribeDiagnosis(const Diagnosis& diagnosis,
-                                           const std::vector<std::string>& names,
-                                           const FormatSettings& settings);
+// What the user can apply: the advice's offers, or for a plan with a
+// schedule, one that removes the days no schedule uses, when there are any.
+std::vector<Offer> OffersOf(const Diagnosis& diagnosis);
+
+// The diagnosis as sentences for the user: those before the offers, one for
+// each of OffersOf's offers, and the reason and what was not decided after
+// them. names[k - 1] names subject k; dates are written in the user's date
+// text.
+struct DiagnosisSentences {
+  std::vector<std::string> before;
+  std::vector<std::string> offers;
+  std::vector<std::string> after;
+  // One a line, the offers numbered "1. ", "2. ", ... as the command line
+  // prints them.
+  std::vector<std::string> Lines() const;
+};
+DiagnosisSentences DescribeDiagnosis(const Diagnosis& diagnosis,
+                                     const std::vector<std::string>& names,
+                                     const FormatSettings& settings);
 
 }  // namespace dorvena

@@ -101,6 +101,181 @@
     </message>
 </context>
 <context>
+    <name>Diagnosis</name>
+    <message>
+        <source>A feladatnak van megoldása.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: nincs egyetlen kijelölt napja sem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>… és még %1 további tantárgy, amelynek nincs kijelölt napja.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 és %2: minden napjuk ugyanarra a napra esik, %2 felkészülési ideje viszont %3 nap.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 és %2: a napjaik legfeljebb %3 nap távolságra vannak egymástól, %2 felkészülési ideje viszont %4 nap.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>… és még %1 további pár.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nem sikerült %1 minden tantárgypárt megvizsgálni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nem sikerült %1 eldönteni, hogy a tantárgyak mind elhelyezhetők-e.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 együtt nem helyezhetők el. Nem sikerült %2 kideríteni, hogy közülük melyek zárják ki egymást.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 együtt nem helyezhetők el, bár bármelyiküket elhagyva a többi elhelyezhető.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miért nincs megoldás:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egyetlen változtatás nem elég; együtt ezek adnak megoldást:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egymagában megoldást adó változtatást nem találtam; együtt ezek adnak megoldást:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nem találtam megoldást adó változtatást.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nem sikerült %1 megoldást adó változtatást találni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egyetlen változtatás nem elég, és nem találtam olyan változtatásokat sem, amelyek együtt megoldást adnának.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egyetlen változtatás nem elég, és nem sikerült %1 olyan változtatásokat találni, amelyek együtt megoldást adnak.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egyetlen változtatás nem elég, és legfeljebb %1 változtatásból álló megoldást sem találtam.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: új nap kijelölése: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: új nap kijelölése: %2 vagy bármelyik korábbi nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: új nap kijelölése: %2 vagy bármelyik későbbi nap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: új nap kijelölése: %2 (vagy bármelyik nap %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: új nap kijelölése: %2 (vagy bármelyik más nap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: legfeljebb %2 nap felkészülési idő %3 helyett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ezek a dátumok egyik megoldásban sem szerepelnek: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ezeket a dátumokat minden megoldás tartalmazza: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minden kijelölt dátum szerepel legalább egy megoldásban.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nem sikerült %1 minden dátumot megvizsgálni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>legkésőbb %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>legkorábban %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 és %2 között</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> és </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 másodperc alatt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a leállításig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. tantárgy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1” (%2. tantárgy)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ezek közül bármelyik változtatás egymagában megoldást ad:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Generate</name>
     <message>
         <source>Leállítva: %1 megoldást találtam.</source>
@@ -178,11 +353,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 csak %2 vagy %3 mellett adható meg</source>
+        <source>%1: hiányzik a javaslat száma</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 mellett nem adható meg %2</source>
+        <source>%1: 1-től kezdődő javaslatszám kell, ez nem az: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: hiányzik az ÚJTERV</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -191,6 +370,14 @@
     </message>
     <message>
         <source>%1: %2 vagy %3 kell, ez nem az: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 csak %2 vagy %3 mellett adható meg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 mellett nem adható meg %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -206,6 +393,14 @@
     </message>
     <message>
         <source>--ics: nincs %1. megoldás (%2 van)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--apply: nincs %1. javaslat (%2 van)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alkalmazva: %1. %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -236,6 +431,10 @@
     </message>
     <message>
         <source>Dátumok importálása</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Javaslat alkalmazása</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -701,6 +900,22 @@
         <source>Az ellenőrzés eredménye</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Javaslatok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alkalmazás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. javaslat alkalmazása</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::HelpWindow</name>
@@ -895,6 +1110,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Kimeneti fájl: %1 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Mentés &amp;másként…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -908,10 +1127,6 @@
     </message>
     <message>
         <source>&amp;Áttekintés</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Kimeneti fájl: %1 · %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

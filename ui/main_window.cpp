@@ -573,11 +573,14 @@ MainWindowModel::Runner MainWindow::Beside(bool countsSchedules) {
 }
 
 void MainWindow::CheckPlan() {
-  std::vector<std::string> sentences;
+  MainWindowModel::CheckPlanAnswer answer;
   DiagnosisOptions options;
   options.memory = &results_.memoryBudget();
-  Run([&] { sentences = model_.CheckPlan(Beside(false), options); });
-  checkPlanWindow_->showDiagnosis(sentences);
+  Run([&] { answer = model_.CheckPlan(Beside(false), options); });
+  const std::optional<std::size_t> chosen = checkPlanWindow_->showDiagnosis(answer.sentences);
+  if (chosen && *chosen < answer.offers.size()) {
+    Run([&] { model_.ApplyOffer(answer.offers[*chosen]); });
+  }
 }
 
 void MainWindow::ShowHelp() {

@@ -300,8 +300,8 @@ std::string MainWindowModel::ClickDay(int day, const std::string& caption) {
   return shown;
 }
 
-std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
-                                                    DiagnosisOptions options) {
+MainWindowModel::CheckPlanAnswer MainWindowModel::CheckPlan(const Runner& runner,
+                                                            DiagnosisOptions options) {
   InStep([&] { WatchingPrepDays([&] { CommitCurrentSubject(plan_, prepDaysText, messages_); }); });
   Progress progress;
   options.stop = &progress.stop;
@@ -318,8 +318,28 @@ std::vector<std::string> MainWindowModel::CheckPlan(const Runner& runner,
       },
       progress);
   if (failure) std::rethrow_exception(failure);
-  if (diagnosis.verdict == Diagnosis::Verdict::Placeable) return {kScheduleExistsSentence};
-  return DescribeDiagnosis(diagnosis, subjects.entries, settings_);
+  return {DescribeDiagnosis(diagnosis, subjects.entries, settings_), OffersOf(diagnosis)};
+}
+
+void MainWindowModel::ApplyOffer(const Offer& offer) {
+  if (offer.changes.empty()) return;
+  AsOneStep(TranslatedText("History", "Javaslat alkalmazása"), [&] {
+    KeepCurrentSubjectsWork();
+    dorvena::ApplyOffer(plan_, offer);
+    MarkChanged();
+    const PlanChange& first = offer.changes.front();
+    subjects.Select(first.subject - 1);
+    plan_.Restore(first.subject);
+    prepDaysText = IntToStr(plan_.prepDays(first.subject));
+    if (first.kind != PlanChange::Kind::LowerPrepDays) {
+      const CivilDate date = DecodeDate(first.day);
+      if (date.year >= kFirstYear && date.year <= kLastYear) {
+        yearIndex = date.year - kFirstYear;
+        monthIndex = date.month - 1;
+      }
+    }
+    Refresh();
+  });
 }
 
 namespace {

@@ -119,10 +119,18 @@ class MainWindowModel {
   // order, on the caller's thread, as is a failure.
   GenerateOutcome Generate(ScheduleObserver* keep, const Runner& runner,
                            DateCounts* counts = nullptr);
+  // What Check plan tells, and the offers its sentences describe, in order.
+  struct CheckPlanAnswer {
+    DiagnosisSentences sentences;
+    std::vector<Offer> offers;
+  };
   // "Check plan...": commits the current subject as Generate does, then, run
-  // by runner, says why the plan has no schedule, one sentence a line. A stop
-  // ends it as its time limit would.
-  std::vector<std::string> CheckPlan(const Runner& runner, DiagnosisOptions options = {});
+  // by runner, says why the plan has no schedule and what would give it one,
+  // or which days no schedule uses. A stop ends it as its time limit would.
+  CheckPlanAnswer CheckPlan(const Runner& runner, DiagnosisOptions options = {});
+  // An offer of Check plan, as one step: the subject it changes becomes
+  // current, shown at the month of the day it adds or removes.
+  void ApplyOffer(const Offer& offer);
   void New();
   // File -> Import dates: the file's offered dates within the year selector's
   // years; throws ImportRefusedError or EInOutError.

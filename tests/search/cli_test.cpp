@@ -304,9 +304,10 @@ TEST_F(CommandLine, HelpHasALinePerOptionAndTheManualPageNamesEach) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Használat: dorvena-generate ", 0), 0u) << help.out;
   const std::string manual = Bytes(DORVENA_MAN_PAGE);
-  for (const char* option : {"--rule SZABÁLY", "--order SORREND", "--window N", "--ics R FÁJL",
-                             "--csv FÁJL", "--csv-separator ELVÁLASZTÓ", "--pdf R FÁJL",
-                             "--date-counts FÁJL", "--explain", "--count", "--help", "--version"}) {
+  for (const char* option :
+       {"--rule SZABÁLY", "--order SORREND", "--window N", "--ics R FÁJL", "--csv FÁJL",
+        "--csv-separator ELVÁLASZTÓ", "--pdf R FÁJL", "--date-counts FÁJL", "--explain",
+        "--apply N", "--count", "--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string line = std::string("\n  ") + option + " ";
     const std::size_t at = help.out.find(line);
@@ -369,6 +370,13 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
       {"--ics 1 a.ics --ics 2 b.ics one two", "--ics: csak egyszer adható meg"},
       {"--explain", "--explain: hiányzik a TERV"},
       {"--explain one two", "fölösleges argumentum: two"},
+      {"--apply 1 one two", "--apply csak --explain mellett adható meg"},
+      {"--explain --apply 1 one", "--apply: hiányzik az ÚJTERV"},
+      {"--explain --apply 1 one two three", "fölösleges argumentum: three"},
+      {"--explain --apply", "--apply: hiányzik a javaslat száma"},
+      {"--explain --apply 0 one two", "--apply: 1-től kezdődő javaslatszám kell, ez nem az: 0"},
+      {"--explain --apply x one two", "--apply: 1-től kezdődő javaslatszám kell, ez nem az: x"},
+      {"--explain --apply 1 --apply 2 one two", "--apply: csak egyszer adható meg"},
       {"--csv", "--csv: fájlnév kell utána"},
       {"--csv '' one two", "--csv: fájlnév kell utána"},
       {"--csv a.csv --csv b.csv one two", "--csv: csak egyszer adható meg"},
@@ -416,14 +424,16 @@ TEST_F(CommandLine, WrongArgumentsSayWhatIsWrong) {
     const Finished run = Generate(c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "dorvena-generate: " + c.problem +
-                  "\nHasználat: dorvena-generate [--rule SZABÁLY] [--order SORREND [--window N]] "
-                  "[--ics R FÁJL]\n                            [--csv FÁJL] [--pdf R FÁJL] "
-                  "[--date-counts FÁJL] TERV KIMENET\n           dorvena-generate [--rule SZABÁLY] "
-                  "--explain TERV\n           dorvena-generate [--rule SZABÁLY] --count TERV\n"
-                  "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
-                  "dorvena-generate --help\n");
+    EXPECT_EQ(
+        run.err,
+        "dorvena-generate: " + c.problem +
+            "\nHasználat: dorvena-generate [--rule SZABÁLY] [--order SORREND [--window N]] "
+            "[--ics R FÁJL]\n                            [--csv FÁJL] [--pdf R FÁJL] "
+            "[--date-counts FÁJL] TERV KIMENET\n           dorvena-generate [--rule SZABÁLY] "
+            "--explain [--apply N] TERV [ÚJTERV]\n           dorvena-generate [--rule SZABÁLY] "
+            "--count TERV\n"
+            "           dorvena-generate --import DÁTUMOK TERV\nSúgó: "
+            "dorvena-generate --help\n");
   }
 }
 
@@ -867,12 +877,18 @@ TEST_F(CommandLine, RuleChoosesWhosePreparationDaysCount) {
   EXPECT_EQ(Generate("--explain " + Quoted(oneDay)).exitCode, 0);
   const Finished blocked = Generate("--rule before-exam --explain " + Quoted(oneDay));
   EXPECT_EQ(blocked.exitCode, 1);
-  EXPECT_EQ(blocked.out.rfind("Physics és Math: minden napjuk ugyanarra a napra esik, Math "
-                              "felkészülési ideje viszont 4 nap.",
-                              0),
-            0u)
+  EXPECT_NE(blocked.out.find("\n„Physics” és „Math”: minden napjuk ugyanarra a napra esik, "
+                             "„Math” felkészülési ideje viszont 4 nap.\n"),
+            std::string::npos)
       << blocked.out;
 }
+// Math on 3 March, Physics on 5 March with 7 days: no schedule.
+constexpr const char* kBlockingPair =
+    "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n7\r\n";
+// Math on 1 or 10 March, Physics on 5 or 20 March, 7 days each: 5 March is too
+// near both of Math's days.
+constexpr const char* kDeadDate =
+    "2\r\nMath\r\nPhysics\r\n2\r\n2\r\n3/1/03\r\n3/10/03\r\n3/5/03\r\n3/20/03\r\n7\r\n7\r\n";
 
 TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
   struct {
@@ -881,13 +897,28 @@ TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
     int exitCode;
     std::string out;
   } cases[] = {
-      {"a schedule exists", kPlan, 0, "A feladatnak van megoldása.\n"},
-      {"a blocking pair", "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n7\r\n", 1,
-       "Math és Physics: a napjaik legfeljebb 2 nap távolságra vannak egymástól, Physics "
-       "felkészülési ideje viszont 7 nap. Physics számára feloldaná egy nap: legkésőbb 2/24/03 "
-       "vagy legkorábban 3/10/03, vagy legfeljebb 2 nap felkészülési idő.\n"},
+      {"a schedule exists", kPlan, 0,
+       "A feladatnak van megoldása.\nMinden kijelölt dátum szerepel legalább egy "
+       "megoldásban.\n"},
+      {"a blocking pair", kBlockingPair, 1,
+       "Ezek közül bármelyik változtatás egymagában megoldást ad:\n"
+       "1. „Math”: új nap kijelölése: 2/26/03 vagy bármelyik korábbi nap.\n"
+       "2. „Math”: új nap kijelölése: 3/12/03 vagy bármelyik későbbi nap.\n"
+       "3. „Physics”: legfeljebb 2 nap felkészülési idő 7 helyett.\n"
+       "4. „Physics”: új nap kijelölése: 3/10/03 vagy bármelyik későbbi nap.\n"
+       "5. „Physics”: új nap kijelölése: 2/24/03 vagy bármelyik korábbi nap.\n"
+       "Miért nincs megoldás:\n"
+       "„Math” és „Physics”: a napjaik legfeljebb 2 nap távolságra vannak egymástól, "
+       "„Physics” felkészülési ideje viszont 7 nap.\n"},
       {"a subject without days", "2\r\nMath\r\nPhysics\r\n1\r\n0\r\n3/3/03\r\n0\r\n7\r\n", 1,
-       "Physics: nincs egyetlen kijelölt napja sem. Bármelyik nap kijelölése feloldaná.\n"},
+       "Ezek közül bármelyik változtatás egymagában megoldást ad:\n"
+       "1. „Physics”: új nap kijelölése: 3/3/03 (vagy bármelyik más nap).\n"
+       "Miért nincs megoldás:\n"
+       "„Physics”: nincs egyetlen kijelölt napja sem.\n"},
+      {"a date no schedule uses", kDeadDate, 0,
+       "A feladatnak van megoldása.\n"
+       "1. Ezek a dátumok egyik megoldásban sem szerepelnek: „Physics”: 3/5/03.\n"
+       "Ezeket a dátumokat minden megoldás tartalmazza: „Physics”: 3/20/03.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -902,6 +933,67 @@ TEST_F(CommandLine, ExplainSaysWhyAndExitsByWhetherAScheduleExists) {
   const Finished missing = Generate("--explain " + Quoted(dir_ / "none.txt"));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "File not found.\n");
+}
+
+// --apply N writes the plan with offer N made, as Save writes a plan, to the
+// new plan file, which may be the plan itself; an offer that was not made is
+// refused with nothing written.
+TEST_F(CommandLine, ApplyWritesThePlanWithTheOfferMade) {
+  struct {
+    const char* name;
+    std::string plan;
+    int offer;
+    std::string newPlan;
+    std::string out;
+  } cases[] = {
+      {"a day for Physics", kBlockingPair, 4,
+       "2\r\nMath\r\nPhysics\r\n1\r\n2\r\n3/3/03\r\n3/5/03\r\n3/10/03\r\n0\r\n7\r\n",
+       "Alkalmazva: 4. „Physics”: új nap kijelölése: 3/10/03 vagy bármelyik későbbi nap.\n"},
+      {"fewer days for Physics", kBlockingPair, 3,
+       "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n2\r\n",
+       "Alkalmazva: 3. „Physics”: legfeljebb 2 nap felkészülési idő 7 helyett.\n"},
+      {"the dates no schedule uses", kDeadDate, 1,
+       "2\r\nMath\r\nPhysics\r\n2\r\n1\r\n3/1/03\r\n3/10/03\r\n3/20/03\r\n7\r\n7\r\n",
+       "Alkalmazva: 1. Ezek a dátumok egyik megoldásban sem szerepelnek: „Physics”: 3/5/03.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path plan = Write("plan.txt", c.plan);
+    const fs::path changed = dir_ / "changed.txt";
+    const Finished run = Generate("--explain --apply " + std::to_string(c.offer) + " " +
+                                  Quoted(plan) + " " + Quoted(changed));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Bytes(changed), c.newPlan);
+    EXPECT_EQ(Bytes(plan), c.plan);
+    EXPECT_EQ(Generate("--explain " + Quoted(changed)).exitCode, 0);
+  }
+
+  // The plan itself, replaced whole.
+  const fs::path plan = Write("plan.txt", kBlockingPair);
+  fs::permissions(plan, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const Finished itself = Generate("--explain --apply 3 " + Quoted(plan) + " " + Quoted(plan));
+  EXPECT_EQ(itself.exitCode, 0);
+  EXPECT_EQ(Bytes(plan), "2\r\nMath\r\nPhysics\r\n1\r\n1\r\n3/3/03\r\n3/5/03\r\n0\r\n2\r\n");
+  EXPECT_EQ(fs::status(plan).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // Five offers: there is no sixth. A plan whose dates are all in use has none.
+  for (const auto& [bytes, offer, problem] :
+       {std::tuple{std::string(kBlockingPair), 6, "--apply: nincs 6. javaslat (5 van)"},
+        std::tuple{std::string(kPlan), 1, "--apply: nincs 1. javaslat (0 van)"}}) {
+    SCOPED_TRACE(problem);
+    const fs::path original = Write("plan.txt", bytes);
+    fs::remove(dir_ / "changed.txt");
+    const Finished refused = Generate("--explain --apply " + std::to_string(offer) + " " +
+                                      Quoted(original) + " " + Quoted(dir_ / "changed.txt"));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, std::string("dorvena-generate: ") + problem + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "changed.txt"));
+    EXPECT_EQ(Bytes(original), bytes);
+  }
 }
 
 TEST_F(CommandLine, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsWritten) {

@@ -575,18 +575,87 @@ TEST_F(MainWindowModelTest, CheckPlanCommitsTheCurrentSubjectFirst) {
   Pick(1);
   plan.Mark(EncodeDate(2003, 1, 4));
   model.prepDaysText = "x";
-  EXPECT_EQ(model.CheckPlan(kHere),
-            std::vector<std::string>{"Matek és Fizika: a napjaik legfeljebb 3 nap távolságra "
-                                     "vannak egymástól, Fizika felkészülési ideje viszont 7 nap. "
-                                     "Fizika számára feloldaná egy nap: legkésőbb 2002.12.25. "
-                                     "vagy legkorábban 2003.01.08., vagy legfeljebb 3 nap "
-                                     "felkészülési idő."});
+  const MainWindowModel::CheckPlanAnswer answer = model.CheckPlan(kHere);
+  EXPECT_EQ(answer.sentences.Lines(),
+            (std::vector<std::string>{
+                "Ezek közül bármelyik változtatás egymagában megoldást ad:",
+                "1. „Matek”: új nap kijelölése: 2002.12.28. vagy bármelyik korábbi nap.",
+                "2. „Matek”: új nap kijelölése: 2003.01.11. vagy bármelyik későbbi nap.",
+                "3. „Fizika”: legfeljebb 3 nap felkészülési idő 7 helyett.",
+                "4. „Fizika”: új nap kijelölése: 2003.01.08. vagy bármelyik későbbi nap.",
+                "5. „Fizika”: új nap kijelölése: 2002.12.25. vagy bármelyik korábbi nap.",
+                "Miért nincs megoldás:",
+                "„Matek” és „Fizika”: a napjaik legfeljebb 3 nap távolságra vannak egymástól, "
+                "„Fizika” felkészülési ideje viszont 7 nap."}));
+  EXPECT_EQ(answer.offers.size(), answer.sentences.offers.size());
   EXPECT_EQ(messages.messages, std::vector<std::string>{"Napnak egész számnak kell lennie!"});
   EXPECT_EQ(plan.candidateCount(2), 1);
   EXPECT_EQ(plan.prepDays(2), 7);
 
   model.prepDaysText = "3";
-  EXPECT_EQ(model.CheckPlan(kHere), std::vector<std::string>{"A feladatnak van megoldása."});
+  EXPECT_EQ(model.CheckPlan(kHere).sentences.Lines(),
+            (std::vector<std::string>{"A feladatnak van megoldása.",
+                                      "Minden kijelölt dátum szerepel legalább egy megoldásban."}));
+}
+
+// An offer of Check plan is one step: the plan changes and is changed, the
+// calendar shows its subject at the month of its day, and undo takes it back
+// whole, the other subject's unstored marks kept as a switch keeps them.
+TEST_F(MainWindowModelTest, AnAppliedOfferIsOneStep) {
+  StartWith({"Matek", "Fizika"});
+  plan.Mark(EncodeDate(2003, 1, 1));
+  Pick(1);
+  plan.Mark(EncodeDate(2003, 1, 4));
+  model.prepDaysText = "7";
+  const MainWindowModel::CheckPlanAnswer answer = model.CheckPlan(kHere);
+  ASSERT_FALSE(answer.offers.empty());
+  const auto day = std::find_if(answer.offers.begin(), answer.offers.end(), [](const Offer& o) {
+    return o.changes.front().kind == PlanChange::Kind::AddDay && o.changes.front().subject == 2;
+  });
+  ASSERT_NE(day, answer.offers.end());
+  const DaySerial added = day->changes.front().day;
+  Pick(0);
+  plan.Mark(EncodeDate(2003, 1, 20));  // Matek's, not stored yet
+  model.monthIndex = 5;
+  const std::size_t steps = model.history().undoCount();
+  const std::uint64_t changes = model.changeCount();
+
+  model.ApplyOffer(*day);
+  EXPECT_TRUE(model.changed());
+  EXPECT_GT(model.changeCount(), changes);
+  EXPECT_EQ(model.history().undoCount(), steps + 1);
+  EXPECT_EQ(model.history().toUndo()->name, "Javaslat alkalmazása");
+  EXPECT_EQ(plan.currentSubject(), 2);
+  EXPECT_EQ(model.subjects.text, "Fizika");
+  EXPECT_EQ(model.prepDaysText, "7");
+  EXPECT_EQ(model.monthIndex + 1, DecodeDate(added).month);
+  EXPECT_EQ(model.yearIndex + MainWindowModel::kFirstYear, DecodeDate(added).year);
+  EXPECT_EQ(plan.workDates(), (std::vector<DaySerial>{EncodeDate(2003, 1, 4), added}));
+  EXPECT_EQ(plan.candidateDates(1),
+            (std::vector<DaySerial>{EncodeDate(2003, 1, 1), EncodeDate(2003, 1, 20)}));
+  EXPECT_EQ(model.CheckPlan(kHere).sentences.before.front(), "A feladatnak van megoldása.");
+
+  model.Undo();
+  EXPECT_EQ(plan.currentSubject(), 1);
+  EXPECT_EQ(model.monthIndex, 5);
+  EXPECT_EQ(plan.workDates(),
+            (std::vector<DaySerial>{EncodeDate(2003, 1, 1), EncodeDate(2003, 1, 20)}));
+  EXPECT_EQ(plan.candidateDates(2), std::vector<DaySerial>{EncodeDate(2003, 1, 4)});
+  model.Redo();
+  EXPECT_EQ(plan.currentSubject(), 2);
+  EXPECT_EQ(plan.workDates(), (std::vector<DaySerial>{EncodeDate(2003, 1, 4), added}));
+
+  // Fewer preparation days show in the box.
+  model.Undo();
+  const auto fewer = std::find_if(answer.offers.begin(), answer.offers.end(), [](const Offer& o) {
+    return o.changes.front().kind == PlanChange::Kind::LowerPrepDays;
+  });
+  ASSERT_NE(fewer, answer.offers.end());
+  model.ApplyOffer(*fewer);
+  EXPECT_EQ(model.prepDaysText, IntToStr(fewer->changes.front().prepDays));
+  EXPECT_EQ(plan.prepDays(2), fewer->changes.front().prepDays);
+  model.Undo();
+  EXPECT_EQ(plan.prepDays(2), 7);
 }
 
 // Check plan follows the rule Generate would: Matek, listed first, needs its
@@ -614,7 +683,7 @@ TEST_F(MainWindowModelTest, CheckPlanEndsAtAStop) {
   plan.Mark(EncodeDate(2003, 2, 1));
   model.prepDaysText = "2";
   bool elsewhere = false;
-  const std::vector<std::string> sentences = model.CheckPlan(
+  const MainWindowModel::CheckPlanAnswer answer = model.CheckPlan(
       [&elsewhere](const std::function<void()>& work, MainWindowModel::Progress& progress) {
         progress.stop.store(true);
         std::thread([&] {
@@ -624,10 +693,13 @@ TEST_F(MainWindowModelTest, CheckPlanEndsAtAStop) {
       },
       DiagnosisOptions{std::chrono::hours(1)});
   EXPECT_TRUE(elsewhere);
-  EXPECT_EQ(sentences, std::vector<std::string>{
-                           "A és B: minden napjuk ugyanarra a napra esik, B felkészülési ideje "
-                           "viszont 2 nap. Hogy mi oldaná fel, azt nem sikerült a leállításig "
-                           "kideríteni."});
+  EXPECT_EQ(
+      answer.sentences.Lines(),
+      (std::vector<std::string>{
+          "Nem sikerült a leállításig megoldást adó változtatást találni.", "Miért nincs megoldás:",
+          "„A” és „B”: minden napjuk ugyanarra a napra esik, „B” felkészülési ideje "
+          "viszont 2 nap."}));
+  EXPECT_TRUE(answer.offers.empty());
 }
 
 // A run of the model on its own: the fixture's parts, for tables that need a
