@@ -667,10 +667,11 @@ TEST_F(MainWindowModelTest, CheckPlanFollowsThePrepDaysRule) {
   Pick(1);
   plan.Mark(EncodeDate(2003, 1, 3));
   model.prepDaysText = "0";
-  EXPECT_EQ(model.CheckPlan(kHere), std::vector<std::string>{"A feladatnak van megoldása."});
+  EXPECT_EQ(model.CheckPlan(kHere).sentences.before.front(), "A feladatnak van megoldása.");
   model.prepDaysRule = PrepDaysRule::BeforeEachExam;
-  EXPECT_EQ(model.CheckPlan(kHere).front().rfind("Fizika és Matek: a napjaik legfeljebb 2 nap", 0),
-            0u);
+  const std::vector<std::string> reason = model.CheckPlan(kHere).sentences.after;
+  ASSERT_EQ(reason.size(), 2u);
+  EXPECT_EQ(reason[1].rfind("„Fizika” és „Matek”: a napjaik legfeljebb 2 nap", 0), 0u);
 }
 
 // Stop in the progress window ends the check as its time limit would, and
