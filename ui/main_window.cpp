@@ -594,11 +594,17 @@ void MainWindow::ShowOverview() {
         [this] { return OverviewSubjectsOf(model_.plan(), model_.subjects.entries); }, this);
     connect(overviewWindow_, &OverviewWindow::chipChosen, this,
             [this](int subject, DaySerial date) { ShowSubjectOn(subject, date); });
+    overviewWindow_->setCounts(runCounts_);
     // Beside the main window, so that the calendar stays in view.
     overviewWindow_->move(frameGeometry().right() + 8, y());
   }
   overviewWindow_->Open();
   MoveOntoScreen(*overviewWindow_);
+}
+
+void MainWindow::ShowRunCounts(std::optional<ScheduleDateCounts> counts) {
+  runCounts_ = std::move(counts);
+  if (overviewWindow_) overviewWindow_->setCounts(runCounts_);
 }
 
 void MainWindow::ShowSubjectOn(int subject, DaySerial date) {
@@ -616,19 +622,33 @@ void MainWindow::Exit() { close(); }
 
 void MainWindow::Generate() {
   GenerateOutcome outcome;
+  // Counts of a run that failed part way count nothing the user can see; a
+  // run the user declined keeps the last one's.
+  std::optional<ScheduleDateCounts> counted = runCounts_;
+  ShowRunCounts(std::nullopt);
+  bool ran = false;
   resultsWindow_->resultsModel().Update([&] {
     try {
-      Run([&] { outcome = model_.Generate(&results_, Beside(true), &results_.dateCounts()); });
+      Run([&] {
+        outcome = model_.Generate(&results_, Beside(true), &results_.dateCounts());
+        ran = true;
+      });
     } catch (const OutOfMemoryError&) {
       // The results window will not show them: their memory goes back now.
       results_.ReleaseSchedules();
       throw;
     }
   });
-  if (outcome.declined) return;
+  if (outcome.declined) {
+    ShowRunCounts(std::move(counted));
+    return;
+  }
   solutionCounter_ = outcome.search.solutionCounter;
   resultsWindow_->setIncompleteNote(
       outcome.search.stopped ? Text(FirstSchedulesNote(outcome.schedules)) : QString());
+  if (ran) {
+    ShowRunCounts(CountsOfRun(results_.dateCounts(), results_.Names(), !outcome.search.stopped));
+  }
   if (outcome.showResults) {
     resultsWindow_->showPrepDaysRule(model_.prepDaysRule);
     resultsWindow_->showResults();

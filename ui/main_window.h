@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/widgets/spin_arrows.h"
 #include "ui/calendar.h"
 #include "ui/main_window_model.h"
+#include "ui/overview.h"
 
 class QAction;
 class QLabel;
@@ -151,6 +153,8 @@ class MainWindow : public QMainWindow {
   // on. A Save that fails or is cancelled cancels it.
   bool SettleChanges();
   void OfferLeftCopies();
+  // The last Generate's counts by date, for the overview, now and when it opens.
+  void ShowRunCounts(std::optional<ScheduleDateCounts> counts);
 
   QLabel* subjectLabel_;
   QLabel* yearLabel_;
@@ -200,6 +204,7 @@ class MainWindow : public QMainWindow {
   AboutWindow* aboutWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;          // made when first asked for
   OverviewWindow* overviewWindow_ = nullptr;  // the same
+  std::optional<ScheduleDateCounts> runCounts_;
   QString helpGuide_;
   ResultsWindow* resultsWindow_ = nullptr;
   CheckPlanWindow* checkPlanWindow_ = nullptr;

@@ -6,6 +6,7 @@
 #include "plan/plan.h"
 #include "platform/runtime/spelled_dates.h"
 #include "platform/runtime/translation.h"
+#include "search/date_counts.h"
 
 namespace dorvena {
 
@@ -55,7 +56,7 @@ std::string DayAccessibleName(const OverviewDay& day) {
 }
 
 // The run's count of this subject's date, when the run had the subject
-// under the same name and the date among its days.
+// under the same name and the date among its days, through any listing of it.
 std::optional<std::int64_t> CountOf(const ScheduleDateCounts& counts, int slot,
                                     const std::string& name, DaySerial date) {
   const auto k = static_cast<std::size_t>(slot - 1);
@@ -64,13 +65,30 @@ std::optional<std::int64_t> CountOf(const ScheduleDateCounts& counts, int slot,
     return std::nullopt;
   }
   const std::vector<DaySerial>& dates = counts.dates[k];
-  const auto at = std::find(dates.begin(), dates.end(), date);
-  const auto j = static_cast<std::size_t>(at - dates.begin());
-  if (at == dates.end() || j >= counts.counts[k].size()) return std::nullopt;
-  return counts.counts[k][j];
+  std::optional<std::int64_t> count;
+  for (std::size_t j = 0; j < dates.size() && j < counts.counts[k].size(); ++j) {
+    if (dates[j] == date) count = count.value_or(0) + counts.counts[k][j];
+  }
+  return count;
 }
 
 }  // namespace
+
+ScheduleDateCounts CountsOfRun(const DateCounts& counts, std::vector<std::string> names,
+                               bool complete) {
+  ScheduleDateCounts copy;
+  copy.names = std::move(names);
+  for (int k = 0; k < counts.subjectCount(); ++k) {
+    copy.dates.push_back(counts.dates(k));
+    std::vector<std::int64_t>& subject = copy.counts.emplace_back();
+    for (std::size_t j = 1; j <= counts.dates(k).size(); ++j) {
+      subject.push_back(counts.count(k, static_cast<int>(j)));
+    }
+  }
+  copy.schedules = counts.schedules();
+  copy.complete = complete;
+  return copy;
+}
 
 std::vector<OverviewSubject> OverviewSubjectsOf(const Plan& plan,
                                                 const std::vector<std::string>& names) {

@@ -10,6 +10,7 @@
 
 namespace dorvena {
 
+class DateCounts;
 class Plan;
 
 // A subject as the overview shows it: its name and its candidate days, the
@@ -34,6 +35,12 @@ struct ScheduleDateCounts {
   std::int64_t schedules = 0;
   bool complete = false;
 };
+
+// A copy of a Generate's counts over the subjects `names`, for the overview
+// to show while the plan changes and other runs count; complete unless the
+// run was stopped.
+ScheduleDateCounts CountsOfRun(const DateCounts& counts, std::vector<std::string> names,
+                               bool complete);
 
 struct OverviewChip {
   int subject = 0;  // slot, from 1

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "plan/plan.h"
+#include "reference/reference_search.h"
+#include "search/date_counts.h"
+#include "search/generate.h"
+#include "tests/support/formats.h"
+#include "tests/support/messages.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/search_reports.h"
 #include "ui/subject_colours.h"
 
 namespace dorvena {
@@ -173,6 +182,66 @@ TEST(Overview, TheOutlineFollowsTheSelectedSchedule) {
   const OverviewMonth shown = LayOutOverview(subjects, 2027, 1, 0, nullptr, &selected);
   EXPECT_EQ(DayOf(shown, Day(2027, 1, 4)).accessibleName,
             "2027. január 4., hétfő: A (kijelölt), B");
+}
+
+// Generate's counts as the overview shows them, against the schedules of the
+// reference search: every chip's count is the number of its schedules with
+// that subject on that day, and a chip is struck exactly when none has.
+TEST(Overview, ChipsCountTheReferenceSearchsSchedulesOnRandomPlans) {
+  const testing::ScratchFolder folder;
+  std::mt19937 random(41);
+  for (int seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    // Over 45 days from 1 March: March and April both hold dates.
+    const std::vector<testing::Subject> subjects = testing::RandomSubjects(random, 45);
+    const int n = static_cast<int>(subjects.size());
+    std::vector<std::string> names;
+    for (int k = 1; k <= n; ++k) names.push_back("Tárgy " + std::to_string(k));
+
+    testing::Recorder found;
+    SearchState state;
+    reference::RunSearch(testing::PlanOf(subjects), n, state, found);
+    std::map<std::pair<int, DaySerial>, std::int64_t> taken;
+    for (const testing::Report& report : found.reports) {
+      for (std::size_t k = 0; k < report.choice.size(); ++k) {
+        ++taken[{static_cast<int>(k) + 1, subjects[k].dates[report.choice[k] - 1]}];
+      }
+    }
+
+    Plan plan = testing::PlanOf(subjects);
+    plan.Restore(1);
+    testing::RecordingSink messages;
+    DateCounts counts;
+    GenerateRequest request{names, std::to_string(subjects[0].prepDays), folder.File("out.txt"),
+                            testing::DottedSettings(), &messages};
+    request.dateCounts = &counts;
+    Generate(plan, request);
+    const ScheduleDateCounts shown = CountsOfRun(counts, names, true);
+
+    std::vector<OverviewSubject> overviewSubjects;
+    for (int k = 0; k < n; ++k) overviewSubjects.push_back({names[k], subjects[k].dates});
+    std::size_t chips = 0;
+    for (const int month : {3, 4}) {
+      for (const OverviewDay& day : LayOutOverview(overviewSubjects, 2003, month, 0, &shown).days) {
+        for (const OverviewChip& chip : day.chips) {
+          ++chips;
+          const auto tally = taken.find({chip.subject, day.date});
+          const std::int64_t expected = tally == taken.end() ? 0 : tally->second;
+          ASSERT_TRUE(chip.count) << chip.name << " " << day.date;
+          EXPECT_EQ(*chip.count, expected) << chip.name << " " << day.date;
+          EXPECT_EQ(chip.struck, expected == 0) << chip.name << " " << day.date;
+        }
+      }
+    }
+    // Every subject's every distinct date has its chip.
+    std::size_t distinct = 0;
+    for (const testing::Subject& subject : subjects) {
+      std::vector<DaySerial> dates = subject.dates;
+      std::sort(dates.begin(), dates.end());
+      distinct += static_cast<std::size_t>(std::unique(dates.begin(), dates.end()) - dates.begin());
+    }
+    EXPECT_EQ(chips, distinct);
+  }
 }
 
 TEST(SubjectColours, EverySubjectReadsOnLightAndDarkAndNeighboursDiffer) {

@@ -182,6 +182,73 @@ class OverviewWindowTest : public QObject {
     QVERIFY(!CellOf(*overview, 8)->day().today);
   }
 
+  void aGenerateThatEndedCountsTheSchedulesOfEachChip() {
+    QTemporaryDir folder;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(TwoSubjects(run, folder.filePath("out.txt")));
+    OverviewWindow* overview = OpenOverview(run);
+    QVERIFY(overview);
+    QCOMPARE(ChipNames(*overview, 13), (QStringList{"A", "B"}));
+    WhenShown(run.program.resultsWindow(), [] {});
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    // A 13 with B 15, A 20 with B 13, A 20 with B 15.
+    QCOMPARE(ChipNames(*overview, 13), (QStringList{"A 1", "B 1"}));
+    QCOMPARE(ChipNames(*overview, 15), QStringList{"B 2"});
+    QCOMPARE(ChipNames(*overview, 20), QStringList{"A 2"});
+    QCOMPARE(SpokenName(CellOf(*overview, 13)),
+             QString("2003. január 13., hétfő: A (1 megoldás), B (1 megoldás)"));
+    QCOMPARE(SpokenName(CellOf(*overview, 15)->chips().front()), QString("B (2 megoldás)"));
+    QVERIFY(!Control<QLabel>(*overview, "overviewCountNote")->isVisible());
+    // A day marked since has no count, and the counts come when the window
+    // opens again.
+    QTest::mouseClick(Day(run.mainWindow, 27), Qt::LeftButton);
+    QCOMPARE(ChipNames(*overview, 27), QStringList{"B"});
+    overview->close();
+    QVERIFY(OpenOverview(run));
+    QCOMPARE(ChipNames(*overview, 15), QStringList{"B 2"});
+    // Six days for B: A 13 with B 27, A 20 with B 13 or 27; no schedule
+    // takes B on the 15th, which is struck through.
+    TypeInto(Control<QLineEdit>(run.mainWindow, "prepDaysBox"), "6");
+    WhenShown(run.program.resultsWindow(), [] {});
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(ChipNames(*overview, 15), QStringList{"B 0"});
+    QVERIFY(CellOf(*overview, 15)->chips().front()->chip().struck);
+    QCOMPARE(ChipNames(*overview, 27), QStringList{"B 2"});
+    for (int day : {13, 20, 27}) {
+      for (OverviewChipButton* chip : CellOf(*overview, day)->chips())
+        QVERIFY(!chip->chip().struck);
+    }
+  }
+
+  void aStoppedGenerateSaysHowManySchedulesItCounted() {
+    QTemporaryDir folder;
+    const QString planFile = folder.filePath("many.plan");
+    QVERIFY(WriteBytes(planFile, ManySchedulesPlan()));
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(run.AddSubjectsWritingTo({}, folder.filePath("out.txt")));
+    QVERIFY(run.Load(planFile));
+    OverviewWindow* overview = OpenOverview(run);
+    QVERIFY(overview);
+    WhenModalActive([](QWidget* modal) {
+      if (auto* window = qobject_cast<ProgressWindow*>(modal))
+        QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+    });
+    int rows = 0;
+    ResultsWindow& results = run.program.resultsWindow();
+    WhenShown(results, [&] { rows = Control<TextGrid>(results, "grid")->model()->rowCount(); });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QVERIFY(rows > 1);
+    auto* note = Control<QLabel>(*overview, "overviewCountNote");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QString("az első %1 megoldás alapján").arg(rows - 1));
+    // None struck: a later schedule may still take any day.
+    for (auto* cell : overview->findChildren<OverviewDayCell*>("overviewDay")) {
+      for (OverviewChipButton* chip : cell->chips()) QVERIFY(!chip->chip().struck);
+    }
+  }
+
   void theResultsWindowsSelectionIsOutlined() {
     QTemporaryDir folder;
     Run run;
@@ -194,7 +261,9 @@ class OverviewWindowTest : public QObject {
       for (auto* cell : overview->findChildren<OverviewDayCell*>("overviewDay")) {
         for (OverviewChipButton* chip : cell->chips()) {
           if (chip->chip().outlined)
-            found.append(QString("%1 %2").arg(chip->text()).arg(cell->day().day));
+            found.append(QString("%1 %2")
+                             .arg(QString::fromStdString(chip->chip().name))
+                             .arg(cell->day().day));
         }
       }
       found.sort();
@@ -213,7 +282,8 @@ class OverviewWindowTest : public QObject {
     // Schedules: A 13 with B 15, A 20 with B 13, A 20 with B 15.
     QCOMPARE(first, (QStringList{"A 13", "B 15"}));
     QCOMPARE(second, (QStringList{"A 20", "B 13"}));
-    QCOMPARE(spoken, QStringList{"2003. január 13., hétfő: A, B (kijelölt)"});
+    QCOMPARE(spoken,
+             QStringList{"2003. január 13., hétfő: A (1 megoldás), B (1 megoldás, kijelölt)"});
     QCOMPARE(outlined(), QStringList());
   }
 };
