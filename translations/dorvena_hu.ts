@@ -869,6 +869,33 @@
     </message>
 </context>
 <context>
+    <name>Timeline</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vizsga: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>felkészülés: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 megoldás: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (eltér: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolLocale</name>
     <message>
         <source>A területi beállításokat olvasó modul nem tölthető be: %1</source>
@@ -1317,6 +1344,10 @@
         <source>%1 megoldás</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Idővonal</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::SettingsWindow</name>
@@ -1412,6 +1443,13 @@
     </message>
     <message>
         <source>A sorrend számít: egy tantárgy felkészülési napjai az előtte állóktól választják el.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dorvena::TimelineWidget</name>
+    <message>
+        <source>Idővonal</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -129,7 +129,11 @@ OverviewDayCell::OverviewDayCell(QWidget* parent)
 
 void OverviewDayCell::setDay(const OverviewDay& day, std::int64_t schedules) {
   day_ = day;
-  for (OverviewChipButton* chip : chips_) chip->deleteLater();
+  // Hidden now: deleted only once the event loop runs, they would still be drawn.
+  for (OverviewChipButton* chip : chips_) {
+    chip->hide();
+    chip->deleteLater();
+  }
   chips_.clear();
   delete chipsLayout_->takeAt(chipsLayout_->count() - 1);  // the stretch
   while (QLayoutItem* item = chipsLayout_->takeAt(0)) delete item;

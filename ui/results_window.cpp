@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <algorithm>
@@ -25,8 +27,10 @@
 #include "results/results_store.h"
 #include "search/prep_days_rule.h"
 #include "spreadsheet/results_csv.h"
+#include "ui/overview_window.h"
 #include "ui/print_choice_window.h"
 #include "ui/results_layout.h"
+#include "ui/timeline_widget.h"
 
 namespace dorvena {
 
@@ -106,8 +110,22 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
   SetUpOrder();
   SetUpButtons();
   SetUpFixes();
+  SetUpTimeline();
   SetTabOrder();
   ConnectHandlers();
+}
+
+void ResultsWindow::SetUpTimeline() {
+  timelineArea_ = new QScrollArea(this);
+  timelineArea_->setObjectName("timelineArea");
+  timelineArea_->setAccessibleName(tr("Idővonal"));
+  timelineArea_->setFrameShape(QFrame::NoFrame);
+  timelineArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  timelineArea_->setFocusPolicy(Qt::NoFocus);
+  today_ = SystemToday;
+  timeline_ = new TimelineWidget;
+  timelineArea_->setWidget(timeline_);
+  connect(this, &ResultsWindow::selectionShown, this, [this] { ShowTimeline(); });
 }
 
 void ResultsWindow::SetUpGrid() {
@@ -198,14 +216,15 @@ void ResultsWindow::SetUpFixes() {
 
 void ResultsWindow::SetTabOrder() {
   // Tab goes the way the window reads: order, its days, schedules, Export…,
-  // the row below it, Ok.
+  // the row below it, the timeline, Ok.
   setTabOrder(orderSelector_, crowdWindowBox_);
   setTabOrder(crowdWindowBox_, grid_);
   setTabOrder(grid_, exportButton_);
   setTabOrder(exportButton_, printButton_);
   setTabOrder(printButton_, pdfButton_);
   setTabOrder(pdfButton_, csvButton_);
-  setTabOrder(csvButton_, okButton_);
+  setTabOrder(csvButton_, timeline_);
+  setTabOrder(timeline_, okButton_);
 }
 
 void ResultsWindow::ConnectHandlers() {
@@ -287,6 +306,22 @@ void ResultsWindow::ShowRetakeNote() {
       retakeNote_->fontMetrics().elidedText(note, Qt::ElideRight, retakeNote_->width()));
   retakeNote_->setToolTip(note);
   retakeNote_->setAccessibleName(note);
+}
+
+void ResultsWindow::ShowTimeline() {
+  TimelineSchedule schedule;
+  if (view_.shownSchedules() > 0 && results_.ColumnCount() > 0) {
+    schedule.number = SelectedRow();
+    const std::vector<CalendarExam> exams = view_.ExamsOf(schedule.number);
+    const std::vector<int>& prepDays = results_.prepDays();
+    for (std::size_t k = 0; k < exams.size(); ++k) {
+      schedule.exams.push_back({static_cast<int>(k) + 1, exams[k].subject, exams[k].date,
+                                k < prepDays.size() ? prepDays[k] : 0});
+    }
+  }
+  timeline_->setTimeline(schedule.exams.empty() ? Timeline{}
+                                                : LayOutTimeline({schedule}, today_()));
+  LayOutTimelineArea();
 }
 
 void ResultsWindow::Export() {
@@ -556,15 +591,37 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
   if (grid_->model() == resultsModel_) LayOut();
 }
 
+void ResultsWindow::LayOutTimelineArea() {
+  if (timeline_->timeline().days.empty()) {
+    timelineArea_->hide();
+    return;
+  }
+  // Below the file buttons, as wide as the window lets it be.
+  const int top = csvButton_->geometry().bottom() + 8;
+  timelineArea_->setGeometry(retakeNote_->x(), top, std::max(1, width() - retakeNote_->x() - 8),
+                             TimelineHeight());
+  timelineArea_->show();
+}
+
+int ResultsWindow::TimelineHeight() const {
+  if (timeline_->timeline().days.empty()) return 0;
+  return timeline_->sizeHint().height() +
+         timelineArea_->horizontalScrollBar()->sizeHint().height() + 2;
+}
+
 void ResultsWindow::LayOut() {
   const int noteHeight = retakeNote_->fontMetrics().height();
-  ResultsLayout layout = LayOutResults(width(), height(), results_.Width(), 0);
+  // The timeline takes its height at the bottom; the rest is laid out as
+  // the window would be without it.
+  const int timelineBlock = TimelineHeight() > 0 ? TimelineHeight() + 8 : 0;
+  const int above = height() - timelineBlock;
+  ResultsLayout layout = LayOutResults(width(), above, results_.Width(), 0);
   const int barHeight = LayOutFixBar(layout.barWidth);
-  layout = LayOutResults(width(), height(), results_.Width(), 0, barHeight, noteHeight);
+  layout = LayOutResults(width(), above, results_.Width(), 0, barHeight, noteHeight);
   // A tall bar needs a taller window; laid out as that already, whenever the
   // window system resizes it.
-  setMinimumHeight(layout.leastClientHeight);
-  const int clientHeight = std::max(height(), layout.leastClientHeight);
+  setMinimumHeight(layout.leastClientHeight + timelineBlock);
+  const int clientHeight = std::max(above, layout.leastClientHeight);
   layout = LayOutResults(width(), clientHeight, results_.Width(), 0, barHeight, noteHeight);
   // Whether the rows need a vertical scroll bar depends on the grid's height.
   grid_->resize(grid_->width(), layout.gridHeight);
@@ -580,8 +637,10 @@ void ResultsWindow::LayOut() {
   csvButton_->move(layout.okLeft + 160, layout.okTop + 30);
   // Under the grid, as wide as the window lets it be.
   retakeNote_->setGeometry(layout.gridLeft, layout.noteTop,
-                           std::max(1, width() - layout.gridLeft - 8), noteHeight);
+                           std::max(1, width() - layout.gridLeft - 8),
+                           retakeNote_->fontMetrics().height());
   ShowRetakeNote();
+  LayOutTimelineArea();
 }
 
 }  // namespace dorvena

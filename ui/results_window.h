@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace dorvena {
@@ -25,6 +26,7 @@ namespace dorvena {
 class PrintChoiceWindow;
 class ResultsStore;
 class TextGrid;
+class TimelineWidget;
 
 // The results window, shown modally after a Generate that found schedules.
 // Its grid shows the store it is given, which the last Generate filled.
@@ -69,6 +71,8 @@ class ResultsWindow : public QDialog {
   // Subject k + 1's date in the selected schedule (the first when none is);
   // none while the window is closed.
   std::vector<DaySerial> selectedDates() const;
+  // What "today" is for the timeline; the system's date unless a test sets it.
+  void setToday(std::function<DaySerial()> today) { today_ = std::move(today); }
 
  signals:
   // The window opened or closed, or its selected schedule changed.
@@ -106,6 +110,10 @@ class ResultsWindow : public QDialog {
   // Nothing when the user cancels.
   std::optional<PrintTable> AskWhatToPrint();
   void ShowRetakeNote();
+  void ShowTimeline();
+  void SetUpTimeline();
+  void LayOutTimelineArea();
+  int TimelineHeight() const;
 
   const ResultsStore& results_;
   ResultsView view_;
@@ -118,6 +126,9 @@ class ResultsWindow : public QDialog {
   QSpinBox* crowdWindowBox_;
   QLabel* retakeNote_;
   QLabel* incompleteNote_;
+  // Below the file buttons, the selected schedule over the exam period.
+  QScrollArea* timelineArea_;
+  TimelineWidget* timeline_;
   QPushButton* exportButton_;
   QWidget* fixBar_;
   QLabel* shownCountLabel_;
@@ -134,6 +145,7 @@ class ResultsWindow : public QDialog {
   FileDialog csvDialog_{this, FileDialog::Kind::Save};
   std::function<std::string()> planFileName_;
   bool open_ = false;
+  std::function<DaySerial()> today_;
   // The width FitWidthToColumns last gave; any other is the user's.
   int fittedWidth_ = 0;
 };

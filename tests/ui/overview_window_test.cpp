@@ -1,6 +1,7 @@
 #include "ui/overview_window.h"
 
 #include "tests/ui/window_test_support.h"
+#include "ui/timeline_widget.h"
 
 namespace dorvena::window_tests {
 
@@ -247,6 +248,34 @@ class OverviewWindowTest : public QObject {
     for (auto* cell : overview->findChildren<OverviewDayCell*>("overviewDay")) {
       for (OverviewChipButton* chip : cell->chips()) QVERIFY(!chip->chip().struck);
     }
+  }
+
+  void theTimelineDescribesTheSelectedSchedule() {
+    QTemporaryDir folder;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(TwoSubjects(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QString name, first, second, tip;
+    int days = 0;
+    WhenShown(results, [&] {
+      auto* timeline = Control<TimelineWidget>(results, "timeline");
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(timeline);
+      name = spoken->text(QAccessible::Name);
+      first = spoken->text(QAccessible::Description);
+      Control<TextGrid>(results, "grid")->selectRow(2);
+      second = spoken->text(QAccessible::Description);
+      days = static_cast<int>(timeline->timeline().days.size());
+      tip = QString::fromStdString(timeline->timeline().toolTips[0]);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(name, QString("Idővonal"));
+    // Without a selection the first schedule: A on the 13th, B on the 15th.
+    QCOMPARE(first, QString("2003. január 13., hétfő: A; 2003. január 15., szerda: B"));
+    QCOMPARE(second, QString("2003. január 13., hétfő: B; 2003. január 20., hétfő: A"));
+    // From B's first preparation day, the 11th, to the 20th.
+    QCOMPARE(days, 10);
+    QCOMPARE(tip, QString("2003. január 11., szombat: felkészülés: B"));
   }
 
   void theResultsWindowsSelectionIsOutlined() {

@@ -479,10 +479,11 @@ class ResultsWindowTest : public QObject {
     }
     ResultsWindow& results = run.program.resultsWindow();
     QSize before;
-    QRect bar, grid, note, ok, csv;
+    QRect bar, grid, note, ok, csv, timeline;
     int fixed = 0;
     WhenShown(results, [&] {
       before = results.size();
+      timeline = Control<QWidget>(results, "timelineArea")->geometry();
       // The window opens wide enough for the measures; the bar wraps at the
       // designed width.
       results.resize(kResultsClientWidth, kResultsClientHeight);
@@ -501,7 +502,8 @@ class ResultsWindowTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(mainWindow, "generateButton"), Qt::LeftButton);
     QCOMPARE(errors.texts, QStringList());
     QVERIFY(before.width() > kResultsClientWidth);
-    QCOMPARE(before.height(), kResultsClientHeight);
+    // The timeline below the file buttons adds its height to the designed one.
+    QCOMPARE(before.height(), kResultsClientHeight + timeline.height() + 8);
     QCOMPARE(fixed, 3);
     QVERIFY2(bar.height() >= 3 * 24 + 2 * kResultsBarGap, "three lines of fixes");
     QVERIFY(grid.top() > bar.bottom());
@@ -817,9 +819,9 @@ class ResultsWindowTest : public QObject {
       results.activateWindow();
       if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      for (int i = 0; i < 9 && QApplication::focusWidget(); ++i) {
+      for (int i = 0; i < 10 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
-        if (i < 8) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (i < 9) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
@@ -842,7 +844,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(labelText, QString("&Sorrend:"));
     QCOMPARE(tabs,
              (QStringList{"orderSelector", "crowdWindowBox", "grid", "exportButton", "printButton",
-                          "pdfButton", "csvButton", "okButton", "orderSelector"}));
+                          "pdfButton", "csvButton", "timeline", "okButton", "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",
