@@ -232,9 +232,15 @@ class OverviewWindowTest : public QObject {
     QVERIFY(run.Load(planFile));
     OverviewWindow* overview = OpenOverview(run);
     QVERIFY(overview);
+    // The output would pass 1 GiB: yes to the question, then Leállítás.
     WhenModalActive([](QWidget* modal) {
-      if (auto* window = qobject_cast<ProgressWindow*>(modal))
-        QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box && box->objectName() == "largeOutputBox")
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      WhenModalActive([](QWidget* progress) {
+        if (auto* window = qobject_cast<ProgressWindow*>(progress))
+          QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+      });
     });
     int rows = 0;
     ResultsWindow& results = run.program.resultsWindow();
