@@ -31,8 +31,9 @@ struct SearchTuning {
   // A subtree's nodes without a schedule before it is asked about, where the scouts start too:
   // a search shorter than that is over before the solver has read the plan.
   static constexpr std::int64_t kSolverAfterNodes = kScoutAfterNodes;
-  // A call may take a conflict per this many nodes of the budget, at least the least: a conflict
-  // costs about as much as a few nodes, and fewer than that proves little.
+  // A call may take a conflict per this many nodes of the budget, at least the least. Not tuned
+  // yet: on W9 a conflict cost 10 to 15 us, some 50 nodes, and no call within these limits
+  // proved a subtree empty.
   static constexpr std::int64_t kNodesPerConflict = 4;
   static constexpr std::int64_t kLeastSolverConflicts = 1000;
 
