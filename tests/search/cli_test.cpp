@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1154,11 +1155,6 @@ TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
       {"--order into a pipe",
        tool + "--order gap " + Quoted(plan) + " /dev/stdout | cat >" + Quoted(got),
        chosen + message},
-      // The reader stops at the first end of file it sees.
-      {"--order into a FIFO",
-       "cat " + Quoted(fifo) + " >" + Quoted(got) + " & " + tool + "--order gap " + Quoted(plan) +
-           " " + Quoted(fifo) + " >/dev/null && wait",
-       chosen},
       {"appended",
        "echo kept >" + Quoted(got) + " && " + tool + Quoted(plan) + " /dev/stdout >>" + Quoted(got),
        "kept\n" + found + message},
@@ -1177,6 +1173,27 @@ TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     EXPECT_EQ(Bytes(got), c.bytes);
   }
+  // A FIFO whose reader stops at the first end of file it sees. The reader is
+  // open before the tool starts, as one with no reader yet is refused at once.
+  SCOPED_TRACE("--order into a FIFO");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string received;
+  std::thread readUntilFirstEnd([&] {
+    // A hang-up is told only once a writer has come and gone.
+    for (pollfd wait{reader, POLLIN, 0}; ::poll(&wait, 1, 20'000) > 0; wait.revents = 0) {
+      char block[4096];
+      const ssize_t bytes = ::read(reader, block, sizeof block);
+      if (bytes > 0) received.append(block, static_cast<std::size_t>(bytes));
+      else if (bytes == 0 || errno != EAGAIN) break;
+    }
+    ::close(reader);
+  });
+  const int status = std::system(
+      (tool + "--order gap " + Quoted(plan) + " " + Quoted(fifo) + " >/dev/null").c_str());
+  readUntilFirstEnd.join();
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_EQ(received, chosen);
 }
 
 // A stream cannot keep the found order for a stop after the search, as a
