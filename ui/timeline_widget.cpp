@@ -83,8 +83,13 @@ void TimelinePicture::Paint(QPainter& painter, QPointF topLeft) const {
     }
     painter.setPen(text);
     if (day.monthStart) {
-      painter.drawText(QRectF(left + 2, 0, right - left, lineHeight_),
-                       Qt::AlignLeft | Qt::AlignVCenter, Text(day.monthName));
+      // A month's name keeps to its own days, so a strip that starts a day or
+      // two before a month does not write two names over each other.
+      std::size_t next = i + 1;
+      while (next < timeline_.days.size() && !timeline_.days[next].monthStart) ++next;
+      const double room = dayWidth_ * static_cast<double>(next - i) - 4;
+      painter.drawText(QRectF(left + 2, 0, room, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(font_).elidedText(Text(day.monthName), Qt::ElideRight, room));
       painter.setPen(QPen(text, 1));
       painter.drawLine(QPointF(left, 0), QPointF(left, bottom));
     }
