@@ -144,13 +144,13 @@ void CheckDateUse(const std::vector<Subject>& plan, const DateUse& use,
     if (!none.days.empty()) unused.push_back(none);
     if (distinct.size() > 1 && taken.size() == 1) inEvery.push_back({none.subject, taken});
   }
-  const auto Same = [](const std::vector<SubjectDays>& a, const std::vector<SubjectDays>& b) {
+  const auto same = [](const std::vector<SubjectDays>& a, const std::vector<SubjectDays>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
       return x.subject == y.subject && x.days == y.days;
     });
   };
-  EXPECT_TRUE(Same(use.unused, unused));
-  EXPECT_TRUE(Same(use.inEvery, inEvery));
+  EXPECT_TRUE(same(use.unused, unused));
+  EXPECT_TRUE(same(use.inEvery, inEvery));
 }
 
 // What the diagnosis says of a plan, checked against the search.
