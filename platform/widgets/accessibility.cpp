@@ -12,6 +12,8 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/drop_down.h"
 #include "platform/widgets/spin_arrows.h"
+#include "platform/widgets/text_grid.h"
+#include "platform/widgets/text_grid_accessible.h"
 
 namespace dorvena {
 
@@ -215,6 +217,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* box = qobject_cast<EditableDropDown*>(object)) return new DropDownAccessible(box);
   if (auto* list = qobject_cast<DropDownList*>(object)) return new DropDownAccessible(list);
   if (auto* arrows = qobject_cast<SpinArrows*>(object)) return new SpinArrowsAccessible(arrows);
+  // The grid has no Q_OBJECT of its own to be cast by.
+  if (auto* grid = dynamic_cast<TextGrid*>(object)) return NewTextGridAccessible(grid);
   return nullptr;
 }
 

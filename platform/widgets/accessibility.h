@@ -4,10 +4,11 @@ class QWidget;
 
 namespace dorvena {
 
-// Screen readers see the drop-downs and the spin arrows as what they are.
-// Qt on Linux names a combo box after its text, not its accessible
-// name, and picks no entry when a reader selects one; and it has nothing to
-// say about a pair of arrow buttons. Installed once, by the application.
+// Screen readers see the drop-downs, the spin arrows and the text grid as
+// what they are. Qt on Linux names a combo box after its text, not its
+// accessible name, and picks no entry when a reader selects one; it has
+// nothing to say about a pair of arrow buttons; and it counts the grid's
+// fixed row as the table's first. Installed once, by the application.
 void InstallAccessibility();
 
 // A window that works as a dialog without being a QDialog (it takes turns
