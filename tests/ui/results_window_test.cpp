@@ -795,6 +795,93 @@ class ResultsWindowTest : public QObject {
              QString::fromUtf8("A: 1/1/03 ×|512 / 4") + group + QString::fromUtf8("096 megoldás"));
   }
 
+  // The grid's subject and measure names are its column headers to a screen
+  // reader, not its first row: the table has as many rows as schedules, and
+  // its row r is the r-th schedule's, in what it holds, selects and focuses.
+  void screenReadersCountTheSchedulesAsTheGridsRows() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    int rows = -1, columns = -1;
+    QStringList first, last, headers, headerRoles, described, rowNames, cellPlaces;
+    bool pastTheEnd = true;
+    QList<int> clickedRows, pickedRows, toggledRows;
+    int focusedRow = -1;
+    QStringList selectedTexts;
+    WhenShown(results, [&] {
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      QAbstractItemModel* cells = grid->model();
+      QAccessibleInterface* gridAccessible = QAccessible::queryAccessibleInterface(grid);
+      QAccessibleTableInterface* table = gridAccessible->tableInterface();
+      if (!table) return;
+      rows = table->rowCount();
+      columns = table->columnCount();
+      for (int column = 0; column < columns; ++column) {
+        first.append(table->cellAt(0, column)->text(QAccessible::Name));
+        last.append(table->cellAt(rows - 1, column)->text(QAccessible::Name));
+        const auto headerCells =
+            table->cellAt(0, column)->tableCellInterface()->columnHeaderCells();
+        for (QAccessibleInterface* header : headerCells) {
+          headers.append(header->text(QAccessible::Name));
+          headerRoles.append(QString::number(header->role()));
+        }
+        described.append(table->columnDescription(column));
+      }
+      pastTheEnd = table->cellAt(rows, 0) != nullptr;
+      rowNames = {table->rowDescription(0), table->rowDescription(rows - 1)};
+      for (const auto& [row, column] : {std::pair{0, 0}, {3, 1}, {5, 5}}) {
+        QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+        cellPlaces.append(QString("%1,%2").arg(cell->rowIndex()).arg(cell->columnIndex()));
+      }
+
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(cells->index(3, 1)).center());
+      clickedRows = table->selectedRows();
+      for (QAccessibleInterface* cell : table->selectedCells()) {
+        selectedTexts.append(cell->text(QAccessible::Name));
+      }
+      QAccessibleInterface* current = gridAccessible->focusChild();
+      if (current) focusedRow = current->tableCellInterface()->rowIndex();
+
+      // A reader's choice of a row, or of a cell's toggle, selects as a click.
+      table->selectRow(4);
+      pickedRows = {table->selectedRows().value(0, -1), grid->currentIndex().row()};
+      table->cellAt(1, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      toggledRows = {table->selectedRows().value(0, -1), grid->currentIndex().row(),
+                     table->isRowSelected(1) ? 1 : 0,
+                     table->cellAt(1, 3)->state().selected ? 1 : 0};
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+
+    const QStringList names{"Math",
+                            "Physics",
+                            QString::fromUtf8("Legkisebb szünet"),
+                            QString::fromUtf8("Időtartam"),
+                            QString::fromUtf8("Legzsúfoltabb 7 nap"),
+                            QString::fromUtf8("Ismétlés nélkül")};
+    QCOMPARE(rows, 6);
+    QCOMPARE(columns, 6);
+    // Found order: (1, 5) first, (15, 20) last, each with its measures.
+    QCOMPARE(first, (QStringList{"1/1/03", "1/5/03", "4", "5", "2", "0"}));
+    QCOMPARE(last, (QStringList{"1/15/03", "1/20/03", "5", "6", "2", "2"}));
+    QCOMPARE(headers, names);
+    QCOMPARE(headerRoles, QStringList(6, QString::number(QAccessible::ColumnHeader)));
+    QCOMPARE(described, names);
+    QVERIFY(!pastTheEnd);
+    QCOMPARE(rowNames,
+             (QStringList{QString::fromUtf8("1. megoldás"), QString::fromUtf8("6. megoldás")}));
+    QCOMPARE(cellPlaces, (QStringList{"0,0", "3,1", "5,5"}));
+    // The click on the third schedule: the whole row selected, its cell focused.
+    QCOMPARE(clickedRows, QList<int>{2});
+    QCOMPARE(selectedTexts, (QStringList{"1/10/03", "1/5/03", "5", "6", "2", "1"}));
+    QCOMPARE(focusedRow, 2);
+    QCOMPARE(pickedRows, (QList<int>{4, 5}));
+    QCOMPARE(toggledRows, (QList<int>{1, 2, 1, 1}));
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
