@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "platform/widgets/text_grid.h"
@@ -145,44 +146,37 @@ class TextGridCell : public QAccessibleInterface,
   QPersistentModelIndex index_;
 };
 
-// The children are numbered as the view numbers them in its focus and
-// selection events, its headers hidden: the model's row times its columns
-// plus the column, the fixed row's cells first.
+// A cell's place, its child's number, is as the view numbers it in its focus
+// and selection events, its headers hidden: the model's row times its
+// columns plus the column, the fixed row's cells first.
 class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit TextGridAccessible(TextGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
   ~TextGridAccessible() override { ForgetCells(); }
 
-  int childCount() const override { return ModelRows() * ModelColumns(); }
+  // A child's number is an int, which the cells of many rows and columns
+  // pass: those are reached by their row and column alone.
+  int childCount() const override {
+    return static_cast<int>(std::min<qint64>(Places(), std::numeric_limits<int>::max()));
+  }
   QAccessibleInterface* child(int index) const override {
-    const int columns = ModelColumns();
-    if (index < 0 || index >= childCount()) return nullptr;
-    const QModelIndex cell =
-        Grid()->model()->index(index / columns, index % columns, Grid()->rootIndex());
-    const auto found = cells_.find(index);
-    if (found != cells_.end()) {
-      auto* known = static_cast<TextGridCell*>(QAccessible::accessibleInterface(found->second));
-      if (known && known->shows(cell)) return known;
-      QAccessible::deleteAccessibleInterface(found->second);
-      cells_.erase(found);
-    }
-    auto* made = new TextGridCell(Grid(), cell);
-    cells_[index] = QAccessible::registerAccessibleInterface(made);
-    return made;
+    return index >= 0 && index < childCount() ? CellAt(index) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (const auto& [index, id] : cells_) {
-      if (QAccessible::accessibleInterface(id) == child) return index;
+    for (const auto& [place, id] : cells_) {
+      if (QAccessible::accessibleInterface(id) == child) {
+        return place < childCount() ? static_cast<int>(place) : -1;
+      }
     }
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QModelIndex cell = Grid()->indexAt(Grid()->viewport()->mapFromGlobal(QPoint(x, y)));
-    return cell.isValid() ? child(ChildIndex(cell)) : nullptr;
+    return cell.isValid() ? CellAt(Place(cell)) : nullptr;
   }
   QAccessibleInterface* focusChild() const override {
     const QModelIndex current = Grid()->currentIndex();
-    return current.isValid() ? child(ChildIndex(current)) : nullptr;
+    return current.isValid() ? CellAt(Place(current)) : nullptr;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -193,7 +187,7 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-    return child((row + HeaderRows(*Grid())) * ModelColumns() + column);
+    return CellAt(static_cast<qint64>(row + HeaderRows(*Grid())) * ModelColumns() + column);
   }
   int rowCount() const override { return ModelRows() - HeaderRows(*Grid()); }
   int columnCount() const override { return ModelColumns(); }
@@ -207,7 +201,7 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   int selectedCellCount() const override { return static_cast<int>(SelectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
     QList<QAccessibleInterface*> cells;
-    for (const QModelIndex& index : SelectedCells()) cells.append(child(ChildIndex(index)));
+    for (const QModelIndex& index : SelectedCells()) cells.append(CellAt(Place(index)));
     return cells;
   }
   int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
@@ -297,8 +291,24 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   TextGrid* Grid() const { return static_cast<TextGrid*>(widget()); }
   int ModelRows() const { return Grid()->model()->rowCount(Grid()->rootIndex()); }
   int ModelColumns() const { return Grid()->model()->columnCount(Grid()->rootIndex()); }
-  int ChildIndex(const QModelIndex& index) const {
-    return index.row() * ModelColumns() + index.column();
+  qint64 Places() const { return static_cast<qint64>(ModelRows()) * ModelColumns(); }
+  qint64 Place(const QModelIndex& index) const {
+    return static_cast<qint64>(index.row()) * ModelColumns() + index.column();
+  }
+  QAccessibleInterface* CellAt(qint64 place) const {
+    const int columns = ModelColumns();
+    const QModelIndex cell = Grid()->model()->index(
+        static_cast<int>(place / columns), static_cast<int>(place % columns), Grid()->rootIndex());
+    const auto found = cells_.find(place);
+    if (found != cells_.end()) {
+      auto* known = static_cast<TextGridCell*>(QAccessible::accessibleInterface(found->second));
+      if (known && known->shows(cell)) return known;
+      QAccessible::deleteAccessibleInterface(found->second);
+      cells_.erase(found);
+    }
+    auto* made = new TextGridCell(Grid(), cell);
+    cells_[place] = QAccessible::registerAccessibleInterface(made);
+    return made;
   }
   QModelIndexList SelectedCells() const {
     QModelIndexList cells = Grid()->selectionModel()->selectedIndexes();
@@ -318,11 +328,11 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
     return Grid()->model()->index(row, Grid()->hasFixedColumn() ? 1 : 0, Grid()->rootIndex());
   }
   void ForgetCells() {
-    for (const auto& [index, id] : cells_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [place, id] : cells_) QAccessible::deleteAccessibleInterface(id);
     cells_.clear();
   }
 
-  mutable std::map<int, QAccessible::Id> cells_;
+  mutable std::map<qint64, QAccessible::Id> cells_;
 };
 
 }  // namespace

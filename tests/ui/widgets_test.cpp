@@ -70,6 +70,11 @@ void PressOkWhenActive(ModalSeen& seen) {
 class PlacesModel : public QAbstractTableModel {
  public:
   PlacesModel(int rows, int columns) : rows_(rows), columns_(columns) {}
+  void setRowCount(int rows) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+  }
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : rows_;
   }
@@ -548,6 +553,61 @@ class WidgetsTest : public QObject {
     QCOMPARE(seen.text, QString("Please write output filename!"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  // To a screen reader the fixed row is the column headers, not a row; a
+  // grid of one row has none. The cells of rows whose places pass an int are
+  // still reached by row and column.
+  void gridTableCountsTheRowsBelowItsFixedRow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("tableRows");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("a fixed row") << 3 << 2 << 2 << "0:1";
+    QTest::newRow("one row, all cells") << 1 << 2 << 1 << "";
+    QTest::newRow("more cells than an int counts") << 3'000'000 << 1000 << 2'999'999 << "0:999";
+  }
+  void gridTableCountsTheRowsBelowItsFixedRow() {
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, tableRows);
+    QFETCH(QString, header);
+    PlacesModel model(rows, columns);
+    TextGrid grid;
+    grid.setModel(&model);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    QVERIFY(table->tableInterface());
+    QCOMPARE(table->tableInterface()->rowCount(), tableRows);
+    QCOMPARE(table->tableInterface()->columnCount(), columns);
+    QVERIFY(table->childCount() > 0);
+    QVERIFY(table->child(table->childCount() - 1));
+
+    const int headerRows = rows - tableRows;
+    const int lastRow = tableRows - 1, lastColumn = columns - 1;
+    QAccessibleInterface* last = table->tableInterface()->cellAt(lastRow, lastColumn);
+    QVERIFY(last);
+    QCOMPARE(last->text(QAccessible::Name),
+             QString("%1:%2").arg(lastRow + headerRows).arg(lastColumn));
+    QCOMPARE(last->role(), QAccessible::Cell);
+    QCOMPARE(last->tableCellInterface()->rowIndex(), lastRow);
+    QCOMPARE(last->tableCellInterface()->columnIndex(), lastColumn);
+    QCOMPARE(last->parent(), table);
+    QVERIFY(!table->tableInterface()->cellAt(tableRows, 0));
+    QStringList headers;
+    for (QAccessibleInterface* cell : last->tableCellInterface()->columnHeaderCells()) {
+      headers.append(cell->text(QAccessible::Name));
+      QCOMPARE(cell->role(), QAccessible::ColumnHeader);
+    }
+    QCOMPARE(headers, header.isEmpty() ? QStringList() : QStringList{header});
+
+    // A reset of the model, one row more, which gives a grid of one row its
+    // fixed row: the reader's cells follow it.
+    model.setRowCount(rows + 1);
+    QCOMPARE(table->tableInterface()->rowCount(), rows);
+    QAccessibleInterface* added = table->tableInterface()->cellAt(rows - 1, lastColumn);
+    QVERIFY(added);
+    QCOMPARE(added->text(QAccessible::Name), QString("%1:%2").arg(rows).arg(lastColumn));
+    QCOMPARE(added->tableCellInterface()->columnHeaderCells().size(), 1);
   }
 
   void gridKeepsItsFixedRowAndColumnInPlace() {
