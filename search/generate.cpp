@@ -21,13 +21,14 @@ namespace {
 class ScheduleWriter final : public SearchReports {
  public:
   ScheduleWriter(ScheduleOutput& output, const std::vector<std::vector<std::string>>& dateTexts,
-                 std::atomic<std::int64_t>* found, GenerateProgress* progress)
+                 std::atomic<std::int64_t>* found, GenerateProgress* progress,
+                 const ScheduleCount* count)
       : output_(output),
         found_(found),
         progress_(progress),
         out_(output.out),
         lines_(dateTexts),
-        position_(CountsOf(dateTexts)) {}
+        position_(CountsOf(dateTexts), count) {}
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
     const std::string_view line = lines_.Line(choice);
@@ -39,7 +40,7 @@ class ScheduleWriter final : public SearchReports {
     if (progress_) {
       written_ += line.size();
       progress_->bytes.store(written_, std::memory_order_relaxed);
-      progress_->share.store(position_.ShareBefore(choice), std::memory_order_relaxed);
+      progress_->share.store(position_.Share(number, choice), std::memory_order_relaxed);
     }
   }
 
@@ -68,7 +69,7 @@ class ProgramEngine final : public GenerateEngine {
   void Search(const Plan& plan, const GenerateRequest& request,
               std::vector<std::vector<std::string>> dateTexts, ScheduleOutput& output,
               SearchState& state) const override {
-    ScheduleWriter writer(output, dateTexts, request.found, request.progress);
+    ScheduleWriter writer(output, dateTexts, request.found, request.progress, request.count);
     // The writer has its own copy; a plan of many dates must not hold two.
     dateTexts.clear();
     SearchOptions options;

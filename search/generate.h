@@ -69,6 +69,9 @@ struct GenerateRequest {
   // How far the search has got and the bytes written, for a progress
   // display. May be null.
   GenerateProgress* progress = nullptr;
+  // The count made of this plan just before, when there was one: the share
+  // done goes by it. May be null.
+  const ScheduleCount* count = nullptr;
 };
 
 // Where the schedules of a run go: their lines to the output file, each

@@ -135,13 +135,38 @@ class GroupCount {
   Tally CountAll(Clock& clock, std::size_t memoBudget) {
     memoBudget_ = memoBudget;
     memo_.clear();
+    // A member alone has one schedule under each candidate.
+    firstCounts_.assign(static_cast<std::size_t>(Candidates(0)), size_ == 1 ? 1 : 0);
     return Count(0, clock);
   }
+
+  // After CountAll: the schedules under each of the first member's candidates.
+  const std::vector<WideCount>& firstCounts() const { return firstCounts_; }
+  int firstCandidates() const { return Candidates(0); }
 
   // One probe of Knuth's estimator: a random path down the tree, each level
   // weighted by the choices it had; the last two levels are summed whole, which
   // takes most of the variance away. Unbiased for the schedules and the bytes.
-  std::pair<double, double> Probe(std::mt19937_64& random, Clock& clock) {
+  // `first`, when given, gets the probe's schedules under each of the first
+  // member's candidates: summed over probes, also unbiased.
+  std::pair<double, double> Probe(std::mt19937_64& random, Clock& clock,
+                                  std::vector<double>* first = nullptr) {
+    int picked = -1;
+    const auto probe = Walk(random, clock, first, picked);
+    if (first != nullptr && picked >= 0) (*first)[picked] += probe.first;
+    return probe;
+  }
+
+ private:
+  struct LengthMask {
+    std::uint32_t length;
+    std::vector<Word> bits;
+  };
+
+  // The probe's path; `picked` is the first member's candidate it took, when
+  // the first level was not summed whole.
+  std::pair<double, double> Walk(std::mt19937_64& random, Clock& clock, std::vector<double>* first,
+                                 int& picked) {
     double weight = 1;
     double bytes = 0;  // of the levels above, per schedule below
     std::vector<int> open;
@@ -149,9 +174,12 @@ class GroupCount {
       if (i == size_ - 1) {
         const Word* last = Domain(i, i);
         const double below = static_cast<double>(Popcount(last, i));
+        if (first != nullptr && i == 0) ForEach(last, 0, [&](int a) { (*first)[a] += 1; });
         return {weight * below, weight * (bytes * below + static_cast<double>(BytesOf(last, i)))};
       }
       open.clear();
+      // Added to `first` once the level is whole: the clock may end it midway.
+      std::vector<std::pair<int, double>> firstLevel;
       double schedules = 0, lineBytes = 0;
       ForEach(Domain(i, i), i, [&](int a) {
         clock.Step();
@@ -160,27 +188,26 @@ class GroupCount {
           const Word* last = Domain(i + 1, i + 1);
           const double below = static_cast<double>(Popcount(last, i + 1));
           schedules += below;
+          if (first != nullptr && i == 0) firstLevel.emplace_back(a, below);
           lineBytes +=
               below * (bytes + TextBytes(i, a)) + static_cast<double>(BytesOf(last, i + 1));
         } else {
           open.push_back(a);
         }
       });
-      if (i == size_ - 2) return {weight * schedules, weight * lineBytes};
+      if (i == size_ - 2) {
+        for (const auto& [a, below] : firstLevel) (*first)[a] += below;
+        return {weight * schedules, weight * lineBytes};
+      }
       if (open.empty()) return {0, 0};
       std::uniform_int_distribution<std::size_t> pick(0, open.size() - 1);
       const int a = open[pick(random)];
       Narrow(i, a);
       weight *= static_cast<double>(open.size());
       bytes += TextBytes(i, a);
+      if (i == 0) picked = a;
     }
   }
-
- private:
-  struct LengthMask {
-    std::uint32_t length;
-    std::vector<Word> bits;
-  };
 
   int Candidates(int m) const { return static_cast<int>(input_.dates[members_[m]].size()); }
   std::uint32_t TextBytes(int m, int j) const { return input_.textBytes[members_[m]][j]; }
@@ -254,6 +281,7 @@ class GroupCount {
       clock.Step();
       if (!Narrow(i, a)) return;
       const Tally below = Count(i + 1, clock);
+      if (i == 0) firstCounts_[a] = below.schedules;
       tally.schedules = Add(tally.schedules, below.schedules);
       tally.bytes = Add(tally.bytes, Add(below.bytes, Multiply(below.schedules, TextBytes(i, a))));
     });
@@ -282,6 +310,7 @@ class GroupCount {
   std::unordered_map<std::string, Tally> memo_;
   std::size_t memoBudget_ = 0;
   std::size_t memoBytes_ = 0;
+  std::vector<WideCount> firstCounts_;
 };
 
 // The groups: subjects joined by a possible conflict, each in list order.
@@ -316,15 +345,19 @@ struct GroupEstimate {
   double schedules = 0;
   double bytes = 0;
   double relativeVariance = 0;
+  std::vector<double> firstSubtrees;  // when asked for: per first member's candidate
 };
 
-GroupEstimate Estimate(GroupCount& group, int probes, std::uint64_t seed, Clock& clock) {
+GroupEstimate Estimate(GroupCount& group, int probes, std::uint64_t seed, Clock& clock,
+                       bool bySubtree) {
   std::mt19937_64 random(seed);
   double sum = 0, sumSquares = 0, bytes = 0;
+  std::vector<double> first;
+  if (bySubtree) first.assign(static_cast<std::size_t>(group.firstCandidates()), 0);
   int taken = 0;
   try {
     for (; taken < probes; ++taken) {
-      const auto [schedules, probeBytes] = group.Probe(random, clock);
+      const auto [schedules, probeBytes] = group.Probe(random, clock, bySubtree ? &first : nullptr);
       sum += schedules;
       sumSquares += schedules * schedules;
       bytes += probeBytes;
@@ -335,6 +368,8 @@ GroupEstimate Estimate(GroupCount& group, int probes, std::uint64_t seed, Clock&
   GroupEstimate estimate;
   estimate.schedules = sum / taken;
   estimate.bytes = bytes / taken;
+  for (double& subtree : first) subtree /= taken;
+  estimate.firstSubtrees = std::move(first);
   if (estimate.schedules > 0) {
     const double variance = std::max(0.0, (sumSquares - sum * sum / taken) / (taken - 1)) / taken;
     estimate.relativeVariance = variance / (estimate.schedules * estimate.schedules);
@@ -390,6 +425,17 @@ ScheduleCount CountSchedules(const CountInput& input, const CountOptions& option
   // Each group's schedules and the bytes of its subjects' dates in them.
   std::vector<Tally> exact;
   std::vector<GroupEstimate> estimated;
+  // Subject 1's group when it was counted exactly, with its first counts.
+  std::pair<std::size_t, std::vector<WideCount>> firstGroup{groups.size(), {}};
+  // The schedules under each of subject 1's candidates: its group's, times
+  // the other groups' product.
+  auto firstSubtrees = [](const auto& groupSubtrees, double groupTotal, double total) {
+    std::vector<double> subtrees;
+    if (groupTotal <= 0) return subtrees;
+    for (const auto& subtree : groupSubtrees)
+      subtrees.push_back(static_cast<double>(subtree) * (total / groupTotal));
+    return subtrees;
+  };
   std::size_t g = 0;
   try {
     for (; g < groups.size(); ++g) {
@@ -397,6 +443,7 @@ ScheduleCount CountSchedules(const CountInput& input, const CountOptions& option
       if (!group.fits()) break;
       group.BuildRows(exactClock);
       exact.push_back(group.CountAll(exactClock, options.memoBudgetBytes));
+      if (groups[g].front() == 0) firstGroup = {g, group.firstCounts()};
       if (exact.back().schedules == 0) {
         result.kind = ScheduleCount::Kind::Exact;
         result.outputBytes = WideCount{input.headerBytes} + input.noScheduleBytes;
@@ -417,6 +464,11 @@ ScheduleCount CountSchedules(const CountInput& input, const CountOptions& option
       result.kind = ScheduleCount::Kind::Exact;
       result.schedules = schedules;
       result.outputBytes = Add(Add(lineBytes, Multiply(schedules, 2)), input.headerBytes);
+      if (n > 0) {
+        result.firstSubtrees =
+            firstSubtrees(firstGroup.second, static_cast<double>(exact[firstGroup.first].schedules),
+                          static_cast<double>(schedules));
+      }
       return result;
     } catch (const TooLarge&) {
       // Past 128 bits: the product in floating point, exact to its precision.
@@ -427,7 +479,8 @@ ScheduleCount CountSchedules(const CountInput& input, const CountOptions& option
       GroupCount group(input, groups[rest], options.tableBudgetBytes);
       if (!group.fits()) return {};
       group.BuildRows(clock);
-      estimated.push_back(Estimate(group, options.probes, options.seed + rest, clock));
+      estimated.push_back(
+          Estimate(group, options.probes, options.seed + rest, clock, groups[rest].front() == 0));
     }
   } catch (const OutOfTime&) {
     if (stopped()) return {.kind = ScheduleCount::Kind::Stopped};
@@ -445,6 +498,15 @@ ScheduleCount CountSchedules(const CountInput& input, const CountOptions& option
   }
   result.kind = ScheduleCount::Kind::Estimate;
   result.estimate = schedules;
+  if (firstGroup.first < exact.size()) {
+    result.firstSubtrees = firstSubtrees(
+        firstGroup.second, static_cast<double>(exact[firstGroup.first].schedules), schedules);
+  } else {
+    for (const GroupEstimate& e : estimated) {
+      if (!e.firstSubtrees.empty())
+        result.firstSubtrees = firstSubtrees(e.firstSubtrees, e.schedules, schedules);
+    }
+  }
   // The product's relative variance, and a range even on the logarithm's
   // scale, where a skewed positive estimate is nearer normal.
   const double spread = kRangeQuantile * std::sqrt(std::log(relative));

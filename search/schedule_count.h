@@ -56,6 +56,10 @@ struct ScheduleCount {
   double low = 0;
   double high = 0;
   double estimatedBytes = 0;
+  // Exact or estimated as the count is: the schedules under each of the first
+  // subject's candidates, so that a progress display can weigh the search's
+  // position by them. Empty when the count could not tell them apart.
+  std::vector<double> firstSubtrees = {};
 
   bool exact() const { return kind == Kind::Exact; }
   double approximateSchedules() const {

@@ -377,16 +377,17 @@ GenerateOutcome MainWindowModel::Generate(ScheduleObserver* keep, const Runner& 
   // Before anything is stored or written.
   RefuseOutputOverPlan(planFileName_, outputFileName);
   GenerateOutcome outcome;
-  if (!OutputSizeAgreed(runner)) {
+  ScheduleCount count;
+  if (!OutputSizeAgreed(runner, count)) {
     outcome.declined = true;
     return outcome;
   }
-  InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner, counts); }); });
+  InStep([&] { WatchingPrepDays([&] { outcome = GenerateNow(keep, runner, counts, &count); }); });
   return outcome;
 }
 
 GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runner& runner,
-                                             DateCounts* counts) {
+                                             DateCounts* counts, const ScheduleCount* count) {
   DeferredMessages deferred;
   Progress progress;
   GenerateRequest request{subjects.entries, prepDaysText, outputFileName, settings_,
@@ -394,6 +395,7 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
   request.dateCounts = counts;
   request.rule = prepDaysRule;
   request.progress = &progress.generate;
+  request.count = count;
   GenerateOutcome outcome;
   std::exception_ptr failure;
   runner(
@@ -418,7 +420,7 @@ GenerateOutcome MainWindowModel::GenerateNow(ScheduleObserver* keep, const Runne
   return outcome;
 }
 
-bool MainWindowModel::OutputSizeAgreed(const Runner& runner) {
+bool MainWindowModel::OutputSizeAgreed(const Runner& runner, ScheduleCount& count) {
   // An empty name is standard output, which a window has none of.
   if (!confirmLargeOutput || outputFileName.empty()) return true;
   // The plan as Generate will search it, the box's days stored without a word:
@@ -428,7 +430,6 @@ bool MainWindowModel::OutputSizeAgreed(const Runner& runner) {
   CommitCurrentSubject(committed, prepDaysText, silent);
   Progress progress;
   progress.counting = true;
-  ScheduleCount count;
   runner(
       [&] {
         try {

@@ -212,10 +212,12 @@ class MainWindowModel {
   void KeepCurrentSubjectsWork();
   void ActivateNow(const std::vector<std::string>& settingsLines,
                    const std::string& settingsFileName);
-  GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner, DateCounts* counts);
-  // Whether Generate may go on writing: the output counted and, when large,
-  // agreed to.
-  bool OutputSizeAgreed(const Runner& runner);
+  // count, when not null, is the plan's count made just before.
+  GenerateOutcome GenerateNow(ScheduleObserver* keep, const Runner& runner, DateCounts* counts,
+                              const ScheduleCount* count);
+  // Whether Generate may go on writing: the output counted into `count` and,
+  // when large, agreed to. The count stays Unknown when none was made.
+  bool OutputSizeAgreed(const Runner& runner, ScheduleCount& count);
   PlanView View() const;
   // Runs work as a step: a day or preparation-days edit it makes becomes one,
   // showing the window as it was before work and after it, also when work

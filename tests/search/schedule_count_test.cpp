@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -14,6 +15,7 @@
 #include "reference/reference_search.h"
 #include "search/count_text.h"
 #include "search/generate.h"
+#include "search/generate_progress.h"
 #include "search/output_count.h"
 #include "tests/support/formats.h"
 #include "tests/support/messages.h"
@@ -208,6 +210,85 @@ TEST(ScheduleCount, TheEstimatesRangeHoldsTheCount) {
     EXPECT_NEAR(sum / kSeeds / truth, 1, 0.02) << c.name;
     EXPECT_NEAR(bytes / kSeeds / static_cast<double>(known.outputBytes), 1, 0.03) << c.name;
   }
+}
+
+// The exact count's schedules under each of the first subject's dates are
+// the reference search's, also beside groups that multiply them.
+TEST(ScheduleCount, SplitsTheCountByTheFirstSubjectsDates) {
+  std::mt19937_64 random(3031);
+  for (int plan = 0; plan < 300; ++plan) {
+    const PrepDaysRule rule = plan % 2 ? PrepDaysRule::BeforeEachExam : PrepDaysRule::ListOrder;
+    SCOPED_TRACE("plan " + std::to_string(plan));
+    const std::vector<Subject> subjects = RandomSubjects(random);
+    if (subjects.empty()) continue;
+    const Plan counted = PlanOf(subjects);
+    const ScheduleCount count = CountOutput(counted, NamesFor(subjects.size()),
+                                            testing::DottedSettings(), rule, Unhurried());
+    ASSERT_TRUE(count.exact());
+    if (count.schedules == 0) continue;
+    testing::Recorder reports;
+    SearchState state;
+    reference::RunSearch(counted, static_cast<int>(subjects.size()), state, reports, rule);
+    std::vector<double> truth(subjects[0].dates.size(), 0);
+    for (const testing::Report& r : reports.reports) {
+      if (!r.end) truth[r.choice[0] - 1] += 1;
+    }
+    EXPECT_EQ(count.firstSubtrees, truth);
+  }
+}
+
+// A plan whose first subject's first date leaves almost nothing and its last
+// nearly everything, with a free subject after it that multiplies them all.
+std::vector<Subject> LopsidedSubjects() {
+  std::vector<Subject> subjects{{{March(10), March(25), March(1) + 61}, 30}};
+  std::vector<DaySerial> early;
+  for (DaySerial d = March(1) - 24; d < March(10); ++d) early.push_back(d);
+  for (int k = 0; k < 3; ++k) subjects.push_back({early, 1});
+  subjects.push_back({{March(1) + 92, March(1) + 93, March(1) + 94}, 0});
+  return subjects;
+}
+
+// The share done after each of the first subject's subtrees is that of the
+// schedules before it, estimated or exact.
+TEST(TreePosition, WeighsTheFirstSubjectsDatesByTheirSchedules) {
+  const std::vector<Subject> subjects = LopsidedSubjects();
+  const Plan plan = PlanOf(subjects);
+  const int n = static_cast<int>(subjects.size());
+  const CountInput input = CountInputOf(plan, NamesFor(subjects.size()), testing::DottedSettings(),
+                                        PrepDaysRule::BeforeEachExam);
+  const ScheduleCount exact = CountSchedules(input, Unhurried());
+  ASSERT_TRUE(exact.exact());
+  CountOptions estimateOnly = Unhurried();
+  estimateOnly.exactUntil = std::chrono::steady_clock::now();
+  const ScheduleCount estimate = CountSchedules(input, estimateOnly);
+  ASSERT_EQ(estimate.kind, ScheduleCount::Kind::Estimate);
+
+  testing::Recorder reports;
+  SearchState state;
+  SearchOptions options;
+  options.rule = PrepDaysRule::BeforeEachExam;
+  RunSearch(plan, n, state, reports, options);
+  const double total = static_cast<double>(exact.schedules);
+  std::vector<int> candidates;
+  for (const Subject& s : subjects) candidates.push_back(static_cast<int>(s.dates.size()));
+  const TreePosition estimated(candidates, &estimate);
+  const TreePosition counted(candidates, &exact);
+  int subtree = 0;
+  for (const testing::Report& r : reports.reports) {
+    if (r.end) continue;
+    if (r.choice[0] != subtree) {
+      subtree = r.choice[0];
+      const double before = static_cast<double>(r.number - 1) / total;
+      SCOPED_TRACE("subtree " + std::to_string(subtree) + ", truly " + std::to_string(before));
+      EXPECT_NEAR(estimated.Share(r.number, r.choice), before, 0.02);
+      // The subtrees are far from equal: the equal slices would be far off.
+      if (subtree > 1) {
+        EXPECT_GT(std::abs(TreePosition(candidates).Share(r.number, r.choice) - before), 0.1);
+      }
+    }
+    EXPECT_DOUBLE_EQ(counted.Share(r.number, r.choice), static_cast<double>(r.number) / total);
+  }
+  EXPECT_EQ(subtree, 3);
 }
 
 TEST(ScheduleCount, EndsOnAStopAndAtItsTime) {
