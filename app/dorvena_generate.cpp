@@ -43,6 +43,7 @@
 #include "search/count_text.h"
 #include "search/date_counts.h"
 #include "search/generate.h"
+#include "search/output_count.h"
 
 namespace {
 
@@ -134,6 +135,11 @@ class StandardOutput final : public dorvena::MessageSink {
   std::optional<std::string> held_;
 };
 
+class SilentMessages final : public dorvena::MessageSink {
+ public:
+  void ShowMessage(const std::string&) override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +189,8 @@ int main(int argc, char** argv) {
       return stopped ? 128 + stopSignal : status;
     }
     std::atomic<std::int64_t> found{0};
-    std::optional<dorvena::TerminalProgress> progress(std::in_place, found);
+    dorvena::GenerateProgress searchProgress;
+    std::optional<dorvena::TerminalProgress> progress(std::in_place, found, &searchProgress);
     const bool keep = dorvena::KeepsSchedules(*arguments);
     const bool writesMore = dorvena::WritesAfterSearch(*arguments);
     StandardOutput messages(&*progress, writesMore);
@@ -195,6 +202,19 @@ int main(int argc, char** argv) {
                                      &stopRequested,   &found};
     request.rule = arguments->rule;
     if (!arguments->dateCountsFile.empty()) request.dateCounts = &counts;
+    request.progress = &searchProgress;
+    // Only for the progress line: its share done goes by the count, which a
+    // run nobody watches need not wait for.
+    dorvena::ScheduleCount count;
+    if (progress->shown()) {
+      dorvena::Plan committed = plan;
+      // Generate says what the box's commit has to say.
+      SilentMessages silent;
+      dorvena::CommitCurrentSubject(committed, box, silent);
+      count = dorvena::CountOutput(committed, request.names, settings, arguments->rule,
+                                   dorvena::CountOptionsFromNow(&stopRequested));
+      request.count = &count;
+    }
     const auto outcome = [&] {
       try {
         return dorvena::Generate(plan, request);

@@ -3,9 +3,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <string>
+
+#include "platform/runtime/translation.h"
+#include "search/count_text.h"
 
 namespace dorvena {
 
@@ -22,7 +25,9 @@ void WriteAll(const char* text, std::size_t size) {
 }
 }  // namespace
 
-TerminalProgress::TerminalProgress(const std::atomic<std::int64_t>& found) : found_(found) {
+TerminalProgress::TerminalProgress(const std::atomic<std::int64_t>& found,
+                                   const GenerateProgress* generate)
+    : found_(found), generate_(generate) {
   if (!::isatty(STDERR_FILENO)) return;
   thread_ = std::thread([this] {
     // Ctrl-C and SIGTERM go to the thread that runs the program.
@@ -56,12 +61,19 @@ void TerminalProgress::Draw() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const long long found = found_.load(std::memory_order_relaxed);
-  char line[128];
+  const double share = generate_ ? generate_->share.load(std::memory_order_relaxed) : 0;
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%.1f s, %.0f/s", seconds,
+                seconds > 0 ? static_cast<double>(found) / seconds : 0.0);
+  const std::string count = GroupedDigits(static_cast<WideCount>(found));
+  const std::string text =
+      share > 0 ? FillIn(TranslatedText("TerminalProgress", "%1 megoldás, kész: %2, %3"),
+                         {count, PercentText(share), numbers})
+                : FillIn(TranslatedText("TerminalProgress", "%1 megoldás, %2"), {count, numbers});
   // Back to the line's start, the text, then erase what an older, longer
   // text left.
-  const int size = std::snprintf(line, sizeof line, "\r%lld megoldás, %.1f s, %.0f/s\x1b[K", found,
-                                 seconds, seconds > 0 ? found / seconds : 0.0);
-  if (size > 0) WriteAll(line, std::min<std::size_t>(size, sizeof line - 1));
+  const std::string line = "\r" + text + "\x1b[K";
+  WriteAll(line.data(), line.size());
   shown_ = true;
 }
 

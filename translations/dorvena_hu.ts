@@ -1453,4 +1453,15 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>TerminalProgress</name>
+    <message>
+        <source>%1 megoldás, kész: %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 megoldás, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
