@@ -94,7 +94,7 @@ class TextGridCell : public QAccessibleInterface,
     if (!isValid() || isHeader()) return {};
     QAccessibleInterface* grid = parent();
     if (!grid || HeaderRows(*grid_) == 0) return {};
-    QAccessibleInterface* header = grid->child(index_.column());
+    QAccessibleInterface* header = grid->child(index_.column() + 1);
     return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
   }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -147,8 +147,10 @@ class TextGridCell : public QAccessibleInterface,
 };
 
 // A cell's place, its child's number, is as the view numbers it in its focus
-// and selection events, its headers hidden: the model's row times its
-// columns plus the column, the fixed row's cells first.
+// and selection events: as if each row began with its header, under a row of
+// column headers that begins with a corner, shown or not. The column
+// headers' places hold the fixed row's cells; their own places, the
+// corner's and the row headers' are empty.
 class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit TextGridAccessible(TextGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
@@ -187,7 +189,8 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-    return CellAt(static_cast<qint64>(row + HeaderRows(*Grid())) * ModelColumns() + column);
+    return CellAt(
+        Place(Grid()->model()->index(row + HeaderRows(*Grid()), column, Grid()->rootIndex())));
   }
   int rowCount() const override { return ModelRows() - HeaderRows(*Grid()); }
   int columnCount() const override { return ModelColumns(); }
@@ -291,14 +294,20 @@ class TextGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   TextGrid* Grid() const { return static_cast<TextGrid*>(widget()); }
   int ModelRows() const { return Grid()->model()->rowCount(Grid()->rootIndex()); }
   int ModelColumns() const { return Grid()->model()->columnCount(Grid()->rootIndex()); }
-  qint64 Places() const { return static_cast<qint64>(ModelRows()) * ModelColumns(); }
+  qint64 Places() const { return (ModelRows() + qint64{1}) * (ModelColumns() + 1); }
   qint64 Place(const QModelIndex& index) const {
-    return static_cast<qint64>(index.row()) * ModelColumns() + index.column();
+    if (index.row() < HeaderRows(*Grid())) return index.column() + 1;
+    return (index.row() + qint64{1}) * (ModelColumns() + 1) + index.column() + 1;
   }
   QAccessibleInterface* CellAt(qint64 place) const {
-    const int columns = ModelColumns();
-    const QModelIndex cell = Grid()->model()->index(
-        static_cast<int>(place / columns), static_cast<int>(place % columns), Grid()->rootIndex());
+    const int row = static_cast<int>(place / (ModelColumns() + 1)) - 1;
+    const int column = static_cast<int>(place % (ModelColumns() + 1)) - 1;
+    const bool header = row < 0 && HeaderRows(*Grid()) > 0;
+    if (column < 0 || (row < 0 && !header) || (row >= 0 && row < HeaderRows(*Grid()))) {
+      return nullptr;
+    }
+    const QModelIndex cell = Grid()->model()->index(header ? 0 : row, column, Grid()->rootIndex());
+    if (!cell.isValid()) return nullptr;
     const auto found = cells_.find(place);
     if (found != cells_.end()) {
       auto* known = static_cast<TextGridCell*>(QAccessible::accessibleInterface(found->second));

@@ -579,10 +579,15 @@ class WidgetsTest : public QObject {
     QVERIFY(table->tableInterface());
     QCOMPARE(table->tableInterface()->rowCount(), tableRows);
     QCOMPARE(table->tableInterface()->columnCount(), columns);
-    QVERIFY(table->childCount() > 0);
-    QVERIFY(table->child(table->childCount() - 1));
-
     const int headerRows = rows - tableRows;
+    QVERIFY(table->childCount() > 0);
+    // Numbered as the view numbers the cells it tells of, its hidden headers
+    // counted: a corner and a header before each row.
+    QAccessibleInterface* first = table->tableInterface()->cellAt(0, 0);
+    QCOMPARE(table->indexOfChild(first), (headerRows + 1) * (columns + 1) + 1);
+    QCOMPARE(table->child(table->indexOfChild(first)), first);
+    QCOMPARE(first->text(QAccessible::Name), QString("%1:0").arg(headerRows));
+
     const int lastRow = tableRows - 1, lastColumn = columns - 1;
     QAccessibleInterface* last = table->tableInterface()->cellAt(lastRow, lastColumn);
     QVERIFY(last);
@@ -597,6 +602,7 @@ class WidgetsTest : public QObject {
     for (QAccessibleInterface* cell : last->tableCellInterface()->columnHeaderCells()) {
       headers.append(cell->text(QAccessible::Name));
       QCOMPARE(cell->role(), QAccessible::ColumnHeader);
+      QCOMPARE(table->indexOfChild(cell), lastColumn + 1);
     }
     QCOMPARE(headers, header.isEmpty() ? QStringList() : QStringList{header});
 
