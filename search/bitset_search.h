@@ -82,6 +82,7 @@ class BitsetSearch {
     for (const auto& dates : problem_.dates)
       mostCandidates_ = std::max(mostCandidates_, static_cast<int>(dates.size()));
     unionScratch_.assign(WordCount(), 0);
+    lastScratch_.assign(mostCandidates_, 0);
     usedScratch_.assign(WordCount(), 0);
     visitedScratch_.assign(WordCount(), 0);
     owner_.assign(dayCount_, 0);
@@ -280,6 +281,7 @@ class BitsetSearch {
   // found one or gave up; -1 for none.
   int settled_ = -1;
   std::vector<int> assumedScratch_;
+  std::vector<int> lastScratch_;  // the last subject's positions, one schedule each
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <bit>
+#include <span>
 
 #include "platform/runtime/assertions.h"
 #include "search/bitset_search.h"
@@ -113,12 +114,12 @@ template <int Words, bool HasTables>
 inline void BitsetSearch<Words, HasTables>::PlaceLast(int i) {
   // The choices above it left it a date, or the search would not be here.
   DORVENA_ASSERT(FirstSetFrom(Domain(i, i), 0) < dayCount_);
-  const std::atomic<bool>& stop = out_.stop();
   settled_ = subjectCount_;
-  ForEachCandidate(i, [&](int j) {
-    out_.Choose(i, j + 1);
-    out_.Schedule(stop);
-  });
+  // Reported together: the schedules differ in this subject alone.
+  int* const positions = lastScratch_.data();
+  std::size_t count = 0;
+  ForEachCandidate(i, [&](int j) { positions[count++] = j + 1; });
+  out_.Schedules(std::span<const int>(positions, count), out_.stop());
   out_.choice(i) = 0;
 }
 

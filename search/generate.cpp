@@ -31,22 +31,46 @@ class ScheduleWriter final : public SearchReports {
         position_(CountsOf(dateTexts), count) {}
 
   void Schedule(std::int64_t number, std::span<const int> choice) override {
-    const std::string_view line = lines_.Line(choice);
-    out_.Write(line);
+    const std::size_t bytes = lines_.Write(choice, out_);
     // After the line: the store fails only once the schedule is in it too,
     // so the file and the table hold the same schedules.
     output_.Keep(choice);
-    if (found_) found_->store(number, std::memory_order_relaxed);
-    if (progress_) {
-      written_ += line.size();
-      progress_->bytes.store(written_, std::memory_order_relaxed);
-      progress_->share.store(position_.Share(number, choice), std::memory_order_relaxed);
+    Written(number, choice, bytes);
+  }
+
+  // Without an observer each line is a few moves: the subjects before the
+  // last stay as the first line has them.
+  std::size_t Schedules(std::int64_t number, std::span<int> choice,
+                        std::span<const int> lastPositions,
+                        const std::atomic<bool>& stop) override {
+    if (output_.keep || lastPositions.empty())
+      return SearchReports::Schedules(number, choice, lastPositions, stop);
+    std::size_t done = 0;
+    std::uint64_t bytes = 0;
+    for (const int position : lastPositions) {
+      choice.back() = position;
+      bytes += done == 0 ? lines_.Write(choice, out_) : lines_.WriteWithLast(position, out_);
+      if (output_.counts) output_.counts->Add(choice);
+      ++done;
+      if (stop.load(std::memory_order_relaxed)) break;
     }
+    Written(number + static_cast<std::int64_t>(done) - 1, choice, bytes);
+    return done;
   }
 
   void End(std::int64_t pass) override { output_.End(pass); }
 
  private:
+  // Schedule `number`, the last written, and the bytes since the one before.
+  void Written(std::int64_t number, std::span<const int> choice, std::uint64_t bytes) {
+    if (found_) found_->store(number, std::memory_order_relaxed);
+    if (progress_) {
+      written_ += bytes;
+      progress_->bytes.store(written_, std::memory_order_relaxed);
+      progress_->share.store(position_.Share(number, choice), std::memory_order_relaxed);
+    }
+  }
+
   static std::vector<int> CountsOf(const std::vector<std::vector<std::string>>& dateTexts) {
     std::vector<int> counts;
     for (const auto& texts : dateTexts) counts.push_back(static_cast<int>(texts.size()));

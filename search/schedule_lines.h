@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/text_writer.h"
 
 namespace dorvena {
 
 class Plan;
-class TextWriter;
 
 // How a schedule is written: Generate's output file, its rewrite in another
 // order and the results table's cells all take it from here, so they agree
@@ -73,7 +73,59 @@ class ScheduleLines {
     return std::string_view(line, at + 2);
   }
 
+  // Line(choice), appended to out. In place while the buffer has room: a
+  // copy in fixed-size pieces, the last overrunning the line, is a few moves
+  // where one of the line's exact length is a call.
+  std::size_t Write(std::span<const int> choice, TextWriter& out) {
+    const std::string_view line = Line(choice);
+    char* to = out.Room(line.size() + kShortText);
+    if (to == nullptr) {
+      out.Write(line);
+      return line.size();
+    }
+    for (std::size_t at = 0; at < line.size(); at += kShortText)
+      std::memcpy(to + at, line.data() + at, kShortText);
+    out.Wrote(line.size());
+    return line.size();
+  }
+
+  // After Write: the same schedule's line with its last subject at position
+  // `last`, appended to out. The subjects before it are copied from the
+  // previous line as they stand, so it costs the same few moves however the
+  // line's texts differ in length.
+  std::size_t WriteWithLast(int last, TextWriter& out) {
+    const std::size_t prefix = starts_[n_ - 1];
+    const Texts& t = subjects_[n_ - 1];
+    const std::size_t j = static_cast<std::size_t>(last - 1);
+    const std::size_t size = prefix + t.lengths[j] + 2;
+    char* to = out.Room(line_.size());
+    if (to == nullptr) {
+      // Through line_, which then holds this line.
+      std::memcpy(line_.data() + prefix, &t.bytes[j * t.slot], t.lengths[j]);
+      line_[size - 2] = '\r';
+      line_[size - 1] = '\n';
+      starts_[n_] = size - 2;
+      previous_[n_ - 1] = last;
+      out.Write(std::string_view(line_.data(), size));
+      return size;
+    }
+    for (std::size_t at = 0; at < prefix; at += kShortText)
+      std::memcpy(to + at, line_.data() + at, kShortText);
+    if (t.slot == kShortText) {
+      std::memcpy(to + prefix, &t.bytes[j * kShortText], kShortText);
+    } else {
+      std::memcpy(to + prefix, &t.bytes[j * t.slot], t.lengths[j]);
+    }
+    to[size - 2] = '\r';
+    to[size - 1] = '\n';
+    out.Wrote(size);
+    // line_ still ends with an earlier last text: the next Line rewrites it.
+    previous_[n_ - 1] = 0;
+    return size;
+  }
+
  private:
+  // line_ has this much room after its longest line, for the pieces' overrun.
   static constexpr std::size_t kShortText = 32;
   // A subject's date texts, each followed by its blank, in slots of one size.
   struct Texts {

@@ -31,6 +31,22 @@ class SearchReports {
   // Schedule `number` (the pass number); choice[k - 1] is the 1-based position
   // of subject k's date in its candidate list.
   virtual void Schedule(std::int64_t number, std::span<const int> choice) = 0;
+  // Schedules number, number + 1, ... that differ only in the last subject:
+  // choice with its last position set to each of lastPositions in turn.
+  // Returns how many were reported: after one, once stop holds true, the rest
+  // are not. Reports them one by one unless a caller has a faster way.
+  virtual std::size_t Schedules(std::int64_t number, std::span<int> choice,
+                                std::span<const int> lastPositions,
+                                const std::atomic<bool>& stop) {
+    std::size_t done = 0;
+    for (const int position : lastPositions) {
+      choice.back() = position;
+      Schedule(number + static_cast<std::int64_t>(done), choice);
+      ++done;
+      if (stop.load(std::memory_order_relaxed)) break;
+    }
+    return done;
+  }
   // The possibilities ran out in pass `pass`, so pass - 1 schedules were found.
   // Never reported when there are no subjects, nor after a stop.
   virtual void End(std::int64_t pass) = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "search/search.h"
@@ -72,6 +73,13 @@ class Reporter {
     if (stop.load(std::memory_order_relaxed)) throw StopRequested{};
   }
   void Schedule() { Schedule(*stop_); }
+  // The last subject's positions, each a schedule with the choices before it.
+  void Schedules(std::span<const int> lastPositions, const std::atomic<bool>& stop) {
+    const std::size_t done = reports_.Schedules(counter_, choice_, lastPositions, stop);
+    counter_ += static_cast<std::int64_t>(done);
+    nodes_ += static_cast<std::int64_t>(done);
+    if (done < lastPositions.size() || stop.load(std::memory_order_relaxed)) throw StopRequested{};
+  }
   const std::atomic<bool>& stop() const { return *stop_; }
   int& choice(int k) { return choice_[k]; }
   // Sets a choice as the search visits it, counting the visits.

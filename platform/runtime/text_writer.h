@@ -49,6 +49,13 @@ class TextWriter {
       WriteAcross(text);
     }
   }
+  // Room for `bytes` more in the buffer, for a text written there in place
+  // and then counted by Wrote; null when less is left, and the text must
+  // come through Write, so that only whole buffers go to the disk.
+  char* Room(std::size_t bytes) {
+    return bytes <= bufferSize_ - buffer_.size ? buffer_.bytes.get() + buffer_.size : nullptr;
+  }
+  void Wrote(std::size_t bytes) { buffer_.size += bytes; }
   void WriteLine(std::string_view text = {});
   // Flushes and closes. With durable, the data reach the disk before it
   // returns. A file opened by its name that lost it meanwhile (its folder
