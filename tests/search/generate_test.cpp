@@ -549,6 +549,36 @@ TEST_F(GenerateTest, DateCountsAgreeWithTheReferenceSearchOnRandomPlans) {
   }
 }
 
+// The reference engine writes each line whole; the program writes a line's
+// subjects before the last as the line before left them. Date texts of many
+// lengths, some past 32 bytes, would show a tail left over from a longer one.
+TEST_F(GenerateTest, LinesOfTextsOfManyLengthsAreTheReferenceEnginesBytes) {
+  FormatSettings spelled = DefaultFormatSettings();
+  spelled.shortDateFormat = "dddd dddd dddd d";
+  const reference::ReferenceEngine referenceEngine;
+  std::mt19937 random(41);
+  for (int seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::vector<Subject> subjects = testing::RandomSubjects(random, 40);
+    const std::vector<std::string> names(subjects.size(), "S");
+    const std::string box = std::to_string(subjects[0].prepDays);
+    const FormatSettings settings = seed % 2 ? spelled : DefaultFormatSettings();
+    Messages messages;
+    Plan referencePlan = Current(subjects, 1);
+    Generate(referencePlan, {names, box, File("reference.txt"), settings, &messages, nullptr},
+             referenceEngine);
+    const std::string expected = Bytes(File("reference.txt"));
+    // Without a store the last subject's schedules are written together.
+    Plan plan = Current(subjects, 1);
+    Generate(plan, {names, box, File("out.txt"), settings, &messages, nullptr});
+    ASSERT_EQ(Bytes(File("out.txt")), expected);
+    ResultsStore results;
+    Plan kept = Current(subjects, 1);
+    Generate(kept, {names, box, File("kept.txt"), settings, &messages, &results});
+    ASSERT_EQ(Bytes(File("kept.txt")), expected);
+  }
+}
+
 // A run cut short counts exactly the schedules its file holds.
 TEST_F(GenerateTest, DateCountsHoldTheWrittenSchedulesOfARunCutShort) {
   {

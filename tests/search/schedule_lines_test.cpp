@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "platform/runtime/text_writer.h"
 #include "platform/runtime/messages.h"
 #include "reference/workloads.h"
 #include "results/results_store.h"
@@ -83,6 +84,46 @@ TEST_F(ScheduleFiles, TheRewriteWritesGeneratesLines) {
   }
   EXPECT_EQ(testing::ReadBytes(File("gap.txt")), expected);
   EXPECT_NE(expected, generated);
+}
+
+
+// Every schedule in lexicographic order, the last subject's as the search
+// hands them over: the first line of a prefix whole, the rest with another
+// last text. A buffer of a few lines makes many of them cross its end.
+TEST_F(ScheduleFiles, LinesWithAnotherLastTextKeepTheSubjectsBeforeIt) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"3/1/03", std::string(40, 'a'), "12/31/03"},
+      {"b", std::string(33, 'c'), "", "dd"},
+      {"3/5/03", "12/25/03", std::string(45, 'e'), "x", std::string(31, 'f')},
+  };
+  std::mt19937 random(11);
+  for (const std::size_t bufferSize : {std::size_t{100}, std::size_t{1} << 16}) {
+    SCOPED_TRACE(bufferSize);
+    ScheduleLines lines(texts);
+    std::string expected;
+    {
+      TextWriter out(File("out.txt"), bufferSize);
+      std::vector<int> choice(3);
+      for (choice[0] = 1; choice[0] <= 3; ++choice[0]) {
+        for (choice[1] = 1; choice[1] <= 4; ++choice[1]) {
+          // Not always every last text, nor always the first.
+          std::vector<int> last;
+          for (int j = 1; j <= 5; ++j) {
+            if (random() % 3 != 0) last.push_back(j);
+          }
+          for (std::size_t i = 0; i < last.size(); ++i) {
+            choice[2] = last[i];
+            expected += PlainLine(texts, choice);
+            const std::size_t bytes =
+                i == 0 ? lines.Write(choice, out) : lines.WriteWithLast(last[i], out);
+            EXPECT_EQ(bytes, PlainLine(texts, choice).size());
+          }
+        }
+      }
+      out.Close();
+    }
+    EXPECT_EQ(testing::ReadBytes(File("out.txt")), expected);
+  }
 }
 
 }  // namespace
