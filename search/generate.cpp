@@ -45,15 +45,21 @@ class ScheduleWriter final : public SearchReports {
                         const std::atomic<bool>& stop) override {
     if (output_.keep || lastPositions.empty())
       return SearchReports::Schedules(number, choice, lastPositions, stop);
-    std::size_t done = 0;
-    std::uint64_t bytes = 0;
-    for (const int position : lastPositions) {
-      choice.back() = position;
-      bytes += done == 0 ? lines_.Write(choice, out_) : lines_.WriteWithLast(position, out_);
-      if (output_.counts) output_.counts->Add(choice);
-      ++done;
-      if (stop.load(std::memory_order_relaxed)) break;
-    }
+    DateCounts* const counts = output_.counts;
+    choice.back() = lastPositions.front();
+    std::uint64_t bytes = lines_.Write(choice, out_);
+    const auto next = [&](int position, std::size_t size) {
+      bytes += size;
+      if (counts) {
+        choice.back() = position;
+        counts->Add(choice);
+      }
+      return !stop.load(std::memory_order_relaxed);
+    };
+    std::size_t done = 1;
+    if (next(lastPositions.front(), 0))
+      done += lines_.WriteEachLast(lastPositions.subspan(1), out_, next);
+    choice.back() = lastPositions[done - 1];
     Written(number + static_cast<std::int64_t>(done) - 1, choice, bytes);
     return done;
   }

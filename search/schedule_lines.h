@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,54 @@ class ScheduleLines {
     // line_ still ends with an earlier last text: the next Line rewrites it.
     previous_[n_ - 1] = 0;
     return size;
+  }
+
+  // WriteWithLast for each of lastPositions in turn; after each line,
+  // next(position, bytes) says whether to go on. Returns the lines written.
+  // Lines go in place a few at a time, from locals: a store through char*
+  // would otherwise have every member read again for each line.
+  template <class Next>
+  std::size_t WriteEachLast(std::span<const int> lastPositions, TextWriter& out, Next&& next) {
+    constexpr std::size_t kLinesAtOnce = 16;
+    const std::size_t prefix = starts_[n_ - 1];
+    const Texts& t = subjects_[n_ - 1];
+    const char* const line = line_.data();
+    const char* const texts = t.bytes.data();
+    const std::size_t* const lengths = t.lengths.data();
+    const std::size_t slot = t.slot;
+    const std::size_t count = lastPositions.size();
+    std::size_t done = 0;
+    while (done < count) {
+      const std::size_t lines = std::min(count - done, kLinesAtOnce);
+      char* const room = out.Room(line_.size() * lines);
+      if (room == nullptr) {
+        const int last = lastPositions[done++];
+        if (!next(last, WriteWithLast(last, out))) return done;
+        continue;
+      }
+      char* to = room;
+      bool more = true;
+      for (const std::size_t end = done + lines; more && done < end; ++done) {
+        const int last = lastPositions[done];
+        const std::size_t j = static_cast<std::size_t>(last - 1);
+        for (std::size_t at = 0; at < prefix; at += kShortText)
+          std::memcpy(to + at, line + at, kShortText);
+        if (slot == kShortText) {
+          std::memcpy(to + prefix, texts + j * kShortText, kShortText);
+        } else {
+          std::memcpy(to + prefix, texts + j * slot, lengths[j]);
+        }
+        const std::size_t size = prefix + lengths[j] + 2;
+        to[size - 2] = '\r';
+        to[size - 1] = '\n';
+        to += size;
+        more = next(last, size);
+      }
+      out.Wrote(static_cast<std::size_t>(to - room));
+      previous_[n_ - 1] = 0;
+      if (!more) return done;
+    }
+    return done;
   }
 
  private:

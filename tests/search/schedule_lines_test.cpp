@@ -89,7 +89,8 @@ TEST_F(ScheduleFiles, TheRewriteWritesGeneratesLines) {
 
 // Every schedule in lexicographic order, the last subject's as the search
 // hands them over: the first line of a prefix whole, the rest with another
-// last text. A buffer of a few lines makes many of them cross its end.
+// last text. A buffer of a few lines makes many of them cross its end, or
+// go one by one.
 TEST_F(ScheduleFiles, LinesWithAnotherLastTextKeepTheSubjectsBeforeIt) {
   const std::vector<std::vector<std::string>> texts = {
       {"3/1/03", std::string(40, 'a'), "12/31/03"},
@@ -97,7 +98,7 @@ TEST_F(ScheduleFiles, LinesWithAnotherLastTextKeepTheSubjectsBeforeIt) {
       {"3/5/03", "12/25/03", std::string(45, 'e'), "x", std::string(31, 'f')},
   };
   std::mt19937 random(11);
-  for (const std::size_t bufferSize : {std::size_t{100}, std::size_t{1} << 16}) {
+  for (const std::size_t bufferSize : {std::size_t{100}, std::size_t{1000}, std::size_t{1} << 16}) {
     SCOPED_TRACE(bufferSize);
     ScheduleLines lines(texts);
     std::string expected;
@@ -111,13 +112,18 @@ TEST_F(ScheduleFiles, LinesWithAnotherLastTextKeepTheSubjectsBeforeIt) {
           for (int j = 1; j <= 5; ++j) {
             if (random() % 3 != 0) last.push_back(j);
           }
-          for (std::size_t i = 0; i < last.size(); ++i) {
-            choice[2] = last[i];
-            expected += PlainLine(texts, choice);
-            const std::size_t bytes =
-                i == 0 ? lines.Write(choice, out) : lines.WriteWithLast(last[i], out);
-            EXPECT_EQ(bytes, PlainLine(texts, choice).size());
-          }
+          if (last.empty()) continue;
+          choice[2] = last[0];
+          expected += PlainLine(texts, choice);
+          EXPECT_EQ(lines.Write(choice, out), PlainLine(texts, choice).size());
+          const std::size_t written = lines.WriteEachLast(
+              std::span<const int>(last).subspan(1), out, [&](int position, std::size_t bytes) {
+                choice[2] = position;
+                expected += PlainLine(texts, choice);
+                EXPECT_EQ(bytes, PlainLine(texts, choice).size());
+                return true;
+              });
+          EXPECT_EQ(written, last.size() - 1);
         }
       }
       out.Close();
