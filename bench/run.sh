@@ -3,7 +3,8 @@
 # benchmark (every workload against the baseline, W1 against the disk) with two
 # repetitions, then times dorvena-generate as a whole process on each workload,
 # twice, and on W1 in the hu_HU date format (yyyy. MM. dd.) side by side with
-# writing as many bytes in 8 MiB writes, ROUNDS times (default 5).
+# writing as many bytes in 8 MiB writes, ROUNDS times (default 5), and on W1
+# in the C locale to /dev/null beside a plain enumerator of the same lines.
 #
 #   bench/run.sh [FOLDER] [benchmark flags]
 #
@@ -34,7 +35,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVENA_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$build" --target dorvena_bench dorvena_workload_plans dorvena_disk_floor \
-  dorvena-generate -j "$(nproc)" >/dev/null
+  dorvena_output_floor dorvena-generate -j "$(nproc)" >/dev/null
 
 echo "== Google Benchmark, output in $dir"
 "$build/bench/dorvena_bench" --dir="$dir" --warm-up --benchmark_repetitions=2 "$@"
@@ -83,4 +84,24 @@ for run in $(seq "$rounds"); do
   best_whole=$(awk -v a="$whole" -v b="${best_whole:-$whole}" 'BEGIN { print (a < b ? a : b) }')
 done
 printf 'W1 hu_HU, %s bytes: best whole process %.3f s / best floor %.3f s = %.2fx\n' "$bytes" \
+  "$best_whole" "$best_floor" "$(awk -v a="$best_whole" -v b="$best_floor" 'BEGIN { print a / b }')"
+
+echo
+echo "== dorvena-generate on W1 to /dev/null against a plain enumerator of its lines, $rounds rounds"
+best_floor="" best_whole=""
+for run in $(seq "$rounds"); do
+  start=$(date +%s.%N)
+  "$build/bench/dorvena_output_floor" "$dir/W1.txt" /dev/null >/dev/null
+  end=$(date +%s.%N)
+  floor=$(seconds "$start" "$end")
+  start=$(date +%s.%N)
+  LC_ALL=C "$build/app/dorvena-generate" "$dir/W1.txt" /dev/null >/dev/null
+  end=$(date +%s.%N)
+  whole=$(seconds "$start" "$end")
+  printf 'round %d: enumerator %.3f s, whole process %.3f s, %.2fx\n' "$run" "$floor" "$whole" \
+    "$(awk -v a="$whole" -v b="$floor" 'BEGIN { print a / b }')"
+  best_floor=$(awk -v a="$floor" -v b="${best_floor:-$floor}" 'BEGIN { print (a < b ? a : b) }')
+  best_whole=$(awk -v a="$whole" -v b="${best_whole:-$whole}" 'BEGIN { print (a < b ? a : b) }')
+done
+printf 'W1 to /dev/null: best whole process %.3f s / best enumerator %.3f s = %.2fx\n' \
   "$best_whole" "$best_floor" "$(awk -v a="$best_whole" -v b="$best_floor" 'BEGIN { print a / b }')"
