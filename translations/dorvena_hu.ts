@@ -99,6 +99,34 @@
         <source>%1. %2 %3., %4</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Szo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Diagnosis</name>
@@ -586,34 +614,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>H</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sze</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>P</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Szo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1. %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -875,6 +875,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>kijelölt, rögzített</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kijelölt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rögzített</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -887,7 +899,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 megoldás: %2</source>
+        <source>%1 megoldás (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A táblázatból kiszűrt megoldás (%1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1348,6 +1364,22 @@
         <source>Idővonal</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Össze&amp;hasonlítás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Összehasonlítás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legfeljebb %1 megoldás rögzíthető az összehasonlításhoz. Előbb vegyen le egyet: kattintson a címkéjére az idővonalon, vagy ott nyomja meg a Delete billentyűt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rögzíti a kijelölt megoldást az idővonalon, hogy a többi mellett látszódjon, legfeljebb hármat</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dorvena::SettingsWindow</name>
@@ -1450,6 +1482,18 @@
     <name>dorvena::TimelineWidget</name>
     <message>
         <source>Idővonal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Levétel: %1 megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Levétel: a táblázatból kiszűrt megoldás</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Egy rögzített megoldást a címkéjére kattintva vagy a helyi menüből lehet levenni, a legutóbbit pedig a Delete billentyű.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

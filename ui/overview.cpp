@@ -101,13 +101,6 @@ std::vector<OverviewSubject> OverviewSubjectsOf(const Plan& plan,
   return subjects;
 }
 
-std::array<std::string, 7> OverviewWeekdayLetters() {
-  return {TranslatedText("Overview", "H"),   TranslatedText("Overview", "K"),
-          TranslatedText("Overview", "Sze"), TranslatedText("Overview", "Cs"),
-          TranslatedText("Overview", "P"),   TranslatedText("Overview", "Szo"),
-          TranslatedText("Overview", "V")};
-}
-
 CivilDate FirstOverviewMonth(const std::vector<OverviewSubject>& subjects, DaySerial today) {
   std::optional<DaySerial> earliest;
   for (const OverviewSubject& subject : subjects) {

@@ -79,9 +79,6 @@ struct OverviewMonth {
   std::string countNote;
 };
 
-// The columns' weekday letters, Monday first.
-std::array<std::string, 7> OverviewWeekdayLetters();
-
 // The month of the earliest date of any subject; today's when none has one.
 CivilDate FirstOverviewMonth(const std::vector<OverviewSubject>& subjects, DaySerial today);
 

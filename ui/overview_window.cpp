@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/runtime/spelled_dates.h"
 #include "platform/widgets/application.h"
-#include "ui/subject_colours.h"
+#include "timeline/subject_colours.h"
 
 namespace dorvena {
 
@@ -271,7 +272,7 @@ OverviewWindow::OverviewWindow(Subjects subjects, QWidget* parent)
   layout->addLayout(top);
   auto* grid = new QGridLayout;
   grid->setSpacing(0);
-  const std::array<std::string, 7> letters = OverviewWeekdayLetters();
+  const std::array<std::string, 7> letters = WeekdayLetters();
   for (int column = 0; column < 7; ++column) {
     auto* label = new QLabel(Text(letters[static_cast<std::size_t>(column)]), this);
     label->setObjectName("overviewWeekday");

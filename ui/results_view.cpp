@@ -1,6 +1,7 @@
 #include "ui/results_view.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "planfile/planfile.h"
 #include "platform/runtime/errors.h"
@@ -88,14 +89,17 @@ void ResultsView::setOrder(ScheduleOrder order) {
 }
 
 // The fixes hold in every order; what they cannot keep for want of memory,
-// they give up.
+// they give up. The pins find their rows in the new order either way.
 void ResultsView::KeepFixesIfTheyFit(bool tellFailure) {
+  std::exception_ptr failure;
   try {
     shown_ = Filter(fixes_);
   } catch (const OutOfMemoryError&) {
     fixes_.clear();
-    if (tellFailure) throw;
+    if (tellFailure) failure = std::current_exception();
   }
+  LocatePins();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void ResultsView::Clear() {
@@ -104,6 +108,8 @@ void ResultsView::Clear() {
   rows_ = {};
   fixes_.clear();
   shown_ = {};
+  pins_.clear();
+  pinnedRows_.clear();
 }
 
 ShownRows ResultsView::Filter(const std::vector<DateFix>& fixes) const {
@@ -126,6 +132,7 @@ void ResultsView::AddFix(DateFix fix) {
   fixes.push_back(fix);
   shown_ = Filter(fixes);
   fixes_ = std::move(fixes);
+  LocatePins();
 }
 
 void ResultsView::RemoveFix(DateFix fix) {
@@ -134,6 +141,52 @@ void ResultsView::RemoveFix(DateFix fix) {
   if (fixes.size() == fixes_.size()) return;
   shown_ = Filter(fixes);
   fixes_ = std::move(fixes);
+  LocatePins();
+}
+
+bool ResultsView::IsPinned(std::int64_t storeRow) const {
+  return std::find(pins_.begin(), pins_.end(), storeRow) != pins_.end();
+}
+
+bool ResultsView::Pin(std::int64_t row) {
+  if (shownSchedules() == 0) return true;
+  if (row < 1 || row > shownSchedules()) row = 1;
+  const std::int64_t stored = StoreRow(row);
+  if (IsPinned(stored)) return true;
+  if (pins_.size() >= kMostPins) return false;
+  pins_.push_back(stored);
+  pinnedRows_.push_back(row);
+  return true;
+}
+
+void ResultsView::Unpin(std::int64_t storeRow) {
+  const auto at = std::find(pins_.begin(), pins_.end(), storeRow);
+  if (at == pins_.end()) return;
+  pinnedRows_.erase(pinnedRows_.begin() + (at - pins_.begin()));
+  pins_.erase(at);
+}
+
+void ResultsView::LocatePins() {
+  // In found order, unfiltered, a row is shown where it is stored.
+  if (fixes_.empty() && rows_.size() == 0) {
+    pinnedRows_ = pins_;
+    return;
+  }
+  pinnedRows_.assign(pins_.size(), 0);
+  std::size_t left = pins_.size();
+  const std::int64_t shown = shownSchedules();
+  for (std::int64_t row = 1; row <= shown && left > 0; ++row) {
+    const std::int64_t stored = StoreRow(row);
+    for (std::size_t i = 0; i < pins_.size(); ++i) {
+      if (pins_[i] != stored) continue;
+      pinnedRows_[i] = row;
+      --left;
+    }
+  }
+}
+
+std::vector<CalendarExam> ResultsView::StoredExams(std::int64_t storeRow) const {
+  return dorvena::ExamsOf(store_, storeRow);
 }
 
 DateFix ResultsView::FixOf(int column, std::int64_t row) const {

@@ -89,6 +89,22 @@ class ResultsView {
   // Which subjects of the schedule shown in row `row` (the first when row is
   // none) leave no retake, as a line under the grid; empty without schedules.
   std::string RetakeNote(std::int64_t row) const;
+  // The schedules pinned for the timeline to compare, by their store rows,
+  // the oldest first: the same schedules whatever the order and the fixes,
+  // until the store changes.
+  static constexpr std::size_t kMostPins = 3;
+  const std::vector<std::int64_t>& pins() const { return pins_; }
+  bool IsPinned(std::int64_t storeRow) const;
+  // Pins the schedule shown in row `row` (the first when row is none); one
+  // pinned already stays as it is. False, pinning nothing, when kMostPins
+  // other schedules are pinned.
+  bool Pin(std::int64_t row);
+  void Unpin(std::int64_t storeRow);
+  // Where pins()[i] is shown now; 0 while the fixes leave it out.
+  std::int64_t PinnedRow(std::size_t i) const { return pinnedRows_[i]; }
+  // The schedule in the store's row `storeRow`, shown or not.
+  std::vector<CalendarExam> StoredExams(std::int64_t storeRow) const;
+
   // Writes ExamsOf(row) as a calendar file; refuses a file that is planFileName's.
   void Export(std::int64_t row, const std::string& fileName,
               const std::string& planFileName = {}) const;
@@ -99,6 +115,9 @@ class ResultsView {
   // The shown rows for these fixes over the current order.
   ShownRows Filter(const std::vector<DateFix>& fixes) const;
   void KeepFixesIfTheyFit(bool tellFailure);
+  // After a change of the order or the fixes: one pass over the shown rows,
+  // none without pins.
+  void LocatePins();
 
   const ResultsStore& store_;
   ScheduleOrder order_ = ScheduleOrder::Found;
@@ -106,6 +125,8 @@ class ResultsView {
   RowOrder rows_;  // none in found order
   std::vector<DateFix> fixes_;
   ShownRows shown_;  // without a fix, none: every row
+  std::vector<std::int64_t> pins_;
+  std::vector<std::int64_t> pinnedRows_;  // pins_[i]'s shown row, 0 when not shown
   // Made when a measure is first asked for after a change of the store or
   // the days.
   mutable std::unique_ptr<ScheduleMeasurer> measurer_;

@@ -21,6 +21,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/drop_down.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/text_grid.h"
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
@@ -67,6 +68,8 @@ struct ResultsWindowDesign {
   QRect printButton{224, 270, 75, 25};
   QRect pdfButton{304, 270, 75, 25};
   QRect csvButton{384, 270, 75, 25};
+  // Right of Exportálás…, above CSV…, as wide as its caption needs.
+  QRect compareButton{384, 240, 75, 25};
 };
 constexpr ResultsWindowDesign kDesign;
 
@@ -97,6 +100,7 @@ ResultsWindow::ResultsWindow(const ResultsStore& results, QWidget* parent)
       printButton_(MakeButton(this, tr("Nyomtatás…"), kDesign.printButton)),
       pdfButton_(MakeButton(this, tr("PDF…"), kDesign.pdfButton)),
       csvButton_(MakeButton(this, tr("CSV…"), kDesign.csvButton)),
+      compareButton_(MakeButton(this, tr("Össze&hasonlítás"), kDesign.compareButton)),
       printChoice_(new PrintChoiceWindow(this)) {
   setWindowTitle("Kimenet");
   // Many subjects or long dates need more room than the designed size gives.
@@ -126,6 +130,17 @@ void ResultsWindow::SetUpTimeline() {
   timeline_ = new TimelineWidget;
   timelineArea_->setWidget(timeline_);
   connect(this, &ResultsWindow::selectionShown, this, [this] { ShowTimeline(); });
+  compareButton_->setObjectName("compareButton");
+  compareButton_->setAccessibleName(tr("Összehasonlítás"));
+  compareButton_->setAccessibleDescription(
+      tr("Rögzíti a kijelölt megoldást az idővonalon, hogy a többi mellett látszódjon, "
+         "legfeljebb hármat"));
+  compareButton_->setCheckable(true);
+  compareButton_->setAutoDefault(false);
+  compareButton_->resize(
+      std::max(kDesign.compareButton.width(), compareButton_->sizeHint().width()),
+      kDesign.compareButton.height());
+  compareButton_->setEnabled(false);
 }
 
 void ResultsWindow::SetUpGrid() {
@@ -216,14 +231,15 @@ void ResultsWindow::SetUpFixes() {
 
 void ResultsWindow::SetTabOrder() {
   // Tab goes the way the window reads: order, its days, schedules, Export…,
-  // the row below it, the timeline, Ok.
+  // the row below it, Összehasonlítás and the timeline it fills, Ok.
   setTabOrder(orderSelector_, crowdWindowBox_);
   setTabOrder(crowdWindowBox_, grid_);
   setTabOrder(grid_, exportButton_);
   setTabOrder(exportButton_, printButton_);
   setTabOrder(printButton_, pdfButton_);
   setTabOrder(pdfButton_, csvButton_);
-  setTabOrder(csvButton_, timeline_);
+  setTabOrder(csvButton_, compareButton_);
+  setTabOrder(compareButton_, timeline_);
   setTabOrder(timeline_, okButton_);
 }
 
@@ -243,6 +259,9 @@ void ResultsWindow::ConnectHandlers() {
   connect(printButton_, &QPushButton::clicked, this, Handler([this] { Print(); }));
   connect(pdfButton_, &QPushButton::clicked, this, Handler([this] { SavePdf(); }));
   connect(csvButton_, &QPushButton::clicked, this, Handler([this] { SaveCsv(); }));
+  connect(compareButton_, &QPushButton::clicked, this, Handler([this] { Compare(); }));
+  connect(timeline_, &TimelineWidget::unpinRequested, this,
+          Handler<int>([this](int row) { Unpin(row); }));
   // A new order or a new Generate clears the selection without saying so.
   connect(resultsModel_, &QAbstractItemModel::modelReset, this, Handler([this] {
             ShowRetakeNote();
@@ -308,20 +327,61 @@ void ResultsWindow::ShowRetakeNote() {
   retakeNote_->setAccessibleName(note);
 }
 
+// The selected schedule first, then the pinned ones, oldest first, each
+// compared with it.
 void ResultsWindow::ShowTimeline() {
-  TimelineSchedule schedule;
+  std::vector<TimelineSchedule> schedules;
+  timelineRows_.clear();
+  const std::vector<int>& prepDays = results_.prepDays();
   if (view_.shownSchedules() > 0 && results_.ColumnCount() > 0) {
-    schedule.number = SelectedRow();
-    const std::vector<CalendarExam> exams = view_.ExamsOf(schedule.number);
-    const std::vector<int>& prepDays = results_.prepDays();
-    for (std::size_t k = 0; k < exams.size(); ++k) {
-      schedule.exams.push_back({static_cast<int>(k) + 1, exams[k].subject, exams[k].date,
-                                k < prepDays.size() ? prepDays[k] : 0});
-    }
+    const std::int64_t row = SelectedRow();
+    schedules.push_back(ScheduleOnTimeline(row, view_.ExamsOf(row), prepDays));
+    schedules.back().selected = true;
+    schedules.back().pinned = view_.IsPinned(view_.StoreRow(row));
+    timelineRows_.push_back(view_.StoreRow(row));
   }
-  timeline_->setTimeline(schedule.exams.empty() ? Timeline{}
-                                                : LayOutTimeline({schedule}, today_()));
-  LayOutTimelineArea();
+  for (std::size_t i = 0; i < view_.pins().size(); ++i) {
+    const std::int64_t stored = view_.pins()[i];
+    if (!timelineRows_.empty() && timelineRows_.front() == stored) continue;
+    schedules.push_back(
+        ScheduleOnTimeline(view_.PinnedRow(i), view_.StoredExams(stored), prepDays));
+    schedules.back().pinned = true;
+    timelineRows_.push_back(stored);
+  }
+  const bool pinned = !schedules.empty() && schedules.front().selected && schedules.front().pinned;
+  compareButton_->setChecked(pinned);
+  compareButton_->setEnabled(view_.shownSchedules() > 0 && results_.ColumnCount() > 0);
+  const int height = TimelineHeight();
+  timeline_->setTimeline(schedules.empty() ? Timeline{} : LayOutTimeline(schedules, today_()));
+  // A row more or less moves the controls above it.
+  if (TimelineHeight() != height && grid_->model() == resultsModel_) {
+    LayOut();
+  } else {
+    LayOutTimelineArea();
+  }
+}
+
+void ResultsWindow::Compare() {
+  const std::int64_t row = SelectedRow();
+  const std::int64_t stored = view_.StoreRow(row);
+  if (view_.shownSchedules() > 0 && view_.IsPinned(stored)) {
+    view_.Unpin(stored);
+  } else if (!view_.Pin(row)) {
+    ShowTimeline();  // the button's check back off
+    MessageBoxes().ShowMessage(
+        tr("Legfeljebb %1 megoldás rögzíthető az összehasonlításhoz. Előbb vegyen le egyet: "
+           "kattintson a címkéjére az idővonalon, vagy ott nyomja meg a Delete billentyűt.")
+            .arg(ResultsView::kMostPins)
+            .toStdString());
+    return;
+  }
+  ShowTimeline();
+}
+
+void ResultsWindow::Unpin(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= timelineRows_.size()) return;
+  view_.Unpin(timelineRows_[static_cast<std::size_t>(row)]);
+  ShowTimeline();
 }
 
 void ResultsWindow::Export() {
@@ -635,6 +695,7 @@ void ResultsWindow::LayOut() {
   printButton_->move(layout.okLeft, layout.okTop + 30);
   pdfButton_->move(layout.okLeft + 80, layout.okTop + 30);
   csvButton_->move(layout.okLeft + 160, layout.okTop + 30);
+  compareButton_->move(layout.okLeft + 160, layout.okTop);
   // Under the grid, as wide as the window lets it be.
   retakeNote_->setGeometry(layout.gridLeft, layout.noteTop,
                            std::max(1, width() - layout.gridLeft - 8),

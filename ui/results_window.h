@@ -52,6 +52,11 @@ class ResultsWindow : public QDialog {
   void Print();
   void SavePdf();
   void SaveCsv();
+  // "Összehasonlítás": pins the selected schedule for the timeline to draw
+  // beside the next ones selected, or unpins it when it is pinned.
+  void Compare();
+  // The timeline's row `row` comes off.
+  void Unpin(int row);
   // Each column as wide as its texts, the grid as wide as they need and the
   // window allows.
   void showResults();
@@ -126,9 +131,12 @@ class ResultsWindow : public QDialog {
   QSpinBox* crowdWindowBox_;
   QLabel* retakeNote_;
   QLabel* incompleteNote_;
-  // Below the file buttons, the selected schedule over the exam period.
+  // Below the file buttons, the selected schedule over the exam period and
+  // under it the pinned ones.
   QScrollArea* timelineArea_;
   TimelineWidget* timeline_;
+  // The store row of each of the timeline's rows.
+  std::vector<std::int64_t> timelineRows_;
   QPushButton* exportButton_;
   QWidget* fixBar_;
   QLabel* shownCountLabel_;
@@ -139,6 +147,7 @@ class ResultsWindow : public QDialog {
   QPushButton* printButton_;
   QPushButton* pdfButton_;
   QPushButton* csvButton_;
+  QPushButton* compareButton_;  // pins the selected schedule on the timeline
   PrintChoiceWindow* printChoice_;
   FileDialog exportDialog_{this, FileDialog::Kind::Save};
   FileDialog pdfDialog_{this, FileDialog::Kind::Save};

@@ -40,4 +40,11 @@ std::string DateWithWeekday(int year, int month, int day) {
                  TranslatedText("Calendar", kWeekdays[weekday])});
 }
 
+std::array<std::string, 7> WeekdayLetters() {
+  return {TranslatedText("Calendar", "H"),   TranslatedText("Calendar", "K"),
+          TranslatedText("Calendar", "Sze"), TranslatedText("Calendar", "Cs"),
+          TranslatedText("Calendar", "P"),   TranslatedText("Calendar", "Szo"),
+          TranslatedText("Calendar", "V")};
+}
+
 }  // namespace dorvena

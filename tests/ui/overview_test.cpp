@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plan/plan.h"
+#include "platform/runtime/spelled_dates.h"
 #include "reference/reference_search.h"
 #include "search/date_counts.h"
 #include "search/generate.h"
@@ -17,7 +18,7 @@
 #include "tests/support/messages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/search_reports.h"
-#include "ui/subject_colours.h"
+#include "timeline/subject_colours.h"
 
 namespace dorvena {
 namespace {
@@ -55,7 +56,7 @@ TEST(Overview, WeeksStartOnMondayAndKeepTheWeekendsAndToday) {
   EXPECT_TRUE(DayOf(shown, today).today);
   EXPECT_EQ(DayOf(shown, today).accessibleName, "2027. január 13., szerda, ma");
   const std::array<std::string, 7> letters{"H", "K", "Sze", "Cs", "P", "Szo", "V"};
-  EXPECT_EQ(OverviewWeekdayLetters(), letters);
+  EXPECT_EQ(WeekdayLetters(), letters);
 }
 
 TEST(Overview, MonthsOfEveryShapeFitSixWeeks) {

@@ -293,6 +293,123 @@ TEST(ResultsModel, FixesCombineComeOffAndFollowTheOrder) {
   EXPECT_EQ(model.rowCount(), 10);
 }
 
+// The pins are store rows: each step pins, unpins, orders or fixes as the
+// window would, and the pins stay the same schedules, found where the order
+// and the fixes now show them (0: not shown). Spans put the rows in the
+// order 1, 4, 5, 8, 9, 2, 6, 7, 3.
+TEST(ResultsView, PinsStayTheSameSchedulesWhateverTheOrderAndTheFixes) {
+  const struct {
+    const char* name;
+    std::function<bool(ResultsView&)> step;  // false: the pin was refused
+    std::size_t room;
+    bool done;
+    std::vector<std::int64_t> pins, rows;
+  } steps[] = {
+      {"the second row", [](ResultsView& v) { return v.Pin(2); }, 0, true, {2}, {2}},
+      {"the shortest period first",
+       [](ResultsView& v) {
+         v.setOrder(ScheduleOrder::ShortestSpan);
+         return true;
+       },
+       0,
+       true,
+       {2},
+       {6}},
+      {"the second row of that order",
+       [](ResultsView& v) { return v.Pin(2); },
+       0,
+       true,
+       {2, 4},
+       {6, 2}},
+      {"a pinned one again", [](ResultsView& v) { return v.Pin(6); }, 0, true, {2, 4}, {6, 2}},
+      {"Math on its second date hides the first pin",
+       [](ResultsView& v) {
+         v.AddFix({0, 2});
+         return true;
+       },
+       0,
+       true,
+       {2, 4},
+       {0, 1}},
+      {"a third", [](ResultsView& v) { return v.Pin(3); }, 0, true, {2, 4, 6}, {0, 1, 3}},
+      {"a fourth is refused",
+       [](ResultsView& v) { return v.Pin(2); },
+       0,
+       false,
+       {2, 4, 6},
+       {0, 1, 3}},
+      {"one off",
+       [](ResultsView& v) {
+         v.Unpin(4);
+         return true;
+       },
+       0,
+       true,
+       {2, 6},
+       {0, 3}},
+      {"the fix off",
+       [](ResultsView& v) {
+         v.RemoveFix({0, 2});
+         return true;
+       },
+       0,
+       true,
+       {2, 6},
+       {6, 7}},
+      {"an order without room leaves found order",
+       [](ResultsView& v) {
+         try {
+           v.setOrder(ScheduleOrder::WidestGap);
+         } catch (const OutOfMemoryError&) {
+           return false;
+         }
+         return true;
+       },
+       1,
+       false,
+       {2, 6},
+       {2, 6}},
+      {"a row not pinned comes off as nothing",
+       [](ResultsView& v) {
+         v.Unpin(9);
+         return true;
+       },
+       0,
+       true,
+       {2, 6},
+       {2, 6}},
+  };
+  ResultsStore store;
+  ResultsView view(store);
+  ResultsModel model(store, view);
+  model.Update([&] { FillPairs(store); });
+  MemoryBudget& budget = store.memoryBudget();
+  const std::size_t kept = budget.used();
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    budget.setCeiling(s.room ? kept + s.room : SIZE_MAX);
+    bool done = false;
+    model.Reorder([&] { done = s.step(view); });
+    EXPECT_EQ(done, s.done);
+    EXPECT_EQ(view.pins(), s.pins);
+    std::vector<std::int64_t> rows;
+    for (std::size_t i = 0; i < view.pins().size(); ++i) rows.push_back(view.PinnedRow(i));
+    EXPECT_EQ(rows, s.rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i] > 0) EXPECT_EQ(view.StoreRow(rows[i]), view.pins()[i]);
+    }
+  }
+  budget.setCeiling(SIZE_MAX);
+  // Found row 6 is Math's second date with Physics's third.
+  const std::vector<CalendarExam> exams = view.StoredExams(6);
+  ASSERT_EQ(exams.size(), 2u);
+  EXPECT_EQ(exams[0].date, EncodeDate(2003, 3, 10));
+  EXPECT_EQ(exams[1].date, EncodeDate(2003, 3, 25));
+  // A new Generate has other schedules: no pin is kept.
+  model.Update([&] { FillPairs(store); });
+  EXPECT_TRUE(view.pins().empty());
+}
+
 // Math on 1, 10 or 12 March with 10 days, Physics on 5, 20 or 29 with 9: five
 // schedules, Physics never on the 5th. Math on the 1st leaves a retake on the
 // 12th, the 10th is too close; Physics on the 20th one just far enough on the

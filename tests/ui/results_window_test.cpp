@@ -1,4 +1,6 @@
 #include "tests/ui/window_test_support.h"
+#include "timeline/timeline_picture.h"
+#include "ui/timeline_widget.h"
 
 namespace dorvena::window_tests {
 
@@ -882,6 +884,220 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(toggledRows, (QList<int>{1, 2, 1, 1}));
   }
 
+  // What a screen reader hears of the timeline.
+  static QString Spoken(const ResultsWindow& results) {
+    auto* timeline = Control<TimelineWidget>(results, "timeline");
+    return QAccessible::queryAccessibleInterface(timeline)->text(QAccessible::Description);
+  }
+
+  // A point on the label of the timeline's row `row`, off the picture when
+  // it has none.
+  static QPoint LabelPoint(TimelineWidget* timeline, int row) {
+    const TimelinePicture picture(timeline->timeline(), timeline->font(), timeline->palette());
+    for (int y = 0; y < timeline->height(); ++y) {
+      if (picture.LabelAt(QPointF(3, y)) == row) return {3, y + 4};
+    }
+    return {-1, -1};
+  }
+
+  static void PinRow(ResultsWindow& results, int row) {
+    Control<TextGrid>(results, "grid")->selectRow(row);
+    QTest::mouseClick(Control<QPushButton>(results, "compareButton"), Qt::LeftButton);
+  }
+
+  // Found order: 1 Jan with 5 Jan, 1 with 20, 10 with 5, 10 with 20, 15
+  // with 5, 15 with 20. A pinned schedule keeps its dates as the order and
+  // the fixes move it, its label its row; a click on the label unpins it.
+  void compareButtonPinsSchedulesThatStayTheSameThroughOrdersAndFixes() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList spoken;
+    QList<bool> checked;
+    QString name;
+    QRect compare;
+    QList<QRect> others;
+    int height = 0, pinnedHeight = 0;
+    bool clicked = false;
+    WhenShown(results, [&] {
+      auto* button = Control<QPushButton>(results, "compareButton");
+      name = button->accessibleName();
+      compare = button->geometry();
+      for (const char* other : {"okButton", "exportButton", "printButton", "pdfButton", "csvButton",
+                                "grid", "retakeNote", "timelineArea"}) {
+        others.append(Control<QWidget>(results, other)->geometry());
+      }
+      height = results.height();
+      const auto note = [&] {
+        spoken.append(Spoken(results));
+        checked.append(button->isChecked());
+      };
+      PinRow(results, 2);
+      note();
+      pinnedHeight = results.height();
+      Control<TextGrid>(results, "grid")->selectRow(3);
+      note();
+      ChooseOrder(results, 1);  // the widest gap first: the pinned one is row 1
+      note();
+      Control<TextGrid>(results, "grid")->selectRow(4);
+      note();
+      RightClickCell(results, 4, 1);  // Physics on 5 January: the pinned one drops out
+      if (!FixFromMenu(results)) return;
+      note();
+      auto* timeline = Control<TimelineWidget>(results, "timeline");
+      const QPoint label = LabelPoint(timeline, 1);
+      clicked = label.x() >= 0;
+      QTest::mouseClick(timeline, Qt::LeftButton, {}, label);
+      note();
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(name, QString("Összehasonlítás"));
+    // Right of Exportálás…, above CSV…, clear of every other control.
+    QCOMPARE(compare.top(), others[1].top());
+    QVERIFY(compare.left() > others[1].right());
+    QCOMPARE(compare.left(), others[4].left());
+    for (const QRect& other : others) QVERIFY(!compare.intersects(other));
+    QVERIFY(compare.right() < results.width());
+    QVERIFY(clicked);
+    const QString first = "2003. január 1., szerda: Math; 2003. január 20., hétfő: Physics";
+    QCOMPARE(spoken, (QStringList{
+                         "2. megoldás (kijelölt, rögzített): " + first,
+                         "3. megoldás (kijelölt): 2003. január 5., vasárnap: Physics; 2003. "
+                         "január 10., péntek: Math\n2. megoldás (rögzített): " +
+                             first + " (eltér: Math, Physics)",
+                         "1. megoldás (kijelölt, rögzített): " + first,
+                         "4. megoldás (kijelölt): 2003. január 5., vasárnap: Physics; 2003. "
+                         "január 10., péntek: Math\n1. megoldás (rögzített): " +
+                             first + " (eltér: Math, Physics)",
+                         "1. megoldás (kijelölt): 2003. január 5., vasárnap: Physics; 2003. "
+                         "január 15., szerda: Math\nA táblázatból kiszűrt megoldás (rögzített): " +
+                             first + " (eltér: Math, Physics)",
+                         "2003. január 5., vasárnap: Physics; 2003. január 15., szerda: Math",
+                     }));
+    QCOMPARE(checked, (QList<bool>{true, false, true, false, false, false}));
+    QVERIFY(pinnedHeight >= height);
+  }
+
+  // Three at most: the fourth is refused with a message that says how to
+  // take one off, and the three stay.
+  void aFourthPinIsRefusedAndSaysHowToTakeOneOff() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QString message;
+    int rows = 0;
+    bool checked = true;
+    WhenShown(results, [&] {
+      for (int row : {1, 2, 3}) PinRow(results, row);
+      WhenModalActive([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          message = box->text();
+          QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+      });
+      PinRow(results, 4);
+      rows = static_cast<int>(Control<TimelineWidget>(results, "timeline")->timeline().rows.size());
+      checked = Control<QPushButton>(results, "compareButton")->isChecked();
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(message, QString("Legfeljebb 3 megoldás rögzíthető az összehasonlításhoz. Előbb "
+                              "vegyen le egyet: kattintson a címkéjére az idővonalon, vagy ott "
+                              "nyomja meg a Delete billentyűt."));
+    QCOMPARE(rows, 4);  // the selected one and the three
+    QVERIFY(!checked);
+  }
+
+  // From the keyboard: Alt+H pins, so does the button's action for a screen
+  // reader; on the focused timeline the context menu (Shift+F10 or the Menu
+  // key) lists the pinned ones to take off, and Delete takes off the last.
+  void keyboardAndScreenReaderPinAndUnpin() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    QStringList spoken, entries, afterMenuKey;
+    QString role, help, tabbed;
+    bool checkable = false, checkedState = false;
+    WhenShown(results, [&] {
+      results.activateWindow();
+      if (!QTest::qWaitForWindowActive(&results)) return;
+      TextGrid* grid = Control<TextGrid>(results, "grid");
+      auto* button = Control<QPushButton>(results, "compareButton");
+      auto* timeline = Control<TimelineWidget>(results, "timeline");
+      grid->setFocus();
+      grid->setCurrentIndex(grid->model()->index(1, 0));
+      QTest::keyClick(grid, Qt::Key_Down);  // row 2
+      // A mnemonic and a screen reader's press click the button a moment later.
+      QTest::keyClick(&results, Qt::Key_H, Qt::AltModifier);
+      if (!QTest::qWaitFor([button] { return button->isChecked(); }, 1000)) return;
+      spoken.append(Spoken(results));
+      QTest::keyClick(grid, Qt::Key_Down);  // row 3
+      QAccessibleInterface* pin = QAccessible::queryAccessibleInterface(button);
+      // Qt hears a checkable button as a check box: pinned or not.
+      role = pin->role() == QAccessible::CheckBox ? "CheckBox" : "other";
+      pin->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      if (!QTest::qWaitFor([button] { return button->isChecked(); }, 1000)) return;
+      checkable = pin->state().checkable;
+      checkedState = pin->state().checked;
+      QTest::keyClick(grid, Qt::Key_Down);  // row 4
+      spoken.append(Spoken(results));
+      button->setFocus();
+      QTest::keyClick(button, Qt::Key_Tab);
+      tabbed = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+      help = QAccessible::queryAccessibleInterface(timeline)->text(QAccessible::Help);
+      auto* menu = Control<QMenu>(results, "unpinMenu");
+      QTest::keyClick(timeline, Qt::Key_F10, Qt::ShiftModifier);
+      if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) return;
+      for (QAction* action : menu->actions()) entries.append(action->text());
+      QTest::keyClick(menu, Qt::Key_Escape);
+      if (!QTest::qWaitFor([menu] { return !menu->isVisible(); }, 1000)) return;
+      timeline->setFocus();
+      QTest::keyClick(timeline, Qt::Key_Delete);
+      spoken.append(Spoken(results));
+      const QPoint centre = timeline->rect().center();
+      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, timeline->mapToGlobal(centre));
+      QApplication::sendEvent(timeline, &menuKey);
+      if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) return;
+      for (QAction* action : menu->actions()) afterMenuKey.append(action->text());
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      if (!QTest::qWaitFor([menu] { return !menu->isVisible(); }, 1000)) return;
+      spoken.append(Spoken(results));
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    const QString second = "2003. január 1., szerda: Math; 2003. január 20., hétfő: Physics";
+    const QString third = "2003. január 5., vasárnap: Physics; 2003. január 10., péntek: Math";
+    const QString fourth = "2003. január 10., péntek: Math; 2003. január 20., hétfő: Physics";
+    QCOMPARE(spoken,
+             (QStringList{
+                 "2. megoldás (kijelölt, rögzített): " + second,
+                 "4. megoldás (kijelölt): " + fourth + "\n2. megoldás (rögzített): " + second +
+                     " (eltér: Math)\n3. megoldás (rögzített): " + third + " (eltér: Physics)",
+                 "4. megoldás (kijelölt): " + fourth + "\n2. megoldás (rögzített): " + second +
+                     " (eltér: Math)",
+                 fourth,
+             }));
+    QCOMPARE(role, QString("CheckBox"));
+    QVERIFY(checkable);
+    QVERIFY(checkedState);
+    QCOMPARE(tabbed, QString("timeline"));
+    QVERIFY(help.contains("Delete"));
+    QCOMPARE(entries, (QStringList{"Levétel: 2. megoldás", "Levétel: 3. megoldás"}));
+    QCOMPARE(afterMenuKey, QStringList{"Levétel: 2. megoldás"});
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -906,9 +1122,9 @@ class ResultsWindowTest : public QObject {
       results.activateWindow();
       if (!QTest::qWaitForWindowActive(&results)) return;
       box->setFocus();
-      for (int i = 0; i < 10 && QApplication::focusWidget(); ++i) {
+      for (int i = 0; i < 11 && QApplication::focusWidget(); ++i) {
         tabs.append(QApplication::focusWidget()->objectName());
-        if (i < 9) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (i < 10) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
       QAccessibleInterface* entry =
           FindAccessible(selector->child(0), QString::fromUtf8(ResultsView::kOrderNames[1]),
@@ -931,7 +1147,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(labelText, QString("&Sorrend:"));
     QCOMPARE(tabs,
              (QStringList{"orderSelector", "crowdWindowBox", "grid", "exportButton", "printButton",
-                          "pdfButton", "csvButton", "timeline", "okButton", "orderSelector"}));
+                          "pdfButton", "csvButton", "compareButton", "timeline", "okButton",
+                          "orderSelector"}));
     QVERIFY(selected);
     // Picked as a click would pick it: the grid shows the widest gap first.
     QCOMPARE(gap, (QStringList{"1/1/03|1/20/03", "1/10/03|1/20/03", "1/15/03|1/5/03",

@@ -1,6 +1,6 @@
 // What the results window's timeline draws, without a window.
 
-#include "ui/timeline.h"
+#include "timeline/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +58,101 @@ TEST(Timeline, TheDescriptionIsTheScheduleInDateOrder) {
   EXPECT_FALSE(across.days[25].monthStart);
 }
 
-TEST(Timeline, LaterRowsAreLabelledAndMarkWhereTheyDiffer) {
-  const Timeline timeline = LayOutTimeline({Schedule(1), Schedule(12, Day(2027, 1, 5))}, 0);
+TimelineSchedule Selected(TimelineSchedule schedule, bool pinned = false) {
+  schedule.selected = true;
+  schedule.pinned = pinned;
+  return schedule;
+}
+
+TimelineSchedule Pinned(TimelineSchedule schedule) {
+  schedule.pinned = true;
+  return schedule;
+}
+
+TEST(Timeline, PinnedRowsAreLabelledAndMarkWhereTheyDifferFromTheSelected) {
+  const Timeline timeline =
+      LayOutTimeline({Selected(Schedule(1)), Pinned(Schedule(12, Day(2027, 1, 5)))}, 0);
   ASSERT_EQ(timeline.rows.size(), 2u);
+  EXPECT_TRUE(timeline.labelled);
   EXPECT_EQ(timeline.rows[0].label, "1.");
   EXPECT_EQ(timeline.rows[1].label, "12.");
+  EXPECT_TRUE(timeline.rows[0].selected && !timeline.rows[0].pinned);
+  EXPECT_TRUE(!timeline.rows[1].selected && timeline.rows[1].pinned);
   EXPECT_TRUE(timeline.rows[0].differing.empty());
   EXPECT_EQ(timeline.rows[1].differing, std::vector<int>{2});
   EXPECT_EQ(timeline.description,
-            "2027. január 4., hétfő: Analízis I; 2027. január 8., péntek: Fizika, Kémia\n"
-            "12. megoldás: 2027. január 5., kedd: Analízis I; 2027. január 8., péntek: Fizika, "
-            "Kémia (eltér: Analízis I)");
+            "1. megoldás (kijelölt): 2027. január 4., hétfő: Analízis I; 2027. január 8., "
+            "péntek: Fizika, Kémia\n"
+            "12. megoldás (rögzített): 2027. január 5., kedd: Analízis I; 2027. január 8., "
+            "péntek: Fizika, Kémia (eltér: Analízis I)");
   EXPECT_EQ(timeline.toolTips[3],
             "2027. január 4., hétfő: 1. vizsga: Analízis I; 12. felkészülés: Analízis I");
+}
+
+// Every row is labelled as soon as one is pinned, the selected one too when
+// it is the only one; a pinned schedule the table's rows leave out has no
+// number to show.
+TEST(Timeline, LabelsSayWhichRowIsSelectedAndWhichArePinned) {
+  const struct {
+    const char* name;
+    std::vector<TimelineSchedule> schedules;
+    bool labelled;
+    std::vector<std::string> labels;
+    std::string description;
+  } cases[] = {
+      {"the selected one alone",
+       {Selected(Schedule(3))},
+       false,
+       {"3."},
+       "2027. január 4., hétfő: Analízis I; 2027. január 8., péntek: Fizika, Kémia"},
+      {"the selected one pinned",
+       {Selected(Schedule(3), true)},
+       true,
+       {"3."},
+       "3. megoldás (kijelölt, rögzített): 2027. január 4., hétfő: Analízis I; 2027. január 8., "
+       "péntek: Fizika, Kémia"},
+      {"a pinned one the fixes leave out",
+       {Selected(Schedule(2)), Pinned(Schedule(0, Day(2027, 1, 6)))},
+       true,
+       {"2.", "–"},
+       "2. megoldás (kijelölt): 2027. január 4., hétfő: Analízis I; 2027. január 8., péntek: "
+       "Fizika, Kémia\n"
+       "A táblázatból kiszűrt megoldás (rögzített): 2027. január 6., szerda: Analízis I; "
+       "2027. január 8., péntek: Fizika, Kémia (eltér: Analízis I)"},
+      {"pinned ones with nothing selected",
+       {Pinned(Schedule(5)), Pinned(Schedule(9))},
+       true,
+       {"5.", "9."},
+       "5. megoldás (rögzített): 2027. január 4., hétfő: Analízis I; 2027. január 8., péntek: "
+       "Fizika, Kémia\n"
+       "9. megoldás (rögzített): 2027. január 4., hétfő: Analízis I; 2027. január 8., péntek: "
+       "Fizika, Kémia"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Timeline timeline = LayOutTimeline(c.schedules, 0);
+    EXPECT_EQ(timeline.labelled, c.labelled);
+    std::vector<std::string> labels;
+    for (const TimelineRow& row : timeline.rows) labels.push_back(row.label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(timeline.description, c.description);
+  }
+}
+
+TEST(Timeline, ASchedulesExamsTakeTheirSubjectsPreparationDays) {
+  const TimelineSchedule schedule = ScheduleOnTimeline(
+      4, {{"Fizika", Day(2027, 1, 8)}, {"Kémia", Day(2027, 1, 11)}, {"Zene", Day(2027, 1, 12)}},
+      {2, 1});
+  EXPECT_EQ(schedule.number, 4);
+  ASSERT_EQ(schedule.exams.size(), 3u);
+  EXPECT_EQ(schedule.exams[0].subject, 1);
+  EXPECT_EQ(schedule.exams[0].name, "Fizika");
+  EXPECT_EQ(schedule.exams[0].prepDays, 2);
+  EXPECT_EQ(schedule.exams[1].subject, 2);
+  EXPECT_EQ(schedule.exams[1].date, Day(2027, 1, 11));
+  EXPECT_EQ(schedule.exams[1].prepDays, 1);
+  EXPECT_EQ(schedule.exams[2].prepDays, 0) << "past the list's end";
+  EXPECT_FALSE(schedule.selected || schedule.pinned);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "ui/timeline.h"
+#include "timeline/timeline.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/runtime/spelled_dates.h"
 #include "platform/runtime/translation.h"
-#include "ui/overview.h"
 
 namespace dorvena {
 
@@ -50,7 +49,27 @@ std::string NamesOf(const std::vector<int>& slots, const std::vector<TimelineExa
   return names;
 }
 
+// What a labelled row is: "kijelölt", "rögzített" or both.
+std::string RoleOf(const TimelineSchedule& schedule) {
+  if (schedule.selected && schedule.pinned) {
+    return TranslatedText("Timeline", "kijelölt, rögzített");
+  }
+  return schedule.selected ? TranslatedText("Timeline", "kijelölt")
+                           : TranslatedText("Timeline", "rögzített");
+}
+
 }  // namespace
+
+TimelineSchedule ScheduleOnTimeline(std::int64_t number, const std::vector<CalendarExam>& exams,
+                                    const std::vector<int>& prepDays) {
+  TimelineSchedule schedule;
+  schedule.number = number;
+  for (std::size_t k = 0; k < exams.size(); ++k) {
+    schedule.exams.push_back({static_cast<int>(k) + 1, exams[k].subject, exams[k].date,
+                              k < prepDays.size() ? prepDays[k] : 0});
+  }
+  return schedule;
+}
 
 Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySerial today) {
   Timeline timeline;
@@ -64,7 +83,7 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
     }
   }
   if (!first) return timeline;
-  const std::array<std::string, 7> letters = OverviewWeekdayLetters();
+  const std::array<std::string, 7> letters = WeekdayLetters();
   for (DaySerial date = *first; date <= *last; ++date) {
     const CivilDate civil = DecodeDate(date);
     TimelineDay day;
@@ -75,10 +94,10 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
     day.weekday = letters[static_cast<std::size_t>(weekday)];
     day.weekend = weekday >= 5;
     day.monthStart = civil.day == 1 || date == *first;
-    if (day.monthStart) {
-      day.monthName = FillIn(TranslatedText("Overview", "%1. %2"),
-                             {std::to_string(civil.year), MonthName(civil.month)});
-    }
+    // Every day's, for a strip cut into bands that start inside a month.
+    day.monthName = day.monthStart ? FillIn(TranslatedText("Overview", "%1. %2"),
+                                            {std::to_string(civil.year), MonthName(civil.month)})
+                                   : timeline.days.back().monthName;
     day.today = date == today;
     timeline.days.push_back(std::move(day));
   }
@@ -86,7 +105,11 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
   for (const TimelineSchedule& schedule : schedules) {
     TimelineRow row;
     row.number = schedule.number;
-    row.label = FillIn(TranslatedText("Timeline", "%1."), {std::to_string(schedule.number)});
+    row.label = schedule.number > 0
+                    ? FillIn(TranslatedText("Timeline", "%1."), {std::to_string(schedule.number)})
+                    : "–";
+    row.selected = schedule.selected;
+    row.pinned = schedule.pinned;
     row.exams.resize(length);
     row.preparing.resize(length);
     for (const TimelineExam& exam : schedule.exams) {
@@ -105,8 +128,10 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
       }
     }
     row.byDate = ByDate(schedule.exams);
+    timeline.labelled = timeline.labelled || schedule.pinned;
     timeline.rows.push_back(std::move(row));
   }
+  timeline.labelled = timeline.labelled || timeline.rows.size() > 1;
   for (std::size_t i = 0; i < length; ++i) {
     std::string what;
     for (const TimelineRow& row : timeline.rows) {
@@ -119,7 +144,7 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
         part += FillIn(TranslatedText("Timeline", "felkészülés: %1"), {preparing});
       }
       if (part.empty()) continue;
-      if (timeline.rows.size() > 1) part = row.label + " " + part;
+      if (timeline.labelled) part = row.label + " " + part;
       if (!what.empty()) what += "; ";
       what += part;
     }
@@ -128,16 +153,25 @@ Timeline LayOutTimeline(const std::vector<TimelineSchedule>& schedules, DaySeria
     if (!what.empty()) tip = FillIn(TranslatedText("Timeline", "%1: %2"), {tip, what});
     timeline.toolTips.push_back(std::move(tip));
   }
-  timeline.description = ScheduleText(timeline.rows.front().byDate);
-  for (std::size_t r = 1; r < timeline.rows.size(); ++r) {
+  if (!timeline.labelled) {
+    timeline.description = ScheduleText(timeline.rows.front().byDate);
+    return timeline;
+  }
+  for (std::size_t r = 0; r < timeline.rows.size(); ++r) {
     const TimelineRow& row = timeline.rows[r];
-    std::string line = FillIn(TranslatedText("Timeline", "%1 megoldás: %2"),
-                              {row.label, ScheduleText(row.byDate)});
+    const std::string role = RoleOf(schedules[r]);
+    std::string line =
+        row.number > 0
+            ? FillIn(TranslatedText("Timeline", "%1 megoldás (%2): %3"),
+                     {row.label, role, ScheduleText(row.byDate)})
+            : FillIn(TranslatedText("Timeline", "A táblázatból kiszűrt megoldás (%1): %2"),
+                     {role, ScheduleText(row.byDate)});
     if (!row.differing.empty()) {
       line = FillIn(TranslatedText("Timeline", "%1 (eltér: %2)"),
                     {line, NamesOf(row.differing, row.byDate)});
     }
-    timeline.description += "\n" + line;
+    if (r > 0) timeline.description += "\n";
+    timeline.description += line;
   }
   return timeline;
 }

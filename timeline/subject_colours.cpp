@@ -1,4 +1,4 @@
-#include "ui/subject_colours.h"
+#include "timeline/subject_colours.h"
 
 #include <algorithm>
 #include <array>
