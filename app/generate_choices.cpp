@@ -21,6 +21,7 @@
 #include "search/generate.h"
 #include "search/schedule_lines.h"
 #include "spreadsheet/results_csv.h"
+#include "timeline/timeline.h"
 #include "ui/results_view.h"
 
 namespace dorvena {
@@ -211,8 +212,11 @@ void WriteChosenOutputs(const GenerateArguments& arguments, const ResultsStore& 
                  [&](const std::string& path) { WriteResultsCsv(path, results, shown, table); });
   }
   if (arguments.printRow != 0) {
-    PrintTable page =
-        SchedulePrint(ExamsOf(results, rows[arguments.printRow - 1]), arguments.printRow);
+    const std::vector<CalendarExam> exams = ExamsOf(results, rows[arguments.printRow - 1]);
+    PrintTable page = SchedulePrint(exams, arguments.printRow);
+    // As the results window's PDF… draws it; paper marks no today.
+    page.timeline =
+        LayOutTimeline({ScheduleOnTimeline(arguments.printRow, exams, results.prepDays())}, 0);
     const char* orderName = ResultsView::kOrderNames[static_cast<std::size_t>(arguments.order)];
     page.heading = PrintHeading({arguments.plan, TranslatedText("ResultsView", orderName), {}});
     const std::string bytes = PdfBytesThroughModule(page);

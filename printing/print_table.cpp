@@ -5,8 +5,10 @@
 namespace dorvena {
 
 std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, double pageWidth,
-                                     std::int64_t rows, std::int64_t rowsPerPage) {
+                                     std::int64_t rows, std::int64_t rowsPerPage,
+                                     std::optional<std::int64_t> firstRowsPerPage) {
   rowsPerPage = std::max<std::int64_t>(rowsPerPage, 1);
+  const std::int64_t firstRows = std::max<std::int64_t>(firstRowsPerPage.value_or(rowsPerPage), 1);
   std::vector<std::vector<int>> groups;
   const int columns = static_cast<int>(columnWidths.size());
   if (columns > 0) {
@@ -29,7 +31,7 @@ std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, do
   std::vector<TablePage> pages;
   std::int64_t first = 0;
   do {
-    const std::int64_t count = std::min(rowsPerPage, rows - first);
+    const std::int64_t count = std::min(first == 0 ? firstRows : rowsPerPage, rows - first);
     for (const std::vector<int>& group : groups) pages.push_back({first, count, group});
     first += count;
   } while (first < rows);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "timeline/timeline.h"
 
 namespace dorvena {
 
@@ -15,6 +18,8 @@ struct PrintTable {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> heading;  // lines under the title, on every page
+  // Above the table on the pages of its first rows, when it has days.
+  Timeline timeline;
 };
 
 // One page of a table: rows first .. first + count - 1 (from 0) and these
@@ -27,12 +32,14 @@ struct TablePage {
 };
 
 // The pages for a table whose columns are this wide, on pages this wide that
-// hold rowsPerPage rows (at least one): the rows in blocks from the top, and
-// each block over as many pages as its columns need from left to right. A
-// column wider than the page has a page of its own beside column 0. A table
-// without rows still gets a page, for its header.
+// hold rowsPerPage rows (at least one), the first block's pages
+// firstRowsPerPage when given (at least one too): the rows in blocks from
+// the top, and each block over as many pages as its columns need from left
+// to right. A column wider than the page has a page of its own beside
+// column 0. A table without rows still gets a page, for its header.
 std::vector<TablePage> PaginateTable(const std::vector<double>& columnWidths, double pageWidth,
-                                     std::int64_t rows, std::int64_t rowsPerPage);
+                                     std::int64_t rows, std::int64_t rowsPerPage,
+                                     std::optional<std::int64_t> firstRowsPerPage = {});
 
 // The table's text size, and the smallest it may shrink to: below 7 points
 // dates are hard to read on paper.

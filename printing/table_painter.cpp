@@ -14,12 +14,18 @@
 #include <vector>
 
 #include "platform/runtime/errors.h"
+#include "timeline/timeline_picture.h"
 
 namespace dorvena {
 
 namespace {
 
 constexpr double kTitlePoints = 14;
+// The timeline's text, smaller than the table's: a month's days fit across a
+// turned page.
+constexpr double kTimelinePoints = 8;
+// Of a page whose table needs it all, the share the timeline keeps.
+constexpr double kTimelineShareOfPage = 0.4;
 constexpr double kMarginMillimetres = 15;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -67,8 +73,17 @@ bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
         return std::accumulate(widths.begin(), widths.end(), 0.0);
       },
       portrait.paintRectPixels(dpi).width(), landscape.paintRectPixels(dpi).width());
+  // Paper outlives the day it is printed on: its timeline marks no today.
+  Timeline timeline = table.timeline;
+  for (TimelineDay& day : timeline.days) day.today = false;
+  QFont timelineFont(kPrintFontFamily);
+  timelineFont.setPointSizeF(kTimelinePoints);
+  const TimelinePicture picture(timeline, timelineFont, PaperPalette(), &device);
+  const QSizeF pictureSize = timeline.days.empty() ? QSizeF() : picture.size();
+  // A period too long for an upright page turns it too, before it shrinks.
+  const bool turn = layout.landscape || pictureSize.width() > portrait.paintRectPixels(dpi).width();
   // Only ever turned, never back: a page the print dialog turned stays so.
-  if (layout.landscape && !device.setPageOrientation(QPageLayout::Landscape)) return false;
+  if (turn && !device.setPageOrientation(QPageLayout::Landscape)) return false;
 
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -92,8 +107,34 @@ bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
                              (table.heading.empty() ? 0 : lineHeight / 2);
   const auto rowsPerPage =
       static_cast<std::int64_t>((page.height() - titleHeight - rowHeight) / rowHeight);
-  const std::vector<TablePage> pages = PaginateTable(
-      widths, page.width(), static_cast<std::int64_t>(table.rows.size()), rowsPerPage);
+  // Above the table's first rows, the timeline in one band when the page is
+  // wide enough, else in bands of whole weeks, so that a weekday keeps its
+  // column; shrunk only when they would leave the table too little of the
+  // page: its rows, or else most of the page.
+  const std::size_t days = timeline.days.size();
+  std::size_t bandDays = days;
+  if (pictureSize.width() > page.width()) {
+    const std::size_t fit = picture.DaysIn(page.width());
+    bandDays = fit >= 7 ? fit / 7 * 7 : fit;
+  }
+  const std::size_t bands = days == 0 ? 0 : (days + bandDays - 1) / bandDays;
+  const QSizeF band = picture.size(bandDays);
+  const double bandGap = lineHeight / 2;
+  double pictureScale = 1, pictureHeight = 0;
+  if (bands > 0) {
+    const double height = static_cast<double>(bands) * (band.height() + bandGap) - bandGap;
+    const double room =
+        std::max(page.height() * kTimelineShareOfPage,
+                 page.height() - titleHeight -
+                     rowHeight * static_cast<double>(table.rows.size() + 1) - lineHeight);
+    pictureScale = std::min({1.0, page.width() / band.width(), room / height});
+    pictureHeight = height * pictureScale + lineHeight;
+  }
+  const auto firstRowsPerPage = static_cast<std::int64_t>(
+      (page.height() - titleHeight - pictureHeight - rowHeight) / rowHeight);
+  const std::vector<TablePage> pages =
+      PaginateTable(widths, page.width(), static_cast<std::int64_t>(table.rows.size()), rowsPerPage,
+                    firstRowsPerPage);
 
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0 && !device.newPage()) return false;
@@ -124,6 +165,17 @@ bool PaintTable(QPagedPaintDevice& device, const PrintTable& table) {
       return left;
     };
     double top = titleHeight;
+    if (pictureHeight > 0 && sheet.firstRow == 0) {
+      painter.save();
+      painter.translate(0, top);
+      painter.scale(pictureScale, pictureScale);
+      for (std::size_t b = 0; b < bands; ++b) {
+        picture.Paint(painter, {0, static_cast<double>(b) * (band.height() + bandGap)},
+                      b * bandDays, bandDays);
+      }
+      painter.restore();
+      top += pictureHeight;
+    }
     const double right = drawRow(top, table.header, bold);
     top += rowHeight;
     painter.drawLine(QPointF(0, top), QPointF(right, top));

@@ -547,6 +547,8 @@ std::optional<PrintTable> ResultsWindow::AskWhatToPrint() {
   if (!printChoice_->tableChosen()) {
     const std::int64_t row = SelectedRow();
     table = SchedulePrint(view_.ExamsOf(row), row);
+    // The timeline as the window draws it, the pinned schedules too.
+    table.timeline = timeline_->timeline();
   } else {
     std::vector<std::int64_t> rows;
     const std::int64_t count =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/spelled_dates.h"
 #include "printing/schedule_prints.h"
 #include "printing/table_painter.h"
 #include "tests/support/pdf_text.h"
@@ -179,6 +180,107 @@ TEST(Pdf, ATableLongerAndWiderThanAPageGoesOnOnPagesOfItsOwn) {
   for (const char* cell : {"120.", "2027. 1. 9.", "2027. 2. 2."}) {
     EXPECT_NE(text.find(cell), std::string::npos) << cell;
   }
+}
+
+// A schedule's page with its timeline: Történelem on Saturday 5 June 2027
+// after 3 days, Fizika on the 9th after 1, Kémia on 1 July after 2.
+PrintTable ScheduleWithTimeline(DaySerial last = EncodeDate(2027, 7, 1)) {
+  const std::vector<CalendarExam> exams = {
+      {"Történelem", EncodeDate(2027, 6, 5)}, {"Fizika", EncodeDate(2027, 6, 9)}, {"Kémia", last}};
+  PrintTable table = SchedulePrint(exams, 4);
+  table.timeline = LayOutTimeline({ScheduleOnTimeline(4, exams, {3, 1, 2})}, 0);
+  return table;
+}
+
+// Each word pdftotext finds, with its box, and the page's size, in points.
+struct PdfWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+double Attribute(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  return at == std::string::npos ? -1 : std::stod(tag.substr(at + name.size() + 3));
+}
+
+std::vector<PdfWord> WordsOf(const std::string& pdf, double& pageWidth, double& pageHeight) {
+  const std::string html = PdfText(pdf, "-bbox");
+  const std::size_t page = html.find("<page ");
+  pageWidth = page == std::string::npos ? 0 : Attribute(html.substr(page, 80), "width");
+  pageHeight = page == std::string::npos ? 0 : Attribute(html.substr(page, 80), "height");
+  std::vector<PdfWord> words;
+  for (std::size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
+    const std::size_t open = html.find('>', at), close = html.find("</word>", at);
+    const std::string tag = html.substr(at, open - at);
+    words.push_back({html.substr(open + 1, close - open - 1), Attribute(tag, "xMin"),
+                     Attribute(tag, "yMin"), Attribute(tag, "xMax"), Attribute(tag, "yMax")});
+    at = close;
+  }
+  return words;
+}
+
+// The timeline between the title and the table, every word of it inside
+// the page: a week's upright, a month's on a turned page, half a year's in
+// bands of whole weeks; its month names and weekday letters, the exams'
+// names, and below it every row of the table.
+TEST(Pdf, ASchedulesPageCarriesItsTimelineAboveTheTable) {
+  const struct {
+    const char* name;
+    DaySerial last;  // Kémia's date
+    bool landscape;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"a week", EncodeDate(2027, 6, 10), false, {"2027. június", "Sze", "Cs", "Szo"}},
+      {"a month", EncodeDate(2027, 7, 1), true, {"2027. június", "Szo", "Történelem", "Fizika"}},
+      {"half a year",
+       EncodeDate(2027, 12, 1),
+       true,
+       {"2027. június", "2027. július", "2027. augusztus", "2027. szeptember", "2027. október",
+        "2027. november", "Szo"}},
+  };
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File("schedule.pdf");
+    SavePdfFile(path, PdfBytes(ScheduleWithTimeline(c.last), QPageSize(QPageSize::A4)));
+    EXPECT_EQ(LandscapePages(path), std::vector<bool>{c.landscape});
+    const std::string text = PdfText(path);
+    EXPECT_EQ(PagesOf(text).size(), 1u);
+    const std::size_t title = text.find("4. megoldás"), header = text.find("Tantárgy");
+    ASSERT_NE(header, std::string::npos);
+    for (const std::string& word : c.texts) {
+      const std::size_t at = text.find(word, title);
+      EXPECT_LT(at, header) << word;
+    }
+    const CivilDate last = DecodeDate(c.last);
+    for (const std::string& row :
+         {std::string("2027. június 5., szombat"), std::string("2027. június 9., szerda"),
+          DateWithWeekday(last.year, last.month, last.day)}) {
+      EXPECT_GT(text.find(row), header) << row;
+    }
+    double width = 0, height = 0;
+    const std::vector<PdfWord> words = WordsOf(path, width, height);
+    ASSERT_GT(words.size(), 20u);
+    for (const PdfWord& word : words) {
+      EXPECT_GE(word.xMin, 0) << word.text;
+      EXPECT_LE(word.xMax, width) << word.text;
+      EXPECT_GE(word.yMin, 0) << word.text;
+      EXPECT_LE(word.yMax, height) << word.text;
+    }
+  }
+}
+
+// The timeline's text keeps a size one can read, however long the period.
+TEST(Pdf, ALongPeriodsTimelineKeepsItsTextSize) {
+  ScratchFolder folder;
+  const auto letterHeight = [&](DaySerial last) {
+    SavePdfFile(folder.File("timeline.pdf"),
+                PdfBytes(ScheduleWithTimeline(last), QPageSize(QPageSize::A4)));
+    return WordHeight(folder.File("timeline.pdf"), "Szo");
+  };
+  const double month = letterHeight(EncodeDate(2027, 7, 1));
+  ASSERT_GT(month, 0);
+  EXPECT_NEAR(letterHeight(EncodeDate(2027, 12, 1)) / month, 1.0, 0.01);
 }
 
 TEST(Pdf, PaperFollowsTheLocale) {

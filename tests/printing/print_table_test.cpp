@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ TEST(PaginateTable, RowsInBlocksEachOverAsManyPagesAsItsColumnsNeed) {
     double pageWidth;
     std::int64_t rows, rowsPerPage;
     Pages pages;
+    std::optional<std::int64_t> firstRowsPerPage = {};
   } cases[] = {
       {"all on one page", {10, 20, 30}, 100, 3, 10, {{0, 3, {0, 1, 2}}}},
       {"rows over pages", {10, 20}, 100, 5, 2, {{0, 2, {0, 1}}, {2, 2, {0, 1}}, {4, 1, {0, 1}}}},
@@ -36,9 +38,27 @@ TEST(PaginateTable, RowsInBlocksEachOverAsManyPagesAsItsColumnsNeed) {
        {{0, 1, {0, 1}}, {0, 1, {0, 2}}}},
       {"no rows: the header's page", {10, 20}, 100, 0, 5, {{0, 0, {0, 1}}}},
       {"no room for a row: one a page", {10}, 100, 2, 0, {{0, 1, {0}}, {1, 1, {0}}}},
+      // Below a picture on the first page.
+      {"fewer rows on the first page",
+       {10, 20},
+       100,
+       5,
+       3,
+       {{0, 1, {0, 1}}, {1, 3, {0, 1}}, {4, 1, {0, 1}}},
+       1},
+      {"fewer on each page of the first block",
+       {10, 60, 60},
+       100,
+       3,
+       2,
+       {{0, 1, {0, 1}}, {0, 1, {0, 2}}, {1, 2, {0, 1}}, {1, 2, {0, 2}}},
+       1},
+      {"no room under the picture: still a row", {10}, 100, 2, 5, {{0, 1, {0}}, {1, 1, {0}}}, -2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PaginateTable(c.widths, c.pageWidth, c.rows, c.rowsPerPage), c.pages) << c.name;
+    EXPECT_EQ(PaginateTable(c.widths, c.pageWidth, c.rows, c.rowsPerPage, c.firstRowsPerPage),
+              c.pages)
+        << c.name;
   }
 }
 

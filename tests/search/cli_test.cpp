@@ -607,6 +607,12 @@ TEST_F(CommandLine, CsvAndPdfWriteTheTableAndTheChosenScheduleInTheChosenOrder) 
     for (const char* expected : {"Math", "Physics", c.math, c.physics, "Terv: plan.txt", c.order}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
+    // The timeline above the table, as PDF… draws it: its month and the
+    // weekday letters, which the table spells out.
+    const std::size_t header = text.find("Tantárgy");
+    for (const char* expected : {"2003. március", "Szo", "Sze"}) {
+      EXPECT_LT(text.find(expected), header) << expected << " in\n" << text;
+    }
   }
   struct {
     const char* name;
@@ -1184,8 +1190,10 @@ TEST_F(CommandLine, AStreamOutputIsWrittenOnceAsTheShellOpenedIt) {
     for (pollfd wait{reader, POLLIN, 0}; ::poll(&wait, 1, 20'000) > 0; wait.revents = 0) {
       char block[4096];
       const ssize_t bytes = ::read(reader, block, sizeof block);
-      if (bytes > 0) received.append(block, static_cast<std::size_t>(bytes));
-      else if (bytes == 0 || errno != EAGAIN) break;
+      if (bytes > 0)
+        received.append(block, static_cast<std::size_t>(bytes));
+      else if (bytes == 0 || errno != EAGAIN)
+        break;
     }
     ::close(reader);
   });

@@ -1098,6 +1098,37 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(afterMenuKey, QStringList{"Levétel: 2. megoldás"});
   }
 
+  // PDF… puts the timeline above the schedule's table as the window draws
+  // it, the pinned schedule's row labelled too.
+  void pdfOfAScheduleCarriesTheTimelineAsShown() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RecordedErrors errors;
+    Run run;
+    QVERIFY(run.Start());
+    QVERIFY(PlanWithTies(run, folder.filePath("out.txt")));
+    ResultsWindow& results = run.program.resultsWindow();
+    WhenShown(results, [&] {
+      PinRow(results, 1);
+      Control<TextGrid>(results, "grid")->selectRow(6);
+      WhenModalActive([&](QWidget* choice) {
+        ChooseFile(folder.filePath("schedule.pdf"));
+        QTest::mouseClick(Control<QPushButton>(*choice, "okButton"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Control<QPushButton>(results, "pdfButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QPushButton>(run.mainWindow, "generateButton"), Qt::LeftButton);
+    QCOMPARE(errors.texts, QStringList());
+    const QString text = PdfText(folder.filePath("schedule.pdf"));
+    QStringList words = text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    // The weekday letters are the timeline's alone: the table spells days out.
+    for (const char* word : {"6. megoldás", "2003. január", "Szo", "Sze"}) {
+      QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+    }
+    QVERIFY2(words.contains("1.") && words.contains("6."), qPrintable(text));
+    QVERIFY(text.indexOf("Szo") < text.indexOf("Tantárgy"));
+  }
+
   void orderSelectorIsLabelledAndPickedThroughTheAccessibilityInterface() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
