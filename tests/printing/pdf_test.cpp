@@ -77,7 +77,9 @@ TEST(Pdf, HoldsEveryAccentedNameAndDateOfASchedule) {
 // The first rows of a results table with this many subjects, its dates as
 // long as a Hungarian date text is.
 PrintTable WideTable(int subjects, int rows) {
-  PrintTable table{"Az első " + std::to_string(rows) + " megoldás", {"Sorszám"}, {}};
+  PrintTable table;
+  table.title = "Az első " + std::to_string(rows) + " megoldás";
+  table.header = {"Sorszám"};
   for (int k = 1; k <= subjects; ++k)
     table.header.push_back("Tantárgy " + std::to_string(k) + " ű");
   for (int r = 1; r <= rows; ++r) {
